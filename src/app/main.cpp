@@ -1,0 +1,11 @@
+#include "editor/mdiform1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    editor::MDIForm1 frame;
+    frame.showMaximized();
+    return app.exec();
+}

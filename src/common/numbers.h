@@ -1,0 +1,40 @@
+#pragma once
+// How the system reads numbers from texts and writes them into texts.
+#include <QString>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace common {
+
+// The leading decimal number of a text (optional sign, digits, optional decimal
+// point and exponent), after leading blanks and tabs; 0 when there is none.
+double readNumber(const QString &text);
+
+// Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
+inline double roundHalfEven(double v) { return std::nearbyint(v); }
+
+// Half-even rounding into an integer type; nothing when the rounded value does not fit.
+template <typename T>
+std::optional<T> roundTo(double v)
+{
+    if (std::isnan(v))
+        return std::nullopt;
+    const double r = roundHalfEven(v);
+    if (r < static_cast<double>(std::numeric_limits<T>::min()) ||
+        r > static_cast<double>(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return static_cast<T>(r);
+}
+inline std::optional<uint8_t> roundToByte(double v) { return roundTo<uint8_t>(v); }
+inline std::optional<int16_t> roundToInt16(double v) { return roundTo<int16_t>(v); }
+inline std::optional<int32_t> roundToInt32(double v) { return roundTo<int32_t>(v); }
+
+// Spaced form: a blank in the sign position for zero and positive values (" 5", "-3").
+QString spaced(long long v);
+// Plain form: the digits, with a minus sign when negative ("5", "-3").
+QString plain(long long v);
+
+} // namespace common

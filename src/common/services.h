@@ -1,0 +1,72 @@
+#pragma once
+// Seams for what is modal, external or timed. The application installs the real
+// implementations; tests install fakes, so nothing blocks and nothing leaves the process.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+
+namespace common {
+
+enum class MsgIcon { None, Information, Exclamation, Critical, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MsgAnswer show(const QString &title, const QString &text, MsgIcon icon,
+                           MsgButtons buttons) = 0;
+};
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // An empty result is a cancelled dialog.
+    virtual std::optional<QString> openFile(const QString &title, const QString &folder,
+                                            const QString &filter) = 0;
+    virtual std::optional<QString> saveFile(const QString &title, const QString &suggested,
+                                            const QString &filter) = 0;
+};
+
+class DocumentOpener {
+public:
+    virtual ~DocumentOpener() = default;
+    virtual bool open(const QUrl &url) = 0;
+};
+
+// The millisecond tick count of the system, wrapping at 2^32.
+class TickClock {
+public:
+    virtual ~TickClock() = default;
+    virtual uint32_t tickCount() = 0;
+    // One turn of a waiting loop: let pending events run, for at most `ms`.
+    virtual void idle(int ms) = 0;
+};
+
+MessageService &messages();
+FileChooser &fileChooser();
+DocumentOpener &documents();
+TickClock &tickClock();
+
+// Installs another implementation; nullptr puts the default back. Returns the previous one.
+MessageService *setMessageService(MessageService *s);
+FileChooser *setFileChooser(FileChooser *s);
+DocumentOpener *setDocumentOpener(DocumentOpener *s);
+TickClock *setTickClock(TickClock *s);
+
+// Shorthand for the common case.
+inline MsgAnswer showMessage(const QString &title, const QString &text,
+                             MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok)
+{
+    return messages().show(title, text, icon, buttons);
+}
+
+// The program folder: the folder of the executable, unless a test set another.
+QString programFolder();
+void setProgramFolder(const QString &folder);
+QString programFile(const QString &name);
+
+} // namespace common

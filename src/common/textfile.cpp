@@ -1,0 +1,62 @@
+#include "textfile.h"
+
+#include "codepage.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace common {
+
+std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList ansiLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    QByteArray cur;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines << fromAnsi(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            cur.append(c);
+        }
+    }
+    if (!cur.isEmpty())
+        lines << fromAnsi(cur);
+    return lines;
+}
+
+QByteArray ansiText(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines) {
+        out += toAnsi(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace common

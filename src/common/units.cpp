@@ -1,0 +1,31 @@
+#include "units.h"
+
+#include "numbers.h"
+
+namespace common {
+
+int twipsToPx(int twips)
+{
+    return static_cast<int>(roundHalfEven(static_cast<double>(twips) / kTwipsPerPixel));
+}
+
+QPoint twipsToPx(int left, int top) { return {twipsToPx(left), twipsToPx(top)}; }
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height)};
+}
+
+QSize twipsSize(int width, int height) { return {twipsToPx(width), twipsToPx(height)}; }
+
+QColor bgrColor(uint32_t bbggrr)
+{
+    return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF));
+}
+
+uint32_t toBgr(const QColor &c)
+{
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
+
+} // namespace common

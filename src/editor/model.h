@@ -1,0 +1,152 @@
+#pragma once
+// The program model: sheets of blocks, name tables, the edit buffer and the
+// hand-over flags between the workspace, the edit commands and the block dialogs.
+#include "grafo.h"
+#include "settings.h"
+#include "tone.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace editor {
+
+constexpr int kMainRecords = 601; // records 0..600
+constexpr int kSubRecords = 129;  // positions 0..128
+constexpr int kSheets = 9;        // 0 main, 1..8 subroutines
+constexpr int kLabelEntries = 201;
+constexpr int kSubroutineNameEntries = 33;
+// What a program file keeps: the main sheet writes records 0..599, a subroutine 0..127.
+constexpr int kMainCapacity = 600;
+constexpr int kSubCapacity = 128;
+constexpr int kGridCells = 28; // 4 rows of 7
+constexpr int kGridColumns = 7;
+
+struct NameEntry {
+    int16_t Reserved = 0;
+    QString Name;
+};
+
+// What the model asks of the workspace grid. The headless default keeps the
+// scroll bar's numbers only; the workspace window installs the real grid.
+class WorkspaceView {
+public:
+    virtual ~WorkspaceView() = default;
+    virtual int scrollMax() const = 0;
+    virtual void setScrollMax(int max) = 0;
+    virtual int scrollValue() const = 0;
+    // May run the scroll bar's change handler.
+    virtual void setScrollValue(int value) = 0;
+    // Moves the grid's pictures and captions up one row.
+    virtual void scrollGridRow() = 0;
+    // A modified block was stored: render the buffer and show it in the selected cell.
+    virtual void showModifiedBlock() = 0;
+};
+
+class HeadlessView final : public WorkspaceView {
+public:
+    int scrollMax() const override { return max_; }
+    void setScrollMax(int max) override { max_ = max; if (value_ > max_) value_ = max_; }
+    int scrollValue() const override { return value_; }
+    void setScrollValue(int value) override { value_ = value; }
+    void scrollGridRow() override { ++gridRowsScrolled; }
+    void showModifiedBlock() override { ++modifiedShown; }
+    int gridRowsScrolled = 0;
+    int modifiedShown = 0;
+
+private:
+    int max_ = 0;
+    int value_ = 0;
+};
+
+// The workspace's status bar, panels 1..7; the window mirrors it through `changed`.
+struct StatusPanels {
+    std::array<QString, 8> text;
+    std::array<bool, 8> visible{true, true, true, true, true, true, true, false};
+    std::function<void(int panel)> changed;
+    void set(int panel, const QString &t)
+    {
+        text[panel] = t;
+        if (changed)
+            changed(panel);
+    }
+    void show(int panel, bool on)
+    {
+        visible[panel] = on;
+        if (changed)
+            changed(panel);
+    }
+};
+
+struct EditorState {
+    std::array<GrafoRecord, kMainRecords> ProgGrafos;
+    // SubGrafos[sheet][position]; sheet 0 is unused.
+    std::array<std::array<GrafoRecord, kSubRecords>, kSheets> SubGrafos;
+    int16_t ProgLength = 0;
+    std::array<int16_t, kSheets> SubLength{};
+    int16_t TotalLength = 0;
+    uint8_t ActiveSheet = 0;
+    uint8_t SubroutineCount = 0;
+
+    std::array<std::array<NameEntry, kLabelEntries>, kSheets> LabelNames;
+    std::array<int16_t, kSheets> LabelCount{};
+    std::array<NameEntry, kSubroutineNameEntries> SubroutineNames;
+
+    GrafoRecord GrafoBuffer;
+    GrafoRecord LastAppended;
+
+    bool NewMode = true;
+    int16_t SelectedCell = 0;
+    bool CommitDone = false;
+    int16_t ToolState = 0;
+    bool EditorReturned = false;
+    bool PendingRefresh = false;
+    bool ProgramChanged = false;
+    bool MidEditMode = false;
+    bool GridLocked = false;
+    int16_t EditorMode = 0;
+    bool DialogDone = false;
+
+    std::array<int16_t, kSheets> ScrollOffset{};
+    std::array<int16_t, kSheets> SheetCursor{};
+    std::array<int16_t, kSheets> SheetScrollMax{};
+
+    ProgramSettings Settings;
+    uint8_t NoSintaxis = 0;
+    bool AutoConnect = false;
+
+    ToneTicks Tone;
+    StatusPanels Panels;
+
+    WorkspaceView *View = &headless;
+    HeadlessView headless;
+};
+
+// The process-wide editor state. Tests start from a fresh one with resetEditorState().
+EditorState &ed();
+void resetEditorState();
+
+// Length of a sheet (0 main, n subroutine n).
+int16_t &sheetLength(int sheet);
+int sheetCapacity(int sheet);
+// Record `pos` of a sheet.
+GrafoRecord &sheetRecord(int sheet, int pos);
+
+void ResetGrafoBuffer();
+// Appends GrafoBuffer to the active sheet in append mode. A full sheet refuses the
+// block with a message and writes nothing; returns whether the block was stored.
+bool AppendGrafo();
+void CommitGrafo();
+bool CheckGrafoContext(const GrafoRecord &previous);
+QString SanitizeName(QString &name);
+void RefreshPanelObjects();
+QString objectsPanelText();
+
+// The model part of a new program: every table and flag reset, the start block
+// appended to the main sheet. The workspace window draws it.
+void ResetProgramModel();
+
+} // namespace editor

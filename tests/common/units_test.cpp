@@ -1,0 +1,25 @@
+#include "common/units.h"
+
+#include <gtest/gtest.h>
+
+using namespace common;
+
+TEST(Units, TwipsToPixels)
+{
+    EXPECT_EQ(twipsToPx(0), 0);
+    EXPECT_EQ(twipsToPx(15), 1);
+    EXPECT_EQ(twipsToPx(3000), 200);
+    EXPECT_EQ(twipsToPx(1455), 97);
+    EXPECT_EQ(twipsToPx(22), 1);  // 1.47
+    EXPECT_EQ(twipsToPx(23), 2);  // 1.53
+    EXPECT_EQ(pxToTwips(97), 1455);
+    EXPECT_EQ(twipsRect(1200, 380, 300, 150), QRect(80, 25, 20, 10));
+}
+
+TEST(Units, BlueGreenRedColours)
+{
+    EXPECT_EQ(bgrColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(bgrColor(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(bgrColor(0x00C0FF), QColor(255, 192, 0));
+    EXPECT_EQ(toBgr(QColor(255, 192, 0)), 0x00C0FFu);
+}

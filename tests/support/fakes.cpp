@@ -1,0 +1,62 @@
+#include "fakes.h"
+
+#include <QDir>
+
+namespace testing_support {
+
+ScriptedMessages::ScriptedMessages() : previous_(common::setMessageService(this)) {}
+ScriptedMessages::~ScriptedMessages() { common::setMessageService(previous_); }
+
+common::MsgAnswer ScriptedMessages::show(const QString &title, const QString &text,
+                                         common::MsgIcon icon, common::MsgButtons buttons)
+{
+    shown.push_back({title, text, icon, buttons});
+    if (!answers_.empty()) {
+        const common::MsgAnswer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    switch (buttons) {
+    case common::MsgButtons::YesNo:
+    case common::MsgButtons::YesNoCancel: return common::MsgAnswer::Yes;
+    default: return common::MsgAnswer::Ok;
+    }
+}
+
+FakeFileChooser::FakeFileChooser() : previous_(common::setFileChooser(this)) {}
+FakeFileChooser::~FakeFileChooser() { common::setFileChooser(previous_); }
+
+std::optional<QString> FakeFileChooser::next()
+{
+    std::optional<QString> r;
+    if (!results_.empty()) {
+        r = results_.front();
+        results_.pop_front();
+    }
+    return r;
+}
+
+std::optional<QString> FakeFileChooser::openFile(const QString &title, const QString &, const QString &)
+{
+    titles << title;
+    return next();
+}
+
+std::optional<QString> FakeFileChooser::saveFile(const QString &title, const QString &, const QString &)
+{
+    titles << title;
+    return next();
+}
+
+RecordingDocuments::RecordingDocuments() : previous_(common::setDocumentOpener(this)) {}
+RecordingDocuments::~RecordingDocuments() { common::setDocumentOpener(previous_); }
+
+VirtualClock::VirtualClock() : previous_(common::setTickClock(this)) {}
+VirtualClock::~VirtualClock() { common::setTickClock(previous_); }
+
+TempProgramFolder::TempProgramFolder() { common::setProgramFolder(dir_.path()); }
+TempProgramFolder::~TempProgramFolder() { common::setProgramFolder(QString()); }
+
+QString fixture(const QString &name) { return QDir(QStringLiteral(TARVOK_FIXTURES)).filePath(name); }
+
+} // namespace testing_support

@@ -1,0 +1,95 @@
+#pragma once
+// Test stand-ins for the seams of common/services.h. Each installs itself for its
+// lifetime and puts the previous implementation back when destroyed.
+#include "common/services.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <deque>
+
+namespace testing_support {
+
+struct ShownMessage {
+    QString title;
+    QString text;
+    common::MsgIcon icon;
+    common::MsgButtons buttons;
+};
+
+class ScriptedMessages final : public common::MessageService {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+    // Answers given in order; when none is left, the first button of the box.
+    void answer(common::MsgAnswer a) { answers_.push_back(a); }
+    common::MsgAnswer show(const QString &title, const QString &text, common::MsgIcon icon,
+                           common::MsgButtons buttons) override;
+    QList<ShownMessage> shown;
+
+private:
+    std::deque<common::MsgAnswer> answers_;
+    common::MessageService *previous_;
+};
+
+class FakeFileChooser final : public common::FileChooser {
+public:
+    FakeFileChooser();
+    ~FakeFileChooser() override;
+    // Results in order; std::nullopt is a cancelled dialog. When none is left: cancel.
+    void result(std::optional<QString> r) { results_.push_back(r); }
+    std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<QString> saveFile(const QString &title, const QString &suggested, const QString &filter) override;
+    QStringList titles;
+
+private:
+    std::optional<QString> next();
+    std::deque<std::optional<QString>> results_;
+    common::FileChooser *previous_;
+};
+
+class RecordingDocuments final : public common::DocumentOpener {
+public:
+    RecordingDocuments();
+    ~RecordingDocuments() override;
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+
+private:
+    common::DocumentOpener *previous_;
+};
+
+// Time moves only when a waiting loop idles or a test advances it.
+class VirtualClock final : public common::TickClock {
+public:
+    VirtualClock();
+    ~VirtualClock() override;
+    uint32_t tickCount() override { return now; }
+    void idle(int ms) override { now += static_cast<uint32_t>(ms < 1 ? 1 : ms); }
+    void advance(uint32_t ms) { now += ms; }
+    uint32_t now = 0;
+
+private:
+    common::TickClock *previous_;
+};
+
+// A fresh, empty program folder for one test.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QString fixture(const QString &name);
+
+} // namespace testing_support
