@@ -1,13 +1,19 @@
 // libtool control-code LIB      prints the library's 16-character control code
+// libtool assemble LIB SOURCE    assembles a source file as the build does: the message
+//                                list as the build window shows it, then "Bytes: N" and
+//                                the image; exit status 1, and no image, on errors
 //
-// Runs the application's own loader, so the printed code is the one the start-up
+// Runs the application's own code, so the printed control code is the one the start-up
 // check expects in the library's ZEMOBYTECODE line. After editing a library:
 //   code=$(libtool control-code LIB) && sed -i "s/^ZEMOBYTECODE .*\r$/ZEMOBYTECODE $code\r/" LIB
 // (the code is always 16 characters, so writing it moves no recorded position).
+#include "toolchain/assembler.h"
 #include "toolchain/library.h"
+#include "toolchain/tokenizer.h"
 
 #include "common/codepage.h"
 #include "common/services.h"
+#include "common/textfile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,7 +35,8 @@ public:
 
 int usage()
 {
-    std::fprintf(stderr, "uso: libtool control-code LIB\n");
+    std::fprintf(stderr, "uso: libtool control-code LIB\n"
+                         "     libtool assemble LIB SOURCE.src\n");
     return 2;
 }
 
@@ -60,6 +67,32 @@ int controlCode(const QString &lib)
     return 0;
 }
 
+int assemble(const QString &lib, const QString &sourcePath)
+{
+    if (!load(lib))
+        return 1;
+    const auto source = common::readWholeFile(sourcePath);
+    if (!source) {
+        std::fprintf(stderr, "No se puede abrir el archivo fuente: %s\n", sourcePath.toLocal8Bit().constData());
+        return 1;
+    }
+    toolchain::AssembleSource(*source);
+    const toolchain::ToolchainState &s = toolchain::tc();
+    const QByteArray messages = common::toAnsi(s.CompiMessages);
+    std::fwrite(messages.constData(), 1, size_t(messages.size()), stdout);
+    if (s.ErrorCount > 0)
+        return 1;
+    if (s.CompiPass != 2) {
+        std::fprintf(stderr, "El fuente no termina con una linea END\n");
+        return 1;
+    }
+    QStringList bytes;
+    for (int i = 0; i < s.ProgCounter && i < toolchain::kImageBytes; ++i)
+        bytes << toolchain::ByteToHex(s.ProgBytes[i]);
+    std::printf("Bytes: %d\n%s\n", int(s.ProgCounter), bytes.join(u' ').toLatin1().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,5 +103,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == u"control-code")
         return controlCode(args[1]);
+    if (args.size() == 3 && args[0] == u"assemble")
+        return assemble(args[1], args[2]);
     return usage();
 }
