@@ -1,3 +1,4 @@
+#include "toolchain/assembler.h"
 #include "toolchain/library.h"
 
 #include "common/codepage.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 using namespace toolchain;
@@ -354,4 +358,74 @@ TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
         EXPECT_LT(bytes->indexOf('\xA1', help - 1), bytes->size() - 1) << variant;
     }
     EXPECT_TRUE(CheckLibControlCode());
+}
+
+TEST(ShippedLibrary, InstructionSetCoversEveryArgumentTypeAndDecodes)
+{
+    resetToolchainState();
+    ScriptedMessages msgs;
+    ASSERT_FALSE(LoadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    const std::vector<uint8_t> types = {ARGVOID, ARGTWOBYTESVOID, ARGADDR, ARGINVARADDREEP, ARGINVARADDRRAM, ARGINVAR,
+                                        ARGOUTVAR, ARGTWOVARS, ARGBIT, ARGINCST, ARGOUTCST, ARGINVAROUTCST, ARGQUADCST,
+                                        ARGINVARADDR, ARG6BITCST, ARGTWOBYTESADDR, ARGTWOVARCST, ARGTWOINVARADDR,
+                                        ARGDBLCODEVOID, ARGDBLCODEADDR, ARGDBLCODECST, ARGDBLCODEVAR, ARGMTIME};
+    // One-byte forms: the low five bits name the instruction; where a field shares the
+    // byte, the whole group of eight belongs to that instruction.
+    const std::vector<uint8_t> fieldInByte = {ARGINVARADDREEP, ARGINVARADDRRAM, ARGINVAR,
+                                              ARGINCST, ARGINVAROUTCST, ARGINVARADDR};
+    const std::vector<uint8_t> wholeByte = {ARGVOID, ARGADDR, ARGOUTCST, ARGQUADCST};
+    auto in = [](const std::vector<uint8_t> &list, uint8_t t) { return std::find(list.begin(), list.end(), t) != list.end(); };
+    std::set<uint8_t> groups, firstBytes, secondBytes;
+    std::set<QString> names;
+    std::set<uint8_t> covered;
+    for (int i = 0; i < tc().InstrCount; ++i) {
+        const InstrDef &d = tc().InstrSet[i];
+        const std::string name = d.Name.toStdString();
+        EXPECT_EQ(d.Name, d.Name.toUpper()) << name;
+        EXPECT_TRUE(names.insert(d.Name).second) << name;
+        covered.insert(d.ArgType);
+        if (in(fieldInByte, d.ArgType)) {
+            EXPECT_LE(d.Opcode, 0x1F) << name;
+            EXPECT_NE(d.Opcode & 3, 0) << name;
+            EXPECT_TRUE(groups.insert(uint8_t(d.Opcode)).second) << name;
+        } else if (in(wholeByte, d.ArgType)) {
+            EXPECT_LE(d.Opcode, 0xFF) << name;
+            EXPECT_NE(d.Opcode & 3, 0) << name;
+            EXPECT_TRUE(firstBytes.insert(uint8_t(d.Opcode)).second) << name;
+        } else if (d.ArgType == ARGMTIME) {
+            continue; // its second byte is 80 hex. or more
+        } else {
+            const int second = d.ArgType >= ARGDBLCODEVOID && d.ArgType <= ARGDBLCODEVAR ? d.Opcode & 255 : d.Opcode;
+            EXPECT_LT(second, 0x80) << name;
+            EXPECT_TRUE(secondBytes.insert(uint8_t(second)).second) << name;
+            if (d.ArgType >= ARGDBLCODEVOID) {
+                EXPECT_EQ((d.Opcode >> 8) & 0xE3, 0) << name; // a field byte: variable bits and low bits clear
+            }
+        }
+    }
+    for (uint8_t b : firstBytes)
+        EXPECT_EQ(groups.count(b & 0x1F), 0u) << int(b);
+    for (uint8_t t : types)
+        EXPECT_EQ(covered.count(t), 1u) << int(t);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // Every instruction assembles without a message to its type's size.
+    const std::map<int, QString> operands = {
+        {ARGADDR, "1"}, {ARGINVARADDREEP, "1,1"}, {ARGINVARADDRRAM, "1,1"}, {ARGINVAR, "1"}, {ARGOUTVAR, "1"},
+        {ARGTWOVARS, "1,2"}, {ARGBIT, "1,2"}, {ARGINCST, "1"}, {ARGOUTCST, "1"}, {ARGINVAROUTCST, "1, 1"},
+        {ARGQUADCST, "1,2,3,4"}, {ARGINVARADDR, "1,1"}, {ARG6BITCST, "1"}, {ARGTWOBYTESADDR, "1"},
+        {ARGTWOVARCST, "1,1"}, {ARGTWOINVARADDR, "1,1"}, {ARGDBLCODEADDR, "1"}, {ARGDBLCODECST, "1"},
+        {ARGDBLCODEVAR, "1"}, {ARGMTIME, "AVANZAR,SEGUNDOS,1"}};
+    QByteArray source;
+    int size = 0;
+    for (int i = 0; i < tc().InstrCount; ++i) {
+        const InstrDef &d = tc().InstrSet[i];
+        const auto op = operands.find(d.ArgType);
+        source += common::toAnsi("    " + d.Name + " " + (op == operands.end() ? QString() : op->second) + "\r\n");
+        size += ArgTypeSize(d.ArgType);
+    }
+    AssembleSource(source + "    END\r\n");
+    EXPECT_EQ(tc().CompiMessages.toStdString(), "");
+    EXPECT_EQ(tc().CompiPass, 2);
+    EXPECT_EQ(tc().ProgCounter, size);
 }
