@@ -91,6 +91,10 @@ TEST_F(LinkTest, ToggleDisconnects)
     EXPECT_EQ(connecting.values, QList<int>({5, 10}));
     EXPECT_FALSE(ls().UsbLinkOpen);
     EXPECT_EQ(sim->openHandles, 0);
+    EXPECT_EQ(ls().Usb.UsbCaps.OutputReportByteLength, 65) << "the lengths outlive the close";
+    EXPECT_FALSE(brick::UsbWriteReport());
+    EXPECT_FALSE(brick::UsbReadReport(500));
+    EXPECT_EQ(sim->written().size(), 1u);
 }
 
 // No brick, and a brick that does not answer its identification, fail alike; the
