@@ -7,7 +7,7 @@
 
 namespace editor {
 
-bool installQtTranslation(QCoreApplication &app)
+QTranslator *installQtTranslation(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
     const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
@@ -15,11 +15,12 @@ bool installQtTranslation(QCoreApplication &app)
     for (const QString &folder : folders) {
         if (translator->load(QStringLiteral("qtbase_es"), folder)) {
             QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-            return QCoreApplication::installTranslator(translator);
+            QCoreApplication::installTranslator(translator);
+            return translator;
         }
     }
     delete translator;
-    return false;
+    return nullptr;
 }
 
 } // namespace editor
