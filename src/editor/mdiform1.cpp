@@ -249,6 +249,8 @@ void MDIForm1::Form_Resize()
     if (startup) {
         startupRunning_ = true;
         if (!startupConfigAndLibrary()) {
+            // The rest is skipped, but the workspace still shows.
+            fitFormMain();
             ed().FirstResize = 0;
             mnuFileNuevo_Click();
             startupRunning_ = false;

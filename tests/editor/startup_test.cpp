@@ -230,6 +230,7 @@ TEST_F(Startup, NoLibraryOpensSkipsTheRestAndStillStartsANewProgram)
     EXPECT_EQ(configBytes(), QByteArray());
     EXPECT_EQ(panel(4), QStringLiteral("Objetos:  1/ 1"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+    EXPECT_TRUE(frame->formMainWindow()->isVisible());
 }
 
 TEST_F(Startup, BrokenLibraryIsReportedWithItsLine)
