@@ -88,6 +88,12 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     formMain_ = new FormMain(this);
     formMainWindow_ = area_->addSubWindow(formMain_, Qt::FramelessWindowHint);
     formMainWindow_->setObjectName(QStringLiteral("formMainWindow"));
+    // The workspace fills the frame, so it stays behind the windows it activates past.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        // The area raises the window after telling, so lower it once that is done.
+        if (w && w == formMainWindow_)
+            QMetaObject::invokeMethod(formMainWindow_, &QWidget::lower, Qt::QueuedConnection);
+    });
     formMain_->createPanels();
 }
 

@@ -421,6 +421,8 @@ TEST_F(Startup, MonitorWarningTickAndCerrar)
             if (activateOther) {
                 frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
                 EXPECT_TRUE(sub->isVisible());
+                QCoreApplication::processEvents();
+                EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), sub);
             }
             click(sub->findChild<QPushButton *>(QStringLiteral("cmdCerrar")));
         });
@@ -435,7 +437,6 @@ TEST_F(Startup, MonitorWarningTickAndCerrar)
 
 TEST(About, BannerOfTheLoadedLibraryAndClosing)
 {
-    struct Case { bool loaded; QString text; };
     for (bool loaded : {true, false}) {
         std::unique_ptr<FakeLoader> lib;
         if (loaded) {
