@@ -1,0 +1,58 @@
+// Start-up with the shipped compile library and the real loader.
+#include "editor/formmain.h"
+#include "editor/formwelcome.h"
+#include "editor/mdiform1.h"
+#include "editor/model.h"
+
+#include "link/link.h"
+#include "support/fakes.h"
+#include "toolchain/frameloader.h"
+#include "toolchain/state.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
+{
+    editor::resetEditorState();
+    brick::resetLinkState();
+    toolchain::resetToolchainState();
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
+    ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../bin/") + lib),
+                            folder.file(lib)));
+    toolchain::FrameLibraryLoader loader;
+    editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
+    {
+        editor::MDIForm1 frame;
+        bool done = false;
+        QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
+        // The welcome wait runs its own event loop: answer it from a timer.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *w = frame.findChild<editor::FormWelcome *>(); w && w->isVisible())
+                QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")), Qt::LeftButton);
+        });
+        poll.start(5);
+        frame.showMaximized();
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(done);
+        EXPECT_TRUE(msgs.shown.isEmpty()) << (msgs.shown.isEmpty() ? "" : msgs.shown[0].text.toStdString());
+        EXPECT_EQ(frame.formMain()->panel(3)->text(), QStringLiteral("Libreria: K3Q5"));
+        EXPECT_EQ(frame.formMain()->panel(5)->text(), QStringLiteral("Memoria: 0/255"));
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+    }
+    editor::setLibraryLoader(previous);
+}
