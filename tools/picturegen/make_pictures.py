@@ -43,15 +43,15 @@ def p_motor(k):
     if k == 2:
         return p_car() + arrow([(50, 20), (50, 96)], white, 10, outline=INK)
     if k == 3:
-        return p_car() + arrow(quad((58, 84), (58, 26), (6, 26)), white, 10, outline=INK)
+        return p_car() + arrow(quad((58, 84), (58, 30), (16, 30)), white, 10, 22, outline=INK)
     if k == 4:
         return mirror(p_motor(3))
     if k == 5:
-        return p_car() + arrow(arc_pts(50, 48, 44, -35, 215, 30), white, 9, outline=INK)
+        return p_car() + arrow(arc_pts(50, 50, 36, -25, 205, 30), white, 9, 19, outline=INK)
     if k == 6:
         return mirror(p_motor(5))
     if k == 7:
-        pts = [(16, 84), (16, 56), (44, 40), (44, 20), (84, 20)]
+        pts = [(16, 84), (16, 60), (44, 46), (44, 28), (72, 28)]
         return ''.join([
             rect(8, 76, 16, 16, 2, '#D32F2F', INK, 3),
             poly(pts[:-1], None, INK, 11, closed=False),
@@ -196,8 +196,8 @@ def block_outputs():
         '11/12/17')
     add(L, BLOCK, badge(FAM['salidas'], 6, 90) + place(p_notes(), 18, 12, 60) + place(p_speaker(1), 56, 56, 30),
         'Melody: notes', '11/12/14')
-    add(L, BLOCK, badge(FAM['salidas'], 6, 90) + place(p_speaker(2), 10, 14, 50) +
-        g(p_wave(INK, 7, 0, 100, 50, 22, 2), 58, 24, 0.3) + place(p_wave(INK, 7), 10, 52, 76),
+    add(L, BLOCK, badge(FAM['salidas'], 6, 88) + place(p_speaker(1), 8, 24, 42) +
+        place(p_wave(INK, 10, 4, 96, 50, 30, 2), 46, 26, 38),
         'Constant tone: speaker and a steady wave (frequency in the tag below)', '11/12/11')
     add(L, BLOCK, out_device(p_pc_out()), 'Message to the PC: an arrow into the screen', '11/13')
     add(L, BLOCK, badge(FAM['salidas'], 6, 90) + place(p_pc_text(), 14, 10, 66) +
@@ -227,7 +227,7 @@ def block_waits():
     def timebase(k):
         # k = 1 seconds, 2 tenths, 3 hundredths, 4 milliseconds: shorter units, thinner slice, more speed lines
         sweep = {1: 300, 2: 36, 3: 12, 4: 4}[k]
-        cx, cy, r = 61, 65, 23
+        cx, cy, r = 59, 66, 21
         a0, a1 = 90, 90 - sweep
         x0, y0 = cx + r * math.cos(math.radians(a0)), cy - r * math.sin(math.radians(a0))
         x1, y1 = cx + r * math.cos(math.radians(a1)), cy - r * math.sin(math.radians(a1))
@@ -235,8 +235,8 @@ def block_waits():
         wedge = path('M%s %s L%s %s A %s %s 0 %d 1 %s %s Z' % (n(cx), n(cy), n(x0), n(y0), r, r, large, n(x1), n(y1)),
                      tint(esp, 0.35))
         watch = [
-            rect(56, 28, 10, 7, 2, esp, INK, 2), line(79, 45, 83, 41, INK, 4),
-            circle(cx, cy, 28, '#FFF8E1', INK, 3.5), wedge,
+            rect(54, 34, 10, 7, 2, esp, INK, 2), line(76, 48, 80, 44, INK, 4),
+            circle(cx, cy, 25, '#FFF8E1', INK, 3.5), wedge,
             line(cx, cy, x1, y1, '#C62828', 3.5), circle(cx, cy, 3, INK),
         ]
         lines = ''.join(line(10, 58 + 8 * i, 28 - 3 * i, 58 + 8 * i, esp, 4) for i in range(k))
@@ -290,7 +290,8 @@ def block_calculations():
     for v in range(1, 6):
         add(L, BLOCK, token(22, 64, 51, 30, v) + down, 'Destination: %s at the bottom, arrow down into it'
             % VARNAME[v], 'loads (Arg2 %d) and inputs (Arg1 %d)' % (v, v))
-    add(L, BLOCK, place(p_tone_vars(), 14, 50, 66) + arrow([(47, 61), (47, 53)], INK, 3.5, 8),
+    add(L, BLOCK, ''.join(token(17 + 16 * i, 62, 13, 22, v, 1.5) for i, v in enumerate((4, 5, 2, 3))) +
+        place(p_wave(INK, 7, 4, 96, 50, 14, 2), 22, 70, 52) + up,
         'Tone from variables: Rosa, Naranja, Azul and Verde under a wave', '11/12/10 (Arg1 32)')
 
 
@@ -362,7 +363,7 @@ CELL = (65, 65)
 def button(icon, color, pressed, solid=False):
     if solid:
         fill = color if not pressed else dark(color, 0.25)
-        plate = rect(11, 11, 43, 43, 10, tint(color, 0.88))
+        plate = circle(32.5, 32.5, 25, tint(color, 0.88), dark(color, 0.3), 1.5)
     else:
         fill = tint(color, 0.8) if not pressed else tint(color, 0.55)
         plate = ''
@@ -416,7 +417,7 @@ def palettes():
              (token(4, 10, 56, 32, 1, 4) + token(40, 58, 56, 32, 2, 4) + arrow([(30, 46), (30, 74), (38, 74)], INK, 7),
               'move between variables')])
     dec = FAM['decisiones']
-    branch = p_hexagon(dec) + arrow([(50, 86), (50, 100)], INK, 6, 12)
+    branch = g(p_hexagon(dec), 0, 0, 0.8) + arrow([(40, 69), (40, 96)], INK, 7) + arrow([(80, 40), (99, 40)], INK, 7)
     palette('imlstDecisiones', dec, branch,
             [(p_hexagon(dec) + g(p_sensor(k), 22, 20, 0.56), 'decide by ' + w) for k, w in
              enumerate(['light', 'touch', 'remote control', 'sound'], 1)] +
@@ -427,7 +428,7 @@ def palettes():
                                  line(50, 34, 50, 62, INK, 10) + circle(50, 76, 6, INK), 24, 22, 0.52),
               'decide by the error of the last operation')])
     sal = FAM['saltos']
-    palette('imlstSaltos', sal, p_flag('#F9A825') + arrow(quad((4, 94), (4, 56), (22, 56)), INK, 7),
+    palette('imlstSaltos', sal, g(p_flag('#F9A825'), 22, 0, 0.8) + arrow(quad((6, 94), (6, 50), (34, 50)), INK, 8),
             [(p_flag('#F9A825'), 'new label'),
              (g(p_flag('#F9A825'), 34, 0, 0.66) + arrow(quad((8, 92), (8, 40), (40, 40)), INK, 8), 'jump to a label'),
              (p_sheet('#66BB6A') + circle(78, 22, 16, '#43A047', INK, 3) + line(70, 22, 86, 22, PAPER, 5) +
