@@ -144,6 +144,10 @@ TEST(BlockLayers, UpperLayersLeaveTheLowerLayersVisible)
         {"comparison over the first variable", pick({{D, 16, 21}}), pick({{D, 1, 5}})},
         {"second variable and comparison over the first variable", pick({{D, 6, 10}, {D, 16, 21}}), pick({{D, 1, 5}})},
         {"comparison over the second variable", pick({{D, 16, 21}}), pick({{D, 6, 10}})},
+        {"marks stay inside the frame's outline", pick({{F, 1, 1}}),
+         pick({{"imlstGrafosMotores", 1, 8}, {S, 1, 12}, {E, 1, 8}, {W, 1, 7}, {W, 13, 14}, {C, 1, 32}})},
+        {"marks shown with a value tag stay clear of its slot", pick({{F, 2, 2}}),
+         pick({{"imlstGrafosMotores", 1, 2}, {"imlstGrafosMotores", 8, 8}, {S, 1, 3}, {S, 5, 5}, {S, 10, 10}})},
     };
     for (const LayerCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -180,16 +180,16 @@ def p_stop(size_r=30, cx=50, cy=50):
 
 
 def p_lamp(lit=True):
-    glow = ''.join(line(50 + 40 * math.cos(math.radians(a)), 40 - 40 * math.sin(math.radians(a)),
-                        50 + 48 * math.cos(math.radians(a)), 40 - 48 * math.sin(math.radians(a)), '#F9A825', 6)
-                   for a in (20, 60, 100, 140, 180, 0, 160)) if lit else ''
+    glow = ''.join(line(50 + 32 * math.cos(math.radians(a)), 44 - 32 * math.sin(math.radians(a)),
+                        50 + 40 * math.cos(math.radians(a)), 44 - 40 * math.sin(math.radians(a)), '#F9A825', 6)
+                   for a in (10, 50, 90, 130, 170)) if lit else ''
     return ''.join([
         glow,
-        circle(50, 40, 26, '#FFE066' if lit else '#CFD8DC', INK, 4),
-        path('M40 62 L40 72 L60 72 L60 62', '#B0BEC5', INK, 4),
+        circle(50, 44, 23, '#FFE066' if lit else '#CFD8DC', INK, 4),
+        path('M41 64 L41 72 L59 72 L59 64', '#B0BEC5', INK, 4),
         rect(40, 72, 20, 14, 3, '#90A4AE', INK, 4),
         line(42, 79, 58, 79, INK, 3),
-        poly([(43, 48), (50, 36), (57, 48)], None, '#E65100', 3, closed=False) if lit else '',
+        poly([(43, 52), (50, 40), (57, 52)], None, '#E65100', 3, closed=False) if lit else '',
     ])
 
 

@@ -199,9 +199,9 @@ def block_outputs():
     add(L, BLOCK, badge(FAM['salidas'], 6, 88) + place(p_speaker(1), 8, 24, 42) +
         place(p_wave(INK, 10, 4, 96, 50, 30, 2), 46, 26, 38),
         'Constant tone: speaker and a steady wave (frequency in the tag below)', '11/12/11')
-    add(L, BLOCK, out_device(p_pc_out()), 'Message to the PC: an arrow into the screen', '11/13')
-    add(L, BLOCK, badge(FAM['salidas'], 6, 90) + place(p_pc_text(), 14, 10, 66) +
-        place(p_envelope(), 30, 70, 34), 'Text to the PC: lines on the screen', '11/13/15')
+    add(L, BLOCK, out_device(p_pc_out(), 22, 46), 'Message to the PC: an arrow into the screen', '11/13')
+    add(L, BLOCK, badge(FAM['salidas'], 6, 90) + place(p_pc_text(), 12, 14, 70),
+        'Text to the PC: lines on the screen', '11/13/15')
 
 
 def block_inputs():
