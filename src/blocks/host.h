@@ -14,8 +14,8 @@ public:
     virtual QSizeF mainAreaTw() const { return {}; }
     // Tool button k within the workspace window, in twips.
     virtual QRectF toolButtonTw(int k) const { (void)k; return {}; }
-    // Shows a picture of palette k's list on tool button k.
-    virtual void setToolButtonPicture(int k, const QImage &picture) { (void)k; (void)picture; }
+    // Shows picture `index` of palette k's list (palette(k).imageList) on tool button k.
+    virtual void showToolPicture(int k, int index) { (void)k; (void)index; }
     // Removes the mark that "Modificar" put on a grid cell.
     virtual void clearCellMark(int cell) { (void)cell; }
     // Renders GrafoBuffer for a preview (RenderGrafo(False)): sets its caption offsets
