@@ -112,6 +112,7 @@ void BlockDialog::attach(QMdiArea *area)
 {
     area->addSubWindow(this);
     adjustSize();
+    setFixedSize(size());
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
         // A message box makes no other window of the frame active: only another child counts.
         if (w && w != this)

@@ -101,6 +101,7 @@ BlockPalette *openPalette(int k, QMdiArea *area)
     auto *p = new BlockPalette(k);
     area->addSubWindow(p);
     p->adjustSize();
+    p->setFixedSize(p->size());
     const QPointF at = palettePlacement(host().toolButtonTw(k));
     p->move(px(at.x()), px(at.y()));
     QObject::connect(area, &QMdiArea::subWindowActivated, p, [p](QMdiSubWindow *w) {

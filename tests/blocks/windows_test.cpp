@@ -2,6 +2,7 @@
 #include "blocks/dialogs.h"
 #include "blocks/formmotoresbasico.h"
 #include "blocks/host.h"
+#include "blocks/operandlist.h"
 #include "blocks/paletteform.h"
 #include "blocks/palettes.h"
 
@@ -537,4 +538,25 @@ TEST_F(Frame, StructureRefusalClosesTheDialogAllTheSame)
     EXPECT_EQ(ed().ProgLength, 2);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error: Uso Invalido de Estructura"));
+}
+
+TEST_F(Frame, OperandListSelectsWithoutRunningItsChoice)
+{
+    QWidget parent;
+    OperandList list(&parent, QStringLiteral("icmbArgOne"), 6);
+    int chosen = 0;
+    QObject::connect(&list, &OperandList::chosen, [&](int item) { chosen = item; });
+    ASSERT_EQ(list.count(), 6);
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.itemText(i), QStringLiteral(" "));
+    list.selectItem(6);
+    EXPECT_EQ(list.item(), 6);
+    list.selectItem(9); // only from a damaged file: no item, no stop
+    EXPECT_EQ(list.item(), 0);
+    list.selectItem(0);
+    EXPECT_EQ(list.item(), 0);
+    EXPECT_EQ(chosen, 0);
+    list.selectItem(2);
+    emit list.activated(4); // what a user's pick raises
+    EXPECT_EQ(chosen, 5);
 }
