@@ -91,8 +91,8 @@ struct OpenRequest {
 
 // Runs the action of cell `cell` of palette `k` on the program model: the refusals,
 // the context check, the presets, the commit of a fixed block. `available` tells which
-// dialogs exist; a cell whose dialog does not is left without effect. Returns the
-// dialog to open, if any.
+// dialogs exist: for a cell whose dialog does not, the refusals and the check still
+// speak, but no preset is written and nothing opens. Returns the dialog to open, if any.
 std::optional<OpenRequest> chooseCell(int k, int cell, const std::function<bool(DialogKind)> &available);
 
 } // namespace blocks
