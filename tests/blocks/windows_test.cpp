@@ -1,0 +1,562 @@
+#include "blocks/blockdialog.h"
+#include "blocks/dialogs.h"
+#include "blocks/formmotoresbasico.h"
+#include "blocks/host.h"
+#include "blocks/operandlist.h"
+#include "blocks/paletteform.h"
+#include "blocks/palettes.h"
+
+#include "editor/model.h"
+
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace blocks;
+using namespace editor;
+using testing_support::ScriptedMessages;
+
+namespace {
+
+class FakeHost final : public BlocksHost {
+public:
+    FakeHost() { previous_ = setHost(this); }
+    ~FakeHost() override { setHost(previous_); }
+    QSizeF mainAreaTw() const override { return {12000, 9000}; }
+    QRectF toolButtonTw(int k) const override { return {120, 360.0 + 1080 * k, 975, 975}; }
+    void showToolPicture(int k, int index) override { toolPictures.push_back({k, index}); }
+    void clearCellMark(int cell) override { cleared.push_back(cell); }
+    QImage renderPreview() override
+    {
+        ++renders;
+        ed().GrafoBuffer.LblOneTop = static_cast<int16_t>(oneTop);
+        ed().GrafoBuffer.LblOneLeft = 150;
+        ed().GrafoBuffer.LblTwoTop = 1440;
+        ed().GrafoBuffer.LblTwoLeft = 360;
+        ed().ToolState = 7;
+        return preview;
+    }
+    std::vector<std::pair<int, int>> toolPictures;
+    std::vector<int> cleared;
+    int renders = 0;
+    int oneTop = 0;
+    QImage preview;
+
+private:
+    BlocksHost *previous_;
+};
+
+class Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEditorState();
+        ResetProgramModel();
+        QuickHelpPhrase().clear();
+        host.preview = QImage(89, 121, QImage::Format_RGB32);
+        host.preview.fill(Qt::red);
+        frame.resize(1200, 800);
+        frame.setCentralWidget(area);
+        workspace = area->addSubWindow(new QWidget);
+        workspace->setObjectName(QStringLiteral("formMain"));
+        workspace->resize(800, 600);
+        frame.show();
+        workspace->show();
+        area->setActiveSubWindow(workspace);
+    }
+    void TearDown() override { settle(); }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    template <typename T>
+    T *child(QObject *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // A click on the box itself, as the user makes it.
+    static void box(QCheckBox *c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); }
+    void clickCell(BlockPalette *p, int i, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(p->cell(i), b);
+        settle();
+    }
+    formMotoresBasico *openMotorFromPalette(int cell)
+    {
+        QPointer<BlockPalette> p = openPalette(0, area);
+        clickCell(p, cell);
+        EXPECT_TRUE(p.isNull());
+        return qobject_cast<formMotoresBasico *>(area->activeSubWindow());
+    }
+    // A motor block stored at position 1 of the main sheet, and "Modificar" on it.
+    formMotoresBasico *modifyStoredMotor(const QString &text, uint8_t subtype = MotorAvanzar)
+    {
+        GrafoRecord &r = ed().ProgGrafos[1];
+        r.Type = Motores;
+        r.Subtype = subtype;
+        r.Variant = MotoresAB;
+        r.Arg1 = 1;
+        r.Text = text;
+        ed().ProgLength = 2;
+        ed().NewMode = false;
+        ed().SelectedCell = 1;
+        ed().GrafoBuffer = r;
+        const ModifyTarget t = modifyDialogFor(r);
+        QuickHelpPhrase() = t.phrase;
+        return qobject_cast<formMotoresBasico *>(openModifyDialog(t.dialog, area, {3750, 2245}));
+    }
+
+    ScriptedMessages msgs;
+    FakeHost host;
+    QMainWindow frame;
+    QMdiArea *area = new QMdiArea;
+    QMdiSubWindow *workspace = nullptr;
+};
+
+} // namespace
+
+TEST_F(Windows, PaletteStandsBesideItsButtonWithItsCells)
+{
+    ed().NewMode = false;
+    ed().GrafoBuffer.Type = Saltos;
+    BlockPalette *p = openPalette(6, area);
+    EXPECT_EQ(p->objectName(), QStringLiteral("subToolSaltos"));
+    EXPECT_EQ(area->activeSubWindow(), p);
+    // Button 6 at left 120, top 360 + 6480: the palette at 1175, 6690 twips.
+    EXPECT_EQ(p->pos(), QPoint(78, 446));
+    EXPECT_EQ(p->size(), QSize(513, 83));
+    EXPECT_FALSE(p->windowFlags() & Qt::WindowTitleHint);
+    ASSERT_EQ(p->cellCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        PaletteCellLabel *c = child<PaletteCellLabel>(p, QStringLiteral("imgSubToolSaltos(%1)").arg(i).toUtf8());
+        EXPECT_EQ(c->geometry(), QRect(8 + 72 * i, 8, 65, 65));
+        EXPECT_EQ(c->toolTip(), palette(6).cells[size_t(i)].tooltip);
+    }
+    EXPECT_TRUE(ed().NewMode);
+    EXPECT_EQ(ed().GrafoBuffer.Type, 0);
+    EXPECT_EQ(host.toolPictures, (std::vector<std::pair<int, int>>{{6, 2}}));
+}
+
+// Losing activation closes the palette and, unlike the button's old behaviour, releases the button.
+TEST_F(Windows, PaletteClosesWhenAnotherWindowBecomesActive)
+{
+    QPointer<BlockPalette> p = openPalette(0, area);
+    area->setActiveSubWindow(workspace);
+    settle();
+    EXPECT_TRUE(p.isNull());
+    EXPECT_EQ(host.toolPictures, (std::vector<std::pair<int, int>>{{0, 2}, {0, 1}}));
+    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(ed().GrafoBuffer.Type, 0);
+    EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);
+    EXPECT_EQ(ed().GrafoBuffer.Variant, 10);
+    EXPECT_TRUE(ed().NewMode);
+}
+
+TEST_F(Windows, OpeningAnotherPaletteClosesTheFirst)
+{
+    QPointer<BlockPalette> first = openPalette(1, area);
+    area->setActiveSubWindow(workspace); // the press on another button activates the workspace
+    QPointer<BlockPalette> second = openPalette(2, area);
+    settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(second.isNull());
+}
+
+TEST_F(Windows, FixedCellCommitsAndClosesOnAnyButton)
+{
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+        host.toolPictures.clear();
+        QPointer<BlockPalette> p = openPalette(0, area);
+        clickCell(p, 5, b);
+        EXPECT_TRUE(p.isNull());
+        EXPECT_EQ(host.toolPictures.back(), (std::pair<int, int>{0, 1}));
+    }
+    ASSERT_EQ(ed().ProgLength, 3);
+    EXPECT_TRUE(ed().ProgGrafos[2].is(Motores, MotorGirarHorario));
+    // The workspace is active again, so it can draw the new blocks.
+    EXPECT_EQ(area->activeSubWindow(), workspace);
+}
+
+TEST_F(Windows, RefusedCellShowsItsMessageAndCloses)
+{
+    ed().ActiveSheet = 1;
+    ed().SubroutineCount = 1;
+    ed().SubGrafos[1][0].Type = Saltos;
+    ed().SubGrafos[1][0].Subtype = InicioSubrutina;
+    ed().SubLength[1] = 1;
+    QPointer<BlockPalette> p = openPalette(6, area);
+    clickCell(p, 3);
+    EXPECT_TRUE(p.isNull());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Este Ladrillo No Permite Anidar Subrutinas!"));
+    EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);
+}
+
+TEST_F(Windows, CellWhoseDialogIsNotBuiltOpensNothing)
+{
+    QPointer<BlockPalette> p = openPalette(3, area);
+    clickCell(p, 1);
+    EXPECT_TRUE(p.isNull());
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);
+}
+
+TEST_F(Windows, MotorCellOpensItsDialogInNewMode)
+{
+    formMotoresBasico *d = openMotorFromPalette(0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName(), QStringLiteral("formMotoresBasico"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Encender Motor para Avanzar"));
+    // Left = 12000 / 6 twips; Top = (9000 - its height) / 2.
+    EXPECT_EQ(d->x(), 133);
+    EXPECT_EQ(d->y(), static_cast<int>(std::nearbyint((9000 - d->heightTw()) / 2 / 15)));
+    const GrafoRecord &b = ed().GrafoBuffer;
+    EXPECT_EQ(b.Type, Motores);
+    EXPECT_EQ(b.Subtype, MotorAvanzar);
+    EXPECT_EQ(b.Arg1, 1);
+    EXPECT_TRUE(d->chkMotor(0)->isChecked());
+    EXPECT_EQ(d->chkMotor(0)->objectName(), QStringLiteral("chkMotor(0)"));
+    EXPECT_EQ(d->chkMotor(0)->text(), QStringLiteral("Izquierdo (A)"));
+    EXPECT_EQ(d->chkMotor(1)->text(), QStringLiteral("Derecho (B)"));
+    EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("AB"));
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Motor Izquierdo: Encender - Motor Derecho: Encender"));
+    EXPECT_FALSE(d->imgGrafo()->pixmap().isNull());
+    // The value caption sits at the record's second caption place.
+    EXPECT_EQ(d->lblConstant()->pos(), d->imgGrafo()->pos() + QPoint(24, 96));
+
+    QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(area->subWindowList().contains(workspace));
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    ASSERT_EQ(ed().ProgLength, 2);
+    const GrafoRecord &r = ed().ProgGrafos[1];
+    EXPECT_TRUE(r.is(Motores, MotorAvanzar));
+    EXPECT_EQ(r.Variant, MotoresAB);
+    EXPECT_EQ(r.Text, QStringLiteral("AB"));
+    EXPECT_EQ(r.Arg1, 1);
+    EXPECT_TRUE(ed().ProgramChanged);
+}
+
+TEST_F(Windows, MotorOffUsesItsPhraseAndAChangedMotorName)
+{
+    ed().Settings.MotNameLF = QStringLiteral("Pinza");
+    formMotoresBasico *d = openMotorFromPalette(7);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Apagar Motor"));
+    EXPECT_EQ(d->chkMotor(0)->text(), QStringLiteral("Pinza (A)"));
+    box(d->chkMotor(1));
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Motor Pinza: Detener - Motor Derecho:  Sin Cambio"));
+    EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("A-"));
+    // A box changes the caption at once, but neither the preview nor the record.
+    EXPECT_EQ(host.renders, 1);
+    EXPECT_EQ(ed().GrafoBuffer.Text, QString());
+    QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+    ASSERT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(ed().ProgGrafos[1].Subtype, MotorApagar);
+    EXPECT_EQ(ed().ProgGrafos[1].Variant, MotorSoloA);
+}
+
+TEST_F(Windows, NewDialogLosingActivationAddsNothing)
+{
+    QPointer<formMotoresBasico> d = openMotorFromPalette(1);
+    ASSERT_FALSE(d.isNull());
+    area->setActiveSubWindow(workspace);
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(ed().ToolState, 0);
+    EXPECT_TRUE(host.cleared.empty());
+}
+
+TEST_F(Windows, ModifyToMotorAOnly)
+{
+    QPointer<formMotoresBasico> d = modifyStoredMotor(QStringLiteral("AB"));
+    ASSERT_FALSE(d.isNull());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Motores [Modificar]"));
+    EXPECT_EQ(d->pos(), QPoint(250, 150));
+    EXPECT_TRUE(d->chkMotor(1)->isChecked());
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Motor Izquierdo: Encender - Motor Derecho: Encender"));
+    box(d->chkMotor(1));
+    QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(ed().ProgLength, 2);
+    const GrafoRecord &r = ed().ProgGrafos[1];
+    EXPECT_EQ(r.Variant, MotorSoloA);
+    EXPECT_EQ(r.Text, QStringLiteral("A-"));
+    EXPECT_EQ(ed().headless.modifiedShown, 1); // the cell is redrawn and unmarked by the commit
+}
+
+TEST_F(Windows, ModifyReadsTheStoredTextByPositionInEitherCase)
+{
+    const struct {
+        const char *text;
+        bool a, b;
+        const char *shown;
+    } cases[] = {{"a-", true, false, "A-"}, {"-b", false, true, "-B"}, {"", false, false, "--"}};
+    for (const auto &c : cases) {
+        formMotoresBasico *d = modifyStoredMotor(QString::fromUtf8(c.text));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->chkMotor(0)->isChecked(), c.a) << c.text;
+        EXPECT_EQ(d->chkMotor(1)->isChecked(), c.b) << c.text;
+        EXPECT_EQ(d->lblConstant()->text(), QString::fromUtf8(c.shown));
+        QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+        settle();
+    }
+}
+
+// An OK with no motor chosen commits nothing and ends like Cancel: the mark goes too.
+TEST_F(Windows, OkWithoutMotorsEndsLikeCancel)
+{
+    formMotoresBasico *d = modifyStoredMotor(QStringLiteral("A-"));
+    ASSERT_NE(d, nullptr);
+    box(d->chkMotor(0));
+    QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(ed().ProgGrafos[1].Text, QStringLiteral("A-"));
+    EXPECT_EQ(ed().headless.modifiedShown, 0);
+    EXPECT_EQ(host.cleared, std::vector<int>{1});
+    EXPECT_EQ(ed().ToolState, 0);
+}
+
+TEST_F(Windows, ModifyCancelAndLossOfActivationKeepTheBlock)
+{
+    for (bool byCancel : {true, false}) {
+        host.cleared.clear();
+        QPointer<formMotoresBasico> d = modifyStoredMotor(QStringLiteral("AB"), MotorApagar);
+        ASSERT_FALSE(d.isNull());
+        EXPECT_TRUE(d->lblQuickHelp()->text().contains(QStringLiteral("Detener")));
+        box(d->chkMotor(0));
+        if (byCancel)
+            QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+        else
+            area->setActiveSubWindow(workspace);
+        settle();
+        EXPECT_TRUE(d.isNull());
+        EXPECT_EQ(ed().ProgGrafos[1].Text, QStringLiteral("AB"));
+        EXPECT_EQ(ed().ProgGrafos[1].Variant, MotoresAB);
+        EXPECT_EQ(host.cleared, std::vector<int>{1});
+        EXPECT_EQ(ed().ToolState, 0);
+        EXPECT_EQ(ed().headless.modifiedShown, 0);
+    }
+}
+
+// Closing by OK or Cancel is no loss of activation: the discard runs once.
+TEST_F(Windows, ClosingByCancelDoesNotDiscardTwice)
+{
+    formMotoresBasico *d = modifyStoredMotor(QStringLiteral("AB"));
+    QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+    area->setActiveSubWindow(workspace);
+    settle();
+    EXPECT_EQ(host.cleared, std::vector<int>{1});
+}
+
+TEST_F(Windows, BlockThatCannotBeDrawnShowsAnEmptyPreview)
+{
+    host.preview = QImage();
+    formMotoresBasico *d = openMotorFromPalette(0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->imgGrafo()->pixmap().isNull());
+    setHost(nullptr); // the stand-alone default draws nothing at all
+    formMotoresBasico *again = modifyStoredMotor(QStringLiteral("AB"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->imgGrafo()->pixmap().isNull());
+    setHost(&host);
+}
+
+TEST_F(Windows, DialogsNotBuiltYetOpenNothing)
+{
+    EXPECT_EQ(openNewDialog(DialogKind::SaltoFinProg, area), nullptr);
+    EXPECT_EQ(openModifyDialog(DialogKind::EsperaTiempo, area, {0, 0}), nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+namespace {
+
+// A dialog of the frame alone, with a constant editor writing Arg2.
+class ConstantDialog : public BlockDialog {
+public:
+    ConstantDialog() : BlockDialog(QStringLiteral("formPrueba"), QStringLiteral("Prueba"), 5000, 2500)
+    {
+        editor = new ConstantEditor(body(), lblConstant(), {2200, 400}, [](int16_t v) { ed().GrafoBuffer.Arg2 = v; });
+    }
+    ConstantEditor *editor;
+    bool constantInRecord = true;
+
+protected:
+    void loadNew() override
+    {
+        buffer().Type = Calculo;
+        buffer().Arg2 = 7;
+    }
+    void loadControls() override
+    {
+        editor->setShown(constantInRecord);
+        editor->ConstValue = constantInRecord ? buffer().Arg2 : 1;
+        editor->setValue(editor->ConstValue);
+    }
+    void placeCaptions() override
+    {
+        followOffsets(lblConstant(), buffer().LblOneTop, buffer().LblOneLeft,
+                      {editor->txtConst(), editor->UDConst()});
+    }
+};
+
+} // namespace
+
+class Frame : public Windows {
+protected:
+    void SetUp() override
+    {
+        Windows::SetUp();
+        host.oneTop = 600;
+    }
+    ConstantDialog *open(bool constant = true)
+    {
+        auto *d = new ConstantDialog;
+        d->constantInRecord = constant;
+        d->attach(area);
+        d->load();
+        d->showAt({1500, 300});
+        return d;
+    }
+    void type(ConstantDialog *d, const QString &text)
+    {
+        QLineEdit *t = d->editor->txtConst();
+        t->selectAll();
+        QTest::keyClicks(t, text);
+        if (text.isEmpty())
+            QTest::keyClick(t, Qt::Key_Backspace);
+    }
+};
+
+TEST_F(Frame, ConstantEditorTypingAndArrows)
+{
+    ConstantDialog *d = open();
+    QLineEdit *t = d->editor->txtConst();
+    EXPECT_EQ(t->text(), QStringLiteral("7"));
+    const struct {
+        const char *typed;
+        int held;
+        bool red;
+    } cases[] = {{"300", 255, true}, {"abc", 0, false}, {"", 0, false}, {"-1", 255, false},
+                 {"12ab", 12, false}, {"2.5", 2, false}, {"3.5", 4, false}};
+    for (const auto &c : cases) {
+        type(d, QString::fromUtf8(c.typed));
+        EXPECT_EQ(t->text(), QString::fromUtf8(c.typed)); // the typed text stays as it is
+        EXPECT_EQ(d->editor->ConstValue, c.held) << c.typed;
+        EXPECT_EQ(ed().GrafoBuffer.Arg2, c.held) << c.typed;
+        EXPECT_EQ(d->lblConstant()->text(), QString::number(c.held));
+        EXPECT_EQ(t->palette().color(QPalette::Text), c.red ? QColor(255, 0, 0) : QColor(0, 0, 0)) << c.typed;
+    }
+    type(d, QStringLiteral("300"));
+    const int renders = host.renders;
+    QTest::mouseClick(d->editor->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(t->text(), QStringLiteral("0"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg2, 0);
+    EXPECT_EQ(t->palette().color(QPalette::Text), QColor(0, 0, 0));
+    QTest::mouseClick(d->editor->downArrow(), Qt::LeftButton);
+    EXPECT_EQ(t->text(), QStringLiteral("255"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg2, 255);
+    EXPECT_EQ(host.renders, renders); // the constant alone shows in the caption, not in a new render
+}
+
+TEST_F(Frame, HiddenConstantEditorWritesNothing)
+{
+    ed().GrafoBuffer.Arg2 = 99;
+    ed().NewMode = false;
+    ConstantDialog *d = open(false);
+    EXPECT_EQ(d->editor->ConstValue, 1);
+    EXPECT_EQ(d->editor->txtConst()->text(), QStringLiteral("1"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg2, 99);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Prueba [Modificar]"));
+}
+
+TEST_F(Frame, CaptionFollowsTheRenderOffsets)
+{
+    host.oneTop = 0;
+    ConstantDialog *d = open();
+    EXPECT_TRUE(d->lblConstant()->isHidden());
+    EXPECT_TRUE(d->editor->txtConst()->isHidden());
+    host.oneTop = 600;
+    d->load();
+    EXPECT_FALSE(d->lblConstant()->isHidden());
+    EXPECT_FALSE(d->editor->UDConst()->isHidden());
+    EXPECT_EQ(d->lblConstant()->pos(), d->imgGrafo()->pos() + QPoint(10, 40));
+}
+
+TEST_F(Frame, EnterIsOkAndEscapeIsCancel)
+{
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QPointer<ConstantDialog> d = open();
+    QTest::keyClick(d->editor->txtConst(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(ed().ProgLength, 1);
+    d = open();
+    QTest::keyClick(d->editor->txtConst(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(ed().ProgLength, 2);
+}
+
+TEST_F(Frame, NewModeOkCommits)
+{
+    ConstantDialog *d = open();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Prueba"));
+    EXPECT_EQ(d->cmdOk()->text(), QStringLiteral("Aceptar"));
+    EXPECT_EQ(d->cmdCancel()->text(), QStringLiteral("Cancelar"));
+    QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(ed().ProgGrafos[1].Type, Calculo);
+    EXPECT_EQ(ed().ProgGrafos[1].Arg2, 7);
+}
+
+TEST_F(Frame, StructureRefusalClosesTheDialogAllTheSame)
+{
+    ed().ProgGrafos[1].Type = Saltos;
+    ed().ProgGrafos[1].Subtype = SaltarEtiqueta;
+    ed().ProgLength = 2;
+    QPointer<ConstantDialog> d = open();
+    QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(ed().ProgLength, 2);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error: Uso Invalido de Estructura"));
+}
+
+TEST_F(Frame, OperandListSelectsWithoutRunningItsChoice)
+{
+    QWidget parent;
+    OperandList list(&parent, QStringLiteral("icmbArgOne"), 6);
+    int chosen = 0;
+    QObject::connect(&list, &OperandList::chosen, [&](int item) { chosen = item; });
+    ASSERT_EQ(list.count(), 6);
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.itemText(i), QStringLiteral(" "));
+    list.selectItem(6);
+    EXPECT_EQ(list.item(), 6);
+    list.selectItem(9); // only from a damaged file: no item, no stop
+    EXPECT_EQ(list.item(), 0);
+    list.selectItem(0);
+    EXPECT_EQ(list.item(), 0);
+    EXPECT_EQ(chosen, 0);
+    list.selectItem(2);
+    emit list.activated(4); // what a user's pick raises
+    EXPECT_EQ(chosen, 5);
+}
