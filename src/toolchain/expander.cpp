@@ -1,0 +1,328 @@
+#include "expander.h"
+
+#include "common/codepage.h"
+#include "common/numbers.h"
+#include "editor/model.h"
+
+#include <cmath>
+
+namespace toolchain {
+
+namespace {
+
+ExpandState g_expand;
+
+QByteArray spacedBytes(long long v)
+{
+    return v < 0 ? QByteArray::number(v) : QByteArray(" ") + QByteArray::number(v);
+}
+
+QByteArray plainBytes(long long v) { return QByteArray::number(v); }
+
+double readNumberBytes(const QByteArray &text) { return common::readNumber(QString::fromLatin1(text)); }
+
+// A rounded value as the 32-bit signed number it lands in (two's complement wrap).
+int32_t wrapTo32(double v)
+{
+    const double r = common::roundHalfEven(v);
+    if (!std::isfinite(r))
+        return 0;
+    const double m = std::fmod(r, 4294967296.0);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(m)));
+}
+
+// A slot word is a 16-bit number; huge words wrap to 16 bits before the mask.
+int slotOf(const QByteArray &word)
+{
+    const double r = common::roundHalfEven(readNumberBytes(word));
+    if (!std::isfinite(r))
+        return 0;
+    const auto v16 = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(std::fmod(r, 65536.0))));
+    return v16 & 127;
+}
+
+// The template variable a character names (as "_?" does), or -1 when it names none.
+int templateVarIndex(char x)
+{
+    const int idx = static_cast<unsigned char>(x >= 'a' && x <= 'z' ? x - 32 : x) - 'A';
+    return idx >= 0 && idx < kTemplateVars ? idx : -1;
+}
+
+// The shared tokenizer's rules, on bytes; positions are 1-based.
+QByteArray nextToken(const QByteArray &text, int &pos, char sep)
+{
+    const int len = static_cast<int>(text.size());
+    if (pos == 0)
+        pos = 1;
+    while (pos <= len && text[pos - 1] == ' ')
+        ++pos;
+    if (pos <= len) {
+        const int p = static_cast<int>(text.indexOf(sep, pos - 1)) + 1;
+        if (p > 0) {
+            QByteArray token = text.mid(pos - 1, p - pos);
+            pos = p + 1;
+            return token;
+        }
+        const int p2 = static_cast<int>(text.indexOf('\r', pos - 1)) + 1;
+        if (p2 > pos) {
+            QByteArray token = text.mid(pos - 1, p2 - pos);
+            pos = p2 + 1;
+            return token;
+        }
+    }
+    if (pos > len)
+        return {};
+    QByteArray token = text.mid(pos - 1);
+    pos = len + 2;
+    return token;
+}
+
+QByteArray trimBlanks(const QByteArray &text)
+{
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a] == ' ')
+        ++a;
+    while (b > a && text[b - 1] == ' ')
+        --b;
+    return text.mid(a, b - a);
+}
+
+int labelAbc(const QString &text)
+{
+    auto at = [&](int i) { return i < text.size() ? text[i].toUpper() : QChar(); };
+    return (at(0) == u'A' ? 4 : 0) + (at(1) == u'B' ? 2 : 0) + (at(2) == u'C' ? 1 : 0);
+}
+
+// Time-out placeholders: tenths or hundredths of a setting, rounded, as one byte.
+QByteArray clampedRatio(int16_t value, int divisor)
+{
+    return plainBytes(ClampByte(static_cast<int32_t>(common::roundHalfEven(double(value) / divisor))));
+}
+
+QByteArray spin(int16_t motorSpin, int times)
+{
+    return QByteArray::number(motorSpin / 100.0 * times, 'g', 15);
+}
+
+int32_t floorDiv(double num, double den)
+{
+    if (den == 0)
+        return 0;
+    return wrapTo32(std::floor(num / den));
+}
+
+int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// The arithmetic forms: seven characters, the eighth names the variable.
+bool arithmetic(const QByteArray &upper, const editor::GrafoRecord &r, QByteArray &out)
+{
+    if (upper.size() < 7)
+        return false;
+    const QByteArray form = upper.left(7);
+    int64_t a = 0;
+    if (upper.size() >= 8) {
+        const int idx = templateVarIndex(upper[7]);
+        if (idx >= 0)
+            a = g_expand.TemplateVars[idx];
+    }
+    const int64_t c1 = r.Arg1, c2 = r.Arg2;
+    int32_t v;
+    if (form == "_CST1-?") v = low32(c1 - a);
+    else if (form == "_CST1+?") v = low32(a + c1);
+    else if (form == "_CST1*?") v = low32((a * c1) & 255);
+    else if (form == "_CST1/?") v = floorDiv(double(c1), double(a));
+    else if (form == "_?-CST1") v = low32(a - c1);
+    else if (form == "_?+CST1") v = low32(a + c1);
+    else if (form == "_?*CST1") v = low32((a * c1) & 255);
+    else if (form == "_/CST1?") v = floorDiv(double(a), double(c1));
+    else if (form == "_-CST2?") v = low32(c2 - a);
+    else if (form == "_+CST2?") v = low32(a + c2);
+    else if (form == "_*CST2?") v = low32((a * c2) & 255);
+    else if (form == "_/CST2?") v = floorDiv(double(c2), double(a));
+    else if (form == "_?-CST2") v = low32(a - c2);
+    else if (form == "_?+CST2") v = low32(a + c2);
+    else if (form == "_?*CST2") v = low32((a * c2) & 255);
+    else if (form == "_?/CST2") v = floorDiv(double(a), double(c2));
+    else return false;
+    out = spacedBytes(v);
+    return true;
+}
+
+QByteArray clabel(const editor::GrafoRecord &record, int16_t sheet)
+{
+    return "C" + plainBytes(sheet) + "_" + common::toAnsi(record.Text);
+}
+
+} // namespace
+
+ExpandState &expandState() { return g_expand; }
+void resetExpandState() { g_expand = ExpandState{}; }
+
+QByteArray VarName(int16_t code)
+{
+    switch (code) {
+    case 1: return "VRoja";
+    case 2: return "VAzul";
+    case 3: return "VVerde";
+    case 4: return "VRosa";
+    case 5: return "VNaranja";
+    default: return spacedBytes(code);
+    }
+}
+
+uint8_t ClampByte(int32_t value) { return value < 0 ? 0 : value > 255 ? 255 : static_cast<uint8_t>(value); }
+
+QByteArray TrimLineEnd(const QByteArray &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n'))
+        --n;
+    return text.left(n);
+}
+
+QByteArray TrimLineStart(const QByteArray &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    return text.mid(i);
+}
+
+QByteArray ResolveArgument(const QByteArray &operand, const editor::GrafoRecord &r, int16_t sheet)
+{
+    const QByteArray u = operand.toUpper();
+    const editor::ProgramSettings &s = editor::ed().Settings;
+    if (u.startsWith("_CST")) {
+        if (u == "_CST1") return spacedBytes(r.Arg1);
+        if (u == "_CST2") return spacedBytes(r.Arg2);
+    } else if (u == "_HCST1" || u == "_HCST2") {
+        const int16_t v = u == "_HCST1" ? r.Arg1 : r.Arg2;
+        return spacedBytes((v >> 8) & 255); // an arithmetic shift rounds down
+    } else if (u == "_LCST1" || u == "_LCST2") {
+        return spacedBytes((u == "_LCST1" ? r.Arg1 : r.Arg2) & 255);
+    } else if (u == "_NOTCST1" || u == "_NOTCST2") {
+        return spacedBytes(static_cast<int16_t>(~(u == "_NOTCST1" ? r.Arg1 : r.Arg2)));
+    } else if (u == "_VAR1") {
+        return VarName(r.Arg1);
+    } else if (u == "_VAR2") {
+        return VarName(r.Arg2);
+    } else if (u == "_RSLT") {
+        return VarName(r.Result);
+    } else if (u == "_LABEL") {
+        return common::toAnsi(r.Text);
+    } else if (u == "_CLABEL") {
+        return clabel(r, sheet);
+    } else if (u == "_LABEL_ABC") {
+        return spacedBytes(labelAbc(r.Text));
+    } else if (u == "_LABEL_NOTABC") {
+        return spacedBytes(7 - labelAbc(r.Text));
+    } else if (u.startsWith("_GLOBAL_")) {
+        if (u == "_GLOBAL_LUZ")
+            return s.SetLuz <= 245 ? plainBytes(s.SetLuz) : VarName(int16_t(s.SetLuz - 245));
+        if (u == "_GLOBAL_SENSE100_TO") return clampedRatio(s.SenseTO, 100);
+        if (u == "_GLOBAL_SENSE10_TO") return clampedRatio(s.SenseTO, 10);
+        if (u == "_GLOBAL_COUNT100_TO") return clampedRatio(s.CountTO, 100);
+        if (u == "_GLOBAL_COUNT10_TO") return clampedRatio(s.CountTO, 10);
+        if (u == "_GLOBAL_MOTTIME") return clampedRatio(s.MotorTime, 10);
+        if (u == "_GLOBAL_DIRMODE") return plainBytes(s.DirMode);
+        if (u == "_GLOBAL_APPID") return plainBytes(s.AppID | 192);
+        static const char *const spins[] = {"_GLOBAL_SPIN_45", "_GLOBAL_SPIN_90", "_GLOBAL_SPIN_135",
+                                            "_GLOBAL_SPIN_180", "_GLOBAL_SPIN_225", "_GLOBAL_SPIN_270",
+                                            "_GLOBAL_SPIN_315"};
+        for (int i = 0; i < 7; ++i)
+            if (u == spins[i])
+                return spin(s.MotorSpin, i + 1);
+    } else if (u.size() == 7 && u.startsWith("_TOUR_") && u[6] >= '1' && u[6] <= '6') {
+        return spacedBytes(r.Payload[u[6] - '1']);
+    } else if (u.size() == 6 && u.startsWith("_XCST") && u[5] >= '1' && u[5] <= '6') {
+        return spacedBytes(g_expand.NoteBytes[u[5] - '1']);
+    }
+    QByteArray out;
+    if (arithmetic(u, r, out))
+        return out;
+    return operand;
+}
+
+namespace {
+
+void handleLine(QByteArray line, const editor::GrafoRecord &record, int16_t sheet, QByteArray &result)
+{
+    const qsizetype semi = line.indexOf(';');
+    if (semi >= 0)
+        line.truncate(semi);
+    line = TrimLineStart(TrimLineEnd(line));
+    if (line.isEmpty())
+        return;
+
+    const QByteArray trimmed = trimBlanks(line);
+    int pos = 1;
+    const QByteArray word = nextToken(trimmed, pos, ' ');
+    QByteArray out = word + ' ';
+    const QByteArray directive = word.toUpper();
+    if (directive == "NEW_AUTOLABEL") {
+        const int slot = slotOf(nextToken(trimmed, pos, ' '));
+        g_expand.AutoLabels[slot] = ++g_expand.AutoLabelCount;
+        return;
+    }
+    if (directive == "_PLACELABEL:") {
+        out = common::toAnsi(record.Text) + ':';
+    } else if (directive == "_PLACECLABEL:") {
+        out = clabel(record, sheet) + ':';
+    } else if (directive == "_AUTOLABEL:") {
+        const int slot = slotOf(nextToken(trimmed, pos, ' '));
+        out = "_AutoLabel" + plainBytes(g_expand.AutoLabels[slot]) + ':';
+    } else if (directive.startsWith("_?")) {
+        // A character that names no variable leaves the variables alone.
+        const int idx = word.size() > 2 ? templateVarIndex(word[2]) : -1;
+        if (idx >= 0)
+            g_expand.TemplateVars[idx] = wrapTo32(readNumberBytes(word.mid(3)));
+        out.clear();
+    }
+
+    if (line[0] == ' ') {
+        qsizetype k = 0;
+        while (k < line.size() && line[k] == ' ')
+            ++k;
+        out.prepend(QByteArray(k + 1, ' '));
+    }
+
+    const bool indented = out.startsWith("  ");
+    for (int i = 0; i < 8; ++i) {
+        QByteArray arg = ResolveArgument(nextToken(trimmed, pos, ','), record, sheet);
+        if (arg.size() >= 10 && arg.left(10).toUpper() == "_AUTOLABEL")
+            arg = "_AutoLabel" + plainBytes(g_expand.AutoLabels[slotOf(arg.mid(10))]);
+        if (indented && !arg.isEmpty())
+            arg += ',';
+        if (arg.isEmpty() && out.endsWith(','))
+            out.chop(1);
+        out += arg;
+        if (arg.isEmpty())
+            break;
+    }
+    result += out;
+    result += "\r\n";
+}
+
+} // namespace
+
+QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const editor::GrafoRecord &record,
+                          int16_t sheet)
+{
+    const QByteArray &bytes = library.bytes();
+    QByteArray result;
+    if (position < 1)
+        return result;
+    qsizetype lineStart = position - 1;
+    for (qsizetype p = position - 1; p < bytes.size(); ++p) {
+        const char c = bytes[p];
+        if (c == '\r') {
+            handleLine(bytes.mid(lineStart, p + 1 - lineStart), record, sheet, result);
+            lineStart = p + 1;
+        } else if (c == '}') {
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace toolchain

@@ -1,0 +1,74 @@
+#pragma once
+// Template expansion: one library template becomes source lines for one block.
+// Texts are bytes, one character per byte (Windows-1252), as in the library and the
+// generated source.
+#include "editor/grafo.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+
+namespace toolchain {
+
+// (Type, Subtype, Variant), each 9..26 when the library can hold it.
+struct TemplateKey {
+    int Type = 0;
+    int Subtype = 0;
+    int Variant = 0;
+    bool inRange() const
+    {
+        auto in = [](int v) { return v >= 9 && v <= 26; };
+        return in(Type) && in(Subtype) && in(Variant);
+    }
+};
+
+constexpr TemplateKey HeaderKey{26, 9, 9};
+constexpr TemplateKey DefaultKey{26, 9, 10};
+constexpr TemplateKey TourEndKey{10, 17, 10};
+
+// What the expander and the generator need of the loaded compile library.
+class TemplateSource {
+public:
+    virtual ~TemplateSource() = default;
+    // `CodeIndex`: the 1-based byte position of the key's template in bytes(); 0 when
+    // the key has no template.
+    virtual int32_t codeIndex(TemplateKey key) const = 0;
+    // `FuncSizeTable`: the key's FSIZE; 0 when the library gave none.
+    virtual uint8_t funcSize(TemplateKey key) const = 0;
+    // The library file as the last load read it: positions point into these bytes.
+    virtual const QByteArray &bytes() const = 0;
+};
+
+constexpr int kAutoLabelSlots = 128;
+constexpr int kTemplateVars = 31;
+
+// Values that outlive one template: labels and variables carry over between
+// templates, records and builds; only the label counter starts again per pass.
+struct ExpandState {
+    int32_t AutoLabelCount = 0;
+    std::array<int32_t, kAutoLabelSlots> AutoLabels{};
+    std::array<int32_t, kTemplateVars> TemplateVars{};
+    // The melody note being generated; bytes 4 and 5 stay 0.
+    std::array<uint8_t, 6> NoteBytes{};
+};
+
+ExpandState &expandState();
+void resetExpandState();
+
+// Expands the template at `position` of the library for `record` on `sheet` (0 main,
+// 1..8 subroutine). Each produced line ends with CR LF. Program settings come from
+// editor::ed().Settings.
+QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const editor::GrafoRecord &record,
+                          int16_t sheet);
+// The text of one operand: a placeholder's value, an arithmetic form's value, or the
+// operand unchanged.
+QByteArray ResolveArgument(const QByteArray &operand, const editor::GrafoRecord &record, int16_t sheet);
+QByteArray VarName(int16_t code);
+// 0..255 as they are; above 255 gives 255, below 0 gives 0.
+uint8_t ClampByte(int32_t value);
+// Without every CR and LF at the end, respectively at the start.
+QByteArray TrimLineEnd(const QByteArray &text);
+QByteArray TrimLineStart(const QByteArray &text);
+
+} // namespace toolchain

@@ -1,0 +1,196 @@
+#include "generator.h"
+
+#include "common/codepage.h"
+#include "common/numbers.h"
+#include "editor/model.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace toolchain {
+
+namespace {
+
+GenState g_gen;
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr int kMaxTourSteps = 20;
+// Four payload bytes per note.
+constexpr int kMaxMelodyNotes = editor::kPayloadSize / 4;
+constexpr TemplateKey kMelodyNoteKey{11, 12, 14};
+
+QByteArray spacedBytes(long long v)
+{
+    return v < 0 ? QByteArray::number(v) : QByteArray(" ") + QByteArray::number(v);
+}
+
+QByteArray trimBlanks(const QByteArray &text)
+{
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a] == ' ')
+        ++a;
+    while (b > a && text[b - 1] == ' ')
+        --b;
+    return text.mid(a, b - a);
+}
+
+class Emitter {
+public:
+    Emitter(const TemplateSource &lib, editor::GrafoRecord &record, int16_t sheet, QByteArray &text)
+        : lib_(lib), record_(record), sheet_(sheet), text_(text)
+    {
+    }
+
+    // Keys outside 9..26 (odd payload codes) have no template.
+    bool has(TemplateKey k) const { return k.inRange() && lib_.codeIndex(k) != 0; }
+
+    void expand(TemplateKey k, bool counted)
+    {
+        text_ += ExpandTemplate(lib_, lib_.codeIndex(k), record_, sheet_);
+        if (counted)
+            g_gen.GenCodeSize += lib_.funcSize(k);
+    }
+
+    void comment()
+    {
+        if (!record_.Description.isEmpty())
+            text_ += ';' + common::toAnsi(record_.Description) + kLineEnd;
+    }
+
+    void standIn()
+    {
+        if (!has(DefaultKey))
+            return;
+        expand(DefaultKey, true);
+        g_gen.GenFlags |= 1;
+    }
+
+    void noCode(TemplateKey k)
+    {
+        text_ += ";No Code for: " + spacedBytes(k.Type) + ", " + spacedBytes(k.Subtype) + ", " +
+                 spacedBytes(k.Variant) + "  (" + trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
+        standIn();
+    }
+
+private:
+    const TemplateSource &lib_;
+    editor::GrafoRecord &record_;
+    int16_t sheet_;
+    QByteArray &text_;
+};
+
+// The light blocks pick their template by the kind of light reference.
+TemplateKey chosenKey(TemplateKey own, uint8_t setLuz)
+{
+    const bool variableLight = setLuz >= 246;
+    if (own.Type == 13 && own.Subtype == 12 && (own.Variant == 12 || own.Variant == 13) && variableLight)
+        return {13, 12, own.Variant + 2};
+    if ((own.Type == 15 || own.Type == 16) && own.Subtype == 16)
+        return {own.Type, 16, variableLight ? 11 : 10};
+    return own;
+}
+
+int16_t scaledTenths(int16_t current, uint8_t zoom, uint8_t tenths)
+{
+    switch (zoom) {
+    case 0: return tenths;
+    case 1: return static_cast<int16_t>(common::roundHalfEven(tenths * 1.5));
+    case 2: return static_cast<int16_t>(2 * tenths);
+    default: return current;
+    }
+}
+
+} // namespace
+
+GenState &genState() { return g_gen; }
+void resetGenState() { g_gen = GenState{}; }
+
+void StartGenerationPass()
+{
+    g_gen.GenFlags = 0;
+    g_gen.GenBlockCount = 0;
+    expandState().AutoLabelCount = 0;
+}
+
+QByteArray GenerateGrafoCode(const TemplateSource &library, editor::GrafoRecord &record, int16_t sheet)
+{
+    const editor::ProgramSettings &settings = editor::ed().Settings;
+    QByteArray text;
+    Emitter out(library, record, sheet, text);
+    const int T = record.Type, S = record.Subtype, V = record.Variant;
+
+    if (g_gen.GenBlockCount == 0) {
+        if (out.has(HeaderKey)) {
+            text = ExpandTemplate(library, library.codeIndex(HeaderKey), record, 0) + kLineEnd;
+            g_gen.GenCodeSize = library.funcSize(HeaderKey);
+        } else {
+            g_gen.GenCodeSize = 0;
+        }
+        ++g_gen.GenBlockCount;
+    }
+
+    if (T == editor::Saltos && S == editor::InicioSubrutina)
+        ++g_gen.OpenSubCount;
+    else if (T == editor::Saltos && S == editor::FinSubrutina)
+        g_gen.OpenSubCount = std::abs(g_gen.OpenSubCount - 1);
+
+    const bool melody = T == editor::Salidas && S == editor::SalidaSonido && V == editor::EjecutarSecuencia;
+    auto inBlockRange = [](int v) { return v >= 10 && v <= 26; };
+    if (inBlockRange(T) && inBlockRange(S) && inBlockRange(V) && !melody) {
+        const TemplateKey own{T, S, V};
+        if (out.has(own)) {
+            const TemplateKey chosen = chosenKey(own, settings.SetLuz);
+            // A substitute the library lacks is reported like any block without code.
+            if (out.has(chosen)) {
+                out.comment();
+                out.expand(chosen, true);
+            } else {
+                out.noCode(chosen);
+            }
+        } else {
+            out.noCode(own);
+        }
+    }
+
+    if (T == editor::Motores && S == editor::MotorRecorrido && record.Arg1 > 0) {
+        const editor::PayloadBytes &tour = record.Payload;
+        const uint8_t zoom = tour[0];
+        if (record.Arg1 > kMaxTourSteps)
+            record.Arg1 = kMaxTourSteps;
+        for (int k = 0; k < record.Arg1; ++k) {
+            const uint8_t tenths = tour[1 + 3 * k];
+            const uint8_t turn = tour[2 + 3 * k];
+            const uint8_t light = tour[3 + 3 * k] & 15;
+            record.Arg2 = scaledTenths(record.Arg2, zoom, tenths);
+            const TemplateKey step{settings.DirMode == 1 ? 19 : 18, turn, light};
+            if (out.has(step)) {
+                out.expand(step, true);
+            } else {
+                text += ";No Code for: TrueTour," + spacedBytes(turn) + ", " + spacedBytes(light) + ", " + kLineEnd;
+                out.standIn();
+            }
+        }
+        if (out.has(TourEndKey))
+            out.expand(TourEndKey, false);
+    }
+
+    if (melody && record.Arg1 > 0) {
+        out.comment();
+        // Notes past the payload's 64 bytes do not exist.
+        const int notes = std::min<int>(record.Arg1, kMaxMelodyNotes);
+        std::array<uint8_t, 6> &note = expandState().NoteBytes;
+        for (int k = 0; k < notes; ++k) {
+            for (int i = 0; i < 4; ++i)
+                note[i] = record.Payload[4 * k + i];
+            if (out.has(kMelodyNoteKey))
+                out.expand(kMelodyNoteKey, true);
+            else
+                out.noCode(kMelodyNoteKey);
+        }
+    }
+
+    ++g_gen.GenBlockCount;
+    return text + kLineEnd;
+}
+
+} // namespace toolchain

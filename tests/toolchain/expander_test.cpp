@@ -1,0 +1,273 @@
+#include "textlibrary.h"
+
+#include "editor/model.h"
+#include "toolchain/expander.h"
+
+#include <QByteArrayList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace toolchain;
+using editor::GrafoRecord;
+using testing_support::TextLibrary;
+
+namespace {
+
+class Expand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        editor::resetEditorState();
+        resetExpandState();
+    }
+    // Expands template lines ("\n"-separated) as the template of (10, 10, 10).
+    QByteArray expand(const QByteArray &lines, int16_t sheet = 0)
+    {
+        lib = TextLibrary("MOD 10 10 10\n{\n" + lines + "}\n");
+        return ExpandTemplate(lib, lib.codeIndex({10, 10, 10}), rec, sheet);
+    }
+    QByteArray resolve(const QByteArray &op, int16_t sheet = 0) { return ResolveArgument(op, rec, sheet); }
+    GrafoRecord rec;
+    TextLibrary lib;
+};
+
+struct LineCase {
+    const char *lines;
+    const char *expected;
+};
+
+TEST_F(Expand, LineShapes)
+{
+    rec.Arg1 = 2;
+    rec.Arg2 = 7;
+    rec.Text = QStringLiteral("Fin");
+    const LineCase cases[] = {
+        // An indented line gets one blank more; the spaced 7 brings the blank after the comma.
+        {"   LD _VAR1,_CST2\n", "    LD VAzul, 7\r\n"},
+        {" ld _var1\n", "  ld VAzul\r\n"},
+        {"   NOP\n", "    NOP \r\n"},
+        {"LOOP:\n", "LOOP: \r\n"},
+        {"_PLACELABEL:\n", "Fin:\r\n"},
+        {"  _PLACELABEL:\n", "   Fin:\r\n"},
+        // Column-1 operands are joined with nothing between them.
+        {"N CONST,_CST1\n", "N CONST 2\r\n"},
+        {"P EQU ,_GLOBAL_APPID\n", "P EQU 223\r\n"},
+        {"P EQU,_GLOBAL_APPID\n", "P EQU223\r\n"},
+        // A blank before the comma stays with the operand, which then matches nothing.
+        {"   LD _VAR1 ,_CST2\n", "    LD _VAR1 , 7\r\n"},
+        {"   X A,,B\n", "    X A\r\n"},
+        {"   DB 1,2,3,4,5,6,7,8,9,10\n", "    DB 1,2,3,4,5,6,7,8,\r\n"},
+        // Comments, empty lines and CR LF runs produce nothing.
+        {"; a comment\n\n   NOP ; why\n", "    NOP \r\n"},
+        {";only a comment\n", ""},
+        // A "}" ends the template wherever it stands, a comment included.
+        {"   NOP ; {x} \n   HALT\n", ""},
+        {"   A\n   B }\n   C\n", "    A \r\n"},
+        // A tab is no indentation.
+        {"\tX 1\n", "\tX 1\r\n"},
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(expand(c.lines), QByteArray(c.expected));
+    }
+}
+
+TEST_F(Expand, SheetLabels)
+{
+    rec.Text = QStringLiteral("Fin");
+    EXPECT_EQ(expand("_PLACECLABEL:\n   JMP _CLABEL\n", 3), QByteArray("C3_Fin:\r\n    JMP C3_Fin\r\n"));
+    EXPECT_EQ(expand("   CALL _LABEL\n", 2), QByteArray("    CALL Fin\r\n"));
+}
+
+TEST_F(Expand, AutomaticLabels)
+{
+    expandState().AutoLabelCount = 4;
+    const QByteArray tpl = "NEW_AUTOLABEL 1\n   JMP _AUTOLABEL1\n_AUTOLABEL: 1\n";
+    EXPECT_EQ(expand(tpl), QByteArray("    JMP _AutoLabel5\r\n_AutoLabel5:\r\n"));
+    EXPECT_EQ(expand(tpl), QByteArray("    JMP _AutoLabel6\r\n_AutoLabel6:\r\n"));
+    EXPECT_EQ(expandState().AutoLabelCount, 6);
+
+    // Slot 129 is slot 1, in the directives and the operand form alike; an indented
+    // directive does not move the label out of column 1.
+    EXPECT_EQ(expand("   new_autolabel 129\n   JZ VRoja,_autolabel1\n_AUTOLABEL: 129\n"),
+              QByteArray("    JZ VRoja,_AutoLabel7\r\n_AutoLabel7:\r\n"));
+    // A slot never bound gives 0; huge slot words wrap to 16 bits before the mask.
+    EXPECT_EQ(expand("_AUTOLABEL: 9\n"), QByteArray("_AutoLabel0:\r\n"));
+    EXPECT_EQ(expand("NEW_AUTOLABEL 65538\n_AUTOLABEL: 2\n   J _AUTOLABEL1e20\n"),
+              QByteArray("_AutoLabel8:\r\n    J _AutoLabel0\r\n"));
+}
+
+TEST_F(Expand, TemplateVariables)
+{
+    EXPECT_EQ(expand("_?B10\n"), QByteArray("\r\n"));
+    EXPECT_EQ(expandState().TemplateVars[1], 10);
+    EXPECT_EQ(expand("  _?b12.5\n"), QByteArray("   \r\n"));
+    EXPECT_EQ(expandState().TemplateVars[1], 12);
+    // "^" is the fifth character after "Z": variable 29.
+    expand("_?^-3\n");
+    EXPECT_EQ(expandState().TemplateVars[29], -3);
+
+    // A character that names no variable still gives the empty line and changes nothing.
+    const ExpandState before = expandState();
+    EXPECT_EQ(expand("_?{5\n_?\n_?@1\n"), QByteArray("\r\n\r\n\r\n"));
+    EXPECT_EQ(expandState().TemplateVars, before.TemplateVars);
+}
+
+TEST_F(Expand, EndsOfTheLibrary)
+{
+    lib = TextLibrary("MOD 10 10 10\n{\n   NOP\n   HALT");
+    EXPECT_EQ(ExpandTemplate(lib, lib.codeIndex({10, 10, 10}), rec, 0), QByteArray("    NOP \r\n"));
+    EXPECT_EQ(ExpandTemplate(lib, lib.bytes().size() + 5, rec, 0), QByteArray());
+    EXPECT_EQ(ExpandTemplate(lib, 0, rec, 0), QByteArray());
+}
+
+struct ResolveCase {
+    const char *operand;
+    const char *text;
+};
+
+TEST_F(Expand, RecordPlaceholders)
+{
+    rec.Arg1 = 3;
+    rec.Arg2 = -1;
+    rec.Result = 5;
+    rec.Text = QStringLiteral("A-C");
+    rec.Payload[0] = 2;
+    rec.Payload[5] = 255;
+    expandState().NoteBytes = {1, 2, 3, 4, 9, 9};
+    const ResolveCase cases[] = {
+        {"_CST1", " 3"}, {"_cst2", "-1"},
+        {"_HCST1", " 0"}, {"_HCST2", " 255"}, {"_LCST1", " 3"}, {"_LCST2", " 255"},
+        {"_NOTCST1", "-4"}, {"_NOTCST2", " 0"},
+        {"_VAR1", "VVerde"}, {"_VAR2", "-1"}, {"_RSLT", "VNaranja"},
+        {"_LABEL", "A-C"}, {"_CLABEL", "C0_A-C"}, {"_LABEL_ABC", " 5"}, {"_LABEL_NOTABC", " 2"},
+        {"_TOUR_1", " 2"}, {"_TOUR_2", " 32"}, {"_TOUR_6", " 255"},
+        {"_XCST1", " 1"}, {"_XCST4", " 4"}, {"_XCST5", " 9"},
+        // Not placeholders: copied as written.
+        {"_CST3", "_CST3"}, {"_TOUR_7", "_TOUR_7"}, {" _CST1", " _CST1"}, {"VRoja", "VRoja"}, {"", ""},
+    };
+    for (const ResolveCase &c : cases) {
+        SCOPED_TRACE(c.operand);
+        EXPECT_EQ(resolve(c.operand), QByteArray(c.text));
+    }
+    rec.Text = QStringLiteral("ab");
+    EXPECT_EQ(resolve("_LABEL_ABC"), " 6");
+    EXPECT_EQ(resolve("_LABEL_NOTABC"), " 1");
+    rec.Arg1 = 5;
+    rec.Arg2 = 0;
+    EXPECT_EQ(resolve("_NOTCST1"), "-6");
+    EXPECT_EQ(resolve("_NOTCST2"), "-1");
+    rec.Arg1 = -1;
+    EXPECT_EQ(resolve("_HCST1"), " 255");
+    rec.Arg1 = -32768;
+    EXPECT_EQ(resolve("_HCST1"), " 128");
+    EXPECT_EQ(resolve("_NOTCST1"), " 32767");
+}
+
+TEST_F(Expand, SettingPlaceholders)
+{
+    editor::ProgramSettings &s = editor::ed().Settings;
+    struct Case {
+        std::function<void()> set;
+        const char *operand;
+        const char *text;
+    } cases[] = {
+        {[&] { s.SetLuz = 150; }, "_GLOBAL_LUZ", "150"},
+        {[&] { s.SetLuz = 245; }, "_GLOBAL_LUZ", "245"},
+        {[&] { s.SetLuz = 246; }, "_GLOBAL_LUZ", "VRoja"},
+        {[&] { s.SetLuz = 250; }, "_GLOBAL_LUZ", "VNaranja"},
+        {[&] { s.SenseTO = 250; }, "_GLOBAL_SENSE100_TO", "2"},
+        {[&] { s.SenseTO = 350; }, "_GLOBAL_SENSE100_TO", "4"},
+        {[&] { s.SenseTO = 0; }, "_GLOBAL_SENSE100_TO", "0"},
+        {[&] { s.SenseTO = 30000; }, "_GLOBAL_SENSE100_TO", "255"},
+        {[&] { s.SenseTO = 25; }, "_GLOBAL_SENSE10_TO", "2"},
+        // Negative time-outs clamp to 0.
+        {[&] { s.SenseTO = -500; }, "_GLOBAL_SENSE10_TO", "0"},
+        {[&] { s.CountTO = 1000; }, "_GLOBAL_COUNT100_TO", "10"},
+        {[&] { s.CountTO = 1000; }, "_GLOBAL_COUNT10_TO", "100"},
+        {[&] { s.CountTO = -1; }, "_GLOBAL_COUNT10_TO", "0"},
+        {[&] { s.MotorTime = 455; }, "_GLOBAL_MOTTIME", "46"},
+        {[&] { s.MotorTime = -455; }, "_GLOBAL_MOTTIME", "0"},
+        {[&] { s.DirMode = 1; }, "_GLOBAL_DIRMODE", "1"},
+        {[&] { s.AppID = 31; }, "_GLOBAL_APPID", "223"},
+        {[&] { s.AppID = 0; }, "_global_appid", "192"},
+        {[&] { s.MotorSpin = 800; }, "_GLOBAL_SPIN_90", "16"},
+        {[&] { s.MotorSpin = 801; }, "_GLOBAL_SPIN_135", "24.03"},
+        {[&] { s.MotorSpin = 1; }, "_GLOBAL_SPIN_45", "0.01"},
+        {[&] { s.MotorSpin = -850; }, "_GLOBAL_SPIN_45", "-8.5"},
+        {[&] { s.MotorSpin = 850; }, "_GLOBAL_SPIN_315", "59.5"},
+        {[&] {}, "_GLOBAL_SPIN_360", "_GLOBAL_SPIN_360"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operand);
+        c.set();
+        EXPECT_EQ(resolve(c.operand), QByteArray(c.text));
+    }
+    s.MotorSpin = 850;
+    QByteArrayList spins;
+    for (const char *k : {"45", "90", "135", "180", "225", "270", "315"})
+        spins << resolve(QByteArray("_GLOBAL_SPIN_") + k);
+    EXPECT_EQ(spins.join(' '), "8.5 17 25.5 34 42.5 51 59.5");
+}
+
+TEST_F(Expand, ArithmeticForms)
+{
+    expandState().TemplateVars[1] = 10;
+    rec.Arg1 = 3;
+    rec.Arg2 = 4;
+    const ResolveCase cases[] = {
+        {"_CST1-?B", "-7"}, {"_CST1+?B", " 13"}, {"_CST1*?B", " 30"}, {"_CST1/?B", " 0"},
+        {"_?-CST1B", " 7"}, {"_?+CST1B", " 13"}, {"_?*CST1B", " 30"}, {"_/CST1?B", " 3"},
+        {"_-CST2?B", "-6"}, {"_+CST2?B", " 14"}, {"_*CST2?B", " 40"}, {"_/CST2?B", " 0"},
+        {"_?-CST2B", " 6"}, {"_?+CST2B", " 14"}, {"_?*CST2B", " 40"}, {"_?/CST2B", " 2"},
+        {"_cst1-?b", "-7"},
+        // A missing or out-of-range variable letter reads 0; characters after the eighth are ignored.
+        {"_CST1-?", " 3"}, {"_CST1-?{", " 3"}, {"_CST1-?BXYZ", "-7"},
+        // Division by 0 gives 0.
+        {"_CST1/?", " 0"}, {"_/CST2?C", " 0"},
+        // "_?/CST1" is no form.
+        {"_?/CST1B", "_?/CST1B"},
+    };
+    for (const ResolveCase &c : cases) {
+        SCOPED_TRACE(c.operand);
+        EXPECT_EQ(resolve(c.operand), QByteArray(c.text));
+    }
+    rec.Arg1 = 0;
+    EXPECT_EQ(resolve("_/CST1?B"), " 0");
+    // Divisions round down, multiplications keep the low byte, sums are 32-bit.
+    rec.Arg1 = -7;
+    expandState().TemplateVars[2] = 2;
+    EXPECT_EQ(resolve("_CST1/?C"), "-4");
+    expandState().TemplateVars[2] = 100;
+    rec.Arg1 = 30;
+    EXPECT_EQ(resolve("_CST1*?C"), " 184");
+    expandState().TemplateVars[2] = 2147483647;
+    rec.Arg1 = 1;
+    EXPECT_EQ(resolve("_?+CST1C"), "-2147483648");
+}
+
+TEST_F(Expand, NegativeValuesInLines)
+{
+    rec.Arg1 = 5;
+    expandState().TemplateVars[0] = 9;
+    EXPECT_EQ(expand("   LDC VRoja,_NOTCST1\n   LDC VAzul,_CST1-?A\n"),
+              QByteArray("    LDC VRoja,-6\r\n    LDC VAzul,-4\r\n"));
+}
+
+TEST(ExpandHelpers, ClampTrimAndNames)
+{
+    EXPECT_EQ(ClampByte(0), 0);
+    EXPECT_EQ(ClampByte(255), 255);
+    EXPECT_EQ(ClampByte(256), 255);
+    EXPECT_EQ(ClampByte(-1), 0);
+    EXPECT_EQ(TrimLineStart("\n\r\nA\r\n"), "A\r\n");
+    EXPECT_EQ(TrimLineEnd("\nA\r\n\r"), "\nA");
+    EXPECT_EQ(TrimLineEnd(""), "");
+    EXPECT_EQ(VarName(4), "VRosa");
+    EXPECT_EQ(VarName(0), " 0");
+    EXPECT_EQ(VarName(-2), "-2");
+}
+
+} // namespace
