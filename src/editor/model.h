@@ -1,6 +1,7 @@
 #pragma once
 // The program model: sheets of blocks, name tables, the edit buffer and the
 // hand-over flags between the workspace, the edit commands and the block dialogs.
+#include "config.h"
 #include "grafo.h"
 #include "settings.h"
 #include "tone.h"
@@ -120,6 +121,13 @@ struct EditorState {
 
     ToneTicks Tone;
     StatusPanels Panels;
+
+    // The frame's start-up and the open program's name.
+    uint8_t FirstResize = 1;
+    QString ConfigFile;
+    AppConfig Config;
+    QString ProgramTitle = QStringLiteral("Mi Programa.gtf");
+    QString ProgramPath;
 
     WorkspaceView *View = &headless;
     HeadlessView headless;
