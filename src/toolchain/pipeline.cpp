@@ -113,6 +113,10 @@ QString MemoryPanelText(int32_t genCodeSize, int16_t brickMemSize, int16_t libBr
 BuildPipeline::BuildPipeline(BuildView &view, SourceGenerator &generator, BrickPort &brick, BuildConfig config)
     : view_(view), gen_(generator), brick_(brick), config_(std::move(config))
 {
+    if (!config_.storeScrFile)
+        config_.storeScrFile = [] { return editor::ed().Config.StoreScrFile; };
+    if (!config_.programTitle)
+        config_.programTitle = [] { return editor::ed().ProgramTitle; };
 }
 
 void BuildPipeline::advance(const QString &status)

@@ -86,10 +86,11 @@ public:
     virtual bool runProgram() = 0;
     virtual void waitMs(int32_t ms) = 0;
 };
-// What the configuration and the open program give a build.
+// What the configuration and the open program give a build; by default the
+// configuration's StoreScrFile and the open program's title.
 struct BuildConfig {
-    std::function<bool()> storeScrFile = [] { return false; };
-    std::function<QString()> programTitle = [] { return QStringLiteral("Mi Programa.gtf"); };
+    std::function<bool()> storeScrFile;
+    std::function<QString()> programTitle;
 };
 
 // The window caption of a request, and the share of the bar one step takes.

@@ -205,7 +205,9 @@ TEST_F(Pipeline, GenerationWritesTheSheetsInOrderAndTheTrailer)
         return QByteArray("    NOP ;") + QByteArray::number(sheet) + "\r\n";
     };
     brick.brickMem = 200;
-    ASSERT_TRUE(build(3, {[] { return true; }, [] { return QStringLiteral("Robot.GTF"); }}));
+    editor::ed().Config.StoreScrFile = true;
+    editor::ed().ProgramTitle = QStringLiteral("Robot.GTF");
+    ASSERT_TRUE(build(3));
 
     const QByteArray expected = "    NOP ;0\r\n    NOP ;0\r\n    NOP ;0\r\n    NOP ;2\r\n    NOP ;8\r\n"
                                 "\r\n            END\r\n";
