@@ -5,6 +5,7 @@
 
 #include "editor/mdiform1.h"
 #include "editor/qttranslation.h"
+#include "toolchain/frameloader.h"
 
 #include "common/services.h"
 #include "common/textfile.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     common::writeWholeFile(folder.filePath(QStringLiteral("Config.txt")),
                            "1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + folder.filePath(lib).toLocal8Bit() + "\r\n\r\n");
 
+    toolchain::installLibraryLoader();
     bool started = false;
     QuitAfterFirstPaint quit([&] { return started; });
     editor::MDIForm1 frame;

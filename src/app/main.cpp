@@ -1,5 +1,6 @@
 #include "editor/mdiform1.h"
 #include "editor/qttranslation.h"
+#include "toolchain/frameloader.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     editor::installQtTranslation(app);
+    toolchain::installLibraryLoader();
     editor::MDIForm1 frame;
     frame.showMaximized();
     return app.exec();

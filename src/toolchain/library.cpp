@@ -293,14 +293,8 @@ int lineNumberAt(const QByteArray &bytes, int32_t start)
 
 } // namespace
 
-std::optional<LibLoadError> LoadCompLib(const QString &path)
+std::optional<LibLoadError> ReadCompLibLines()
 {
-    if (!OpenCompLib(path)) {
-        LibLoadError e;
-        e.cannotOpen = true;
-        e.path = path;
-        return e;
-    }
     for (;;) {
         const QString line = ReadLibLine();
         QString copy = line;
@@ -317,6 +311,17 @@ std::optional<LibLoadError> LoadCompLib(const QString &path)
     }
     CloseCompLib();
     return std::nullopt;
+}
+
+std::optional<LibLoadError> LoadCompLib(const QString &path)
+{
+    if (!OpenCompLib(path)) {
+        LibLoadError e;
+        e.cannotOpen = true;
+        e.path = path;
+        return e;
+    }
+    return ReadCompLibLines();
 }
 
 std::optional<QByteArray> ReadLoadedLibrary()

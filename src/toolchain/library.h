@@ -39,6 +39,8 @@ QString ReadLibLine();
 bool ParseLibLine(QString &line);
 void CloseCompLib();
 
+// After OpenCompLib: lines up to END, then CloseCompLib.
+std::optional<LibLoadError> ReadCompLibLines();
 // The full load as start-up and settings run it: open, lines up to END, close.
 std::optional<LibLoadError> LoadCompLib(const QString &path);
 
