@@ -1,0 +1,375 @@
+#include "pipeline.h"
+
+#include "assembler.h"
+#include "library.h"
+#include "state.h"
+
+#include "common/numbers.h"
+#include "common/services.h"
+#include "common/textfile.h"
+#include "editor/model.h"
+
+#include <memory>
+
+namespace toolchain {
+
+const char *const kLibraryOpenFailed = "Error al Abrir la Libreria!";
+const char *const kSourceWriteFailed = "Error al Escribir el Archivo Fuente!";
+const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
+const char *const kFileErrorLabel = "Error de Archivo";
+
+namespace {
+
+std::unique_ptr<PipelineState> g_state;
+
+constexpr int kImageLimit = 2040;
+constexpr int kEditorLineLimit = 31000;
+constexpr int kAutoConnectLimit = 128; // a fixed bound, whatever the library says
+constexpr int kPacketAddressLimit = 255;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString compileErrorText()
+{
+    return QStringLiteral("Se ha generado un error de sintaxis interna, Las Posibles Causas Pueden ser:") + kCrLf +
+           QStringLiteral("- Saltos a Etiquetas Inexistentes: Revise que todos los Saltos vayan a Etiquetas "
+                          "Definidas") +
+           kCrLf +
+           QStringLiteral("- El Programa Excede el Espacio de Memoria del Ladrillo : Puede Verificarlo en la "
+                          "parte Inferior (Memoria: xxx/Espacio)") +
+           kCrLf +
+           QStringLiteral("- Libreria Incorrecta: La Libreria que esta Utilizando No Coincide con el Modelo "
+                          "de Ladrillo Conectado");
+}
+
+class NullGenerator final : public SourceGenerator {
+public:
+    void resetOpenSubCount() override {}
+    void startGeneration(const QByteArray &) override {}
+    QByteArray generate(editor::GrafoRecord &, int16_t) override { return {}; }
+    int openSubCount() const override { return 0; }
+    int32_t genCodeSize() const override { return 0; }
+};
+
+} // namespace
+
+PipelineState &ps()
+{
+    if (!g_state)
+        g_state = std::make_unique<PipelineState>();
+    return *g_state;
+}
+
+void resetPipelineState() { g_state = std::make_unique<PipelineState>(); }
+
+SourceGenerator &nullGenerator()
+{
+    static NullGenerator g;
+    return g;
+}
+
+QString CompiCaption(int16_t request)
+{
+    QString caption;
+    if (request & CompiGenerate)
+        caption = QStringLiteral("Compilar Grafos");
+    if (request & CompiAssemble)
+        caption += caption.isEmpty() ? QStringLiteral("Generar Codigo") : QStringLiteral(", Generar Codigo");
+    if (request & CompiDownload)
+        caption += caption.isEmpty() ? QStringLiteral("Enviar Codigo al Ladrillo") : QStringLiteral(", Enviar Codigo");
+    if (request & CompiRun)
+        caption += caption.isEmpty() ? QStringLiteral("Correr Programa") : QStringLiteral(" y Correr Programa");
+    return caption;
+}
+
+double CompiStep(int16_t request)
+{
+    int steps = 0;
+    if (request & CompiGenerate)
+        steps += 2;
+    for (int bit : {CompiAssemble, CompiDownload, CompiRun})
+        if (request & bit)
+            ++steps;
+    // Single precision, as the bar's arithmetic was.
+    return steps == 0 ? 0.0 : double(100.0f / float(steps));
+}
+
+QString GeneratedSourceName(bool storeScrFile, const QString &programTitle)
+{
+    if (!storeScrFile)
+        return QStringLiteral("SysTemp.src");
+    if (programTitle.size() >= 4 && programTitle.right(4).compare(QLatin1String(".GTF"), Qt::CaseInsensitive) == 0)
+        return programTitle.left(programTitle.size() - 3) + QStringLiteral("src");
+    return programTitle + QStringLiteral(".src");
+}
+
+QString MemoryPanelText(int32_t genCodeSize, int16_t brickMemSize, int16_t libBrickMem)
+{
+    if (brickMemSize != 0)
+        return QStringLiteral("Memoria: %1/%2").arg(genCodeSize).arg(brickMemSize);
+    return QStringLiteral("Memoria: %1/(%2)").arg(genCodeSize).arg(libBrickMem);
+}
+
+BuildPipeline::BuildPipeline(BuildView &view, SourceGenerator &generator, BrickPort &brick, BuildConfig config)
+    : view_(view), gen_(generator), brick_(brick), config_(std::move(config))
+{
+    if (!config_.storeScrFile)
+        config_.storeScrFile = [] { return editor::ed().Config.StoreScrFile; };
+    if (!config_.programTitle)
+        config_.programTitle = [] { return editor::ed().ProgramTitle; };
+}
+
+void BuildPipeline::advance(const QString &status)
+{
+    bar_ += step_;
+    view_.setProgress(int(common::roundHalfEven(bar_)));
+    view_.setStatus(status);
+    view_.processEvents();
+}
+
+bool BuildPipeline::run(int16_t request)
+{
+    PipelineState &p = ps();
+    if (p.Running)
+        return false;
+    p.Running = true;
+    p.CompiMode = request;
+    stages(request);
+    return true;
+}
+
+void BuildPipeline::stages(int16_t request)
+{
+    view_.prepare();
+    view_.setCaption(CompiCaption(request));
+    step_ = CompiStep(request);
+    bar_ = 0;
+    view_.showWindow();
+    gen_.resetOpenSubCount();
+
+    if ((request & CompiGenerate) && !generateStage())
+        return;
+    if ((request & CompiAssemble) && gen_.openSubCount() == 0 && !assembleStage(request))
+        return;
+    downloadStages(request);
+
+    ToolchainState &t = tc();
+    if (t.ProgCounter > t.LibBrickMem) {
+        view_.setStatus(QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(t.ProgCounter));
+        view_.showError(QStringLiteral("Error de Espacio de Memoria"));
+        view_.showExit();
+        view_.waitForClose();
+    }
+    if (editor::ed().NoSintaxis == 0 && gen_.openSubCount() != 0) {
+        view_.setStatus(QStringLiteral("Una o Varias Subrutinas No Tienen Final!"));
+        view_.showError(QStringLiteral("Error de Programacion"));
+        view_.showExit();
+        view_.waitForClose();
+    }
+    view_.setStatus(QStringLiteral("Terminado!"));
+    brick_.waitMs(700);
+    view_.hideWindow();
+    finish();
+}
+
+bool BuildPipeline::generateStage()
+{
+    PipelineState &p = ps();
+    ToolchainState &t = tc();
+    bar_ = 0;
+    advance(QStringLiteral("Abriendo Libreria..."));
+    t.ProgBytes.fill(0);
+    p.ImageReady = false;
+
+    // Template positions belong to the file the last load read.
+    const std::optional<QByteArray> library = ReadLoadedLibrary();
+    if (!library) {
+        stopWithFileError(kLibraryOpenFailed);
+        return false;
+    }
+    const QString path =
+        common::programFile(GeneratedSourceName(config_.storeScrFile(), config_.programTitle()));
+
+    advance(QStringLiteral("Compilando Grafos..."));
+    p.GenSource.clear();
+    gen_.startGeneration(*library);
+
+    editor::EditorState &e = editor::ed();
+    for (editor::GrafoRecord &record : e.ProgGrafos) {
+        if (record.Type == 0)
+            break;
+        p.GenSource += gen_.generate(record, 0);
+    }
+    for (int16_t sheet = 1; sheet < editor::kSheets; ++sheet) {
+        for (editor::GrafoRecord &record : e.SubGrafos[sheet]) {
+            if (record.Type == 0)
+                break;
+            p.GenSource += gen_.generate(record, sheet);
+        }
+    }
+    p.GenSource += "\r\n            END\r\n";
+
+    // Written whole at the end: a failed write leaves an earlier file as it was.
+    if (!common::writeWholeFile(path, p.GenSource)) {
+        stopWithFileError(kSourceWriteFailed);
+        return false;
+    }
+    e.Panels.set(5, MemoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
+    return true;
+}
+
+bool BuildPipeline::assembleStage(int16_t request)
+{
+    PipelineState &p = ps();
+    ToolchainState &t = tc();
+    // No byte of an earlier build may reach the brick.
+    t.ProgBytes.fill(0);
+    p.ImageReady = false;
+    ResetAssembly();
+    advance(QStringLiteral("Compilando Fuente..."));
+
+    std::optional<QByteArray> source;
+    if (!(request & CompiFromEditor)) {
+        source = common::readWholeFile(
+            common::programFile(GeneratedSourceName(config_.storeScrFile(), config_.programTitle())));
+        if (!source) {
+            stopWithFileError(kSourceReadFailed);
+            return false;
+        }
+    }
+    p.EditSource += QStringLiteral("\r\n    END\r\n");
+    if (request & CompiFromEditor)
+        assembleEditorText();
+    else
+        AssembleSource(*source);
+
+    if (!t.CompiMessages.isEmpty()) {
+        view_.showMessages(t.CompiMessages);
+        view_.showExit();
+        common::showMessage(QStringLiteral("Error de Compilacion!"), compileErrorText(),
+                            common::MsgIcon::Exclamation);
+        view_.waitForClose();
+        finish();
+        return false;
+    }
+    // A loop stopped by the image or line bound left an incomplete image.
+    p.ImageReady = t.CompiDone;
+    return true;
+}
+
+void BuildPipeline::assembleEditorText()
+{
+    ToolchainState &t = tc();
+    const QString text = ps().EditSource;
+    const qsizetype length = text.size();
+    qsizetype pos = 1; // 1-based; the last character is never taken
+    for (;;) {
+        QString line;
+        while (pos < length) {
+            const QChar c = text[pos - 1];
+            ++pos;
+            if (c == u'\r')
+                break;
+            if (c != u'\n')
+                line += c;
+        }
+        const bool lastLine = t.LineNumber > kEditorLineLimit;
+        if (CompileLine(line))
+            pos = 1;
+        const bool ended = lastLine || (t.CompiPass == 1 && pos >= length);
+        if (t.CompiDone || t.ProgCounter > kImageLimit || ended)
+            break;
+    }
+}
+
+void BuildPipeline::downloadStages(int16_t request)
+{
+    if (!(request & CompiDownload) || gen_.openSubCount() != 0)
+        return;
+    PipelineState &p = ps();
+    const int16_t size = tc().ProgCounter;
+    editor::StatusPanels &panels = editor::ed().Panels;
+
+    if (p.ImageReady && size > 1 && size <= kAutoConnectLimit && editor::ed().AutoConnect) {
+        panels.set(2, QStringLiteral("Ladrillo: Conectando..."));
+        view_.setStatus(QStringLiteral("Iniciando Conexion con el Ladrillo..."));
+        brick_.waitMs(300);
+        if (brick_.connect()) {
+            panels.set(1, QStringLiteral("USB"));
+            panels.set(2, QStringLiteral("Ladrillo: ") + brick_.modelText());
+        } else {
+            panels.set(2, QStringLiteral("Ladrillo: Ninguno"));
+        }
+    }
+
+    auto sendFailed = [this] {
+        view_.setStatus(QStringLiteral("Error al Enviar Programa!"));
+        view_.showError(QStringLiteral("Error de Conexion! (2)"));
+        brick_.waitMs(1000);
+    };
+    // An image of an assembly that failed or never ran is never sent.
+    if (!p.ImageReady) {
+        sendFailed();
+        return;
+    }
+    if (size <= 1 || size > tc().LibBrickMem)
+        return;
+
+    view_.setProgressRange(0, size);
+    view_.setProgress(0);
+    view_.setStatus(QStringLiteral("Enviando..."));
+    view_.processEvents();
+    if (!ComSendProgPBar(size)) {
+        sendFailed();
+        return;
+    }
+    if (request & CompiRun) {
+        if (brick_.runProgram()) {
+            view_.setStatus(QStringLiteral("Listo!"));
+        } else {
+            view_.setStatus(QStringLiteral("Error al ejecutar!"));
+            view_.showError(QStringLiteral("Error de Conexion! (1)"));
+            brick_.waitMs(1000);
+        }
+        view_.setProgress(10);
+    }
+}
+
+bool BuildPipeline::ComSendProgPBar(int16_t binSize)
+{
+    if (!brick_.linkReady())
+        return false;
+    // The download packet carries a one-byte address.
+    if (binSize < 1 || binSize > kPacketAddressLimit) {
+        view_.setStatus(QStringLiteral("Programa Fuera de Memoria!"));
+        brick_.waitMs(700);
+        return false;
+    }
+    view_.setProgressRange(0, 10);
+    view_.setProgress(3);
+    int16_t length = binSize;
+    if (!brick_.sendProgram(length, tc().ProgBytes.data()))
+        return false;
+    view_.setProgress(6);
+    if (!brick_.endProgram())
+        return false;
+    view_.setProgress(10);
+    return true;
+}
+
+void BuildPipeline::stopWithFileError(const char *status)
+{
+    view_.setStatus(QString::fromLatin1(status));
+    view_.showError(QString::fromLatin1(kFileErrorLabel));
+    view_.showExit();
+    view_.waitForClose();
+    finish();
+}
+
+void BuildPipeline::finish()
+{
+    ps().CompiMode = CompiFinished;
+    ps().Running = false;
+}
+
+} // namespace toolchain

@@ -1,0 +1,142 @@
+#pragma once
+// The build pipeline: generate the source from the graphical program, assemble it,
+// connect when asked, download the image and start it. The stages run as plain code
+// against three seams: the build window (BuildView), the code generator
+// (SourceGenerator) and the brick (BrickPort).
+#include "editor/grafo.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace toolchain {
+
+// Request bits of CompiMode.
+enum CompiBits : int16_t {
+    CompiGenerate = 1,
+    CompiAssemble = 2,
+    CompiDownload = 4,
+    CompiRun = 8,
+    CompiFromEditor = 16,
+    CompiFinished = 255,
+};
+
+struct PipelineState {
+    int16_t CompiMode = CompiFinished;
+    // The last generated source, byte for byte the generated file.
+    QByteArray GenSource;
+    // The source editor's text for CompiFromEditor builds.
+    QString EditSource;
+    // The image of ProgBytes/ProgCounter comes from an assembly that ended without a
+    // message; a download-only request sends nothing otherwise.
+    bool ImageReady = false;
+    bool Running = false;
+};
+
+PipelineState &ps();
+void resetPipelineState();
+
+// What the build window shows. Every call only shows; the pipeline decides.
+class BuildView {
+public:
+    virtual ~BuildView() = default;
+    // Caption empty, lblError, cmdExit and txtErrors hidden, bar at 0 of 100.
+    virtual void prepare() = 0;
+    virtual void setCaption(const QString &caption) = 0;
+    // Shows the window with its picture and lets pending events run once.
+    virtual void showWindow() = 0;
+    virtual void setStatus(const QString &text) = 0;              // lblConectStatus
+    virtual void setProgressRange(int minimum, int maximum) = 0;  // pBarCompi
+    virtual void setProgress(int value) = 0;
+    virtual void showError(const QString &text) = 0;              // lblError
+    virtual void showMessages(const QString &messages) = 0;       // txtErrors
+    virtual void showExit() = 0;                                  // cmdExit, enabled
+    // Lets pending events run until "Cerrar" is clicked.
+    virtual void waitForClose() = 0;
+    virtual void processEvents() = 0;
+    virtual void hideWindow() = 0;
+};
+
+// The code generator as the pipeline drives it.
+class SourceGenerator {
+public:
+    virtual ~SourceGenerator() = default;
+    // OpenSubCount := 0, at the start of every build.
+    virtual void resetOpenSubCount() = 0;
+    // GenFlags, GenBlockCount and AutoLabelCount := 0; the templates come from `library`.
+    virtual void startGeneration(const QByteArray &library) = 0;
+    // GenerateGrafoCode: the record's source text ending in CR LF; it may update the record.
+    virtual QByteArray generate(editor::GrafoRecord &record, int16_t sheet) = 0;
+    virtual int openSubCount() const = 0;
+    virtual int32_t genCodeSize() const = 0;
+};
+
+// The link as the pipeline reaches it: its state and the brick operations.
+class BrickPort {
+public:
+    virtual ~BrickPort() = default;
+    virtual bool linkReady() const = 0;
+    virtual QString modelText() const = 0;
+    virtual int16_t memSize() const = 0;
+    virtual bool connect() = 0;
+    virtual bool sendProgram(int16_t &length, const uint8_t *image) = 0;
+    virtual bool endProgram() = 0;
+    virtual bool runProgram() = 0;
+    virtual void waitMs(int32_t ms) = 0;
+};
+// What the configuration and the open program give a build; by default the
+// configuration's StoreScrFile and the open program's title.
+struct BuildConfig {
+    std::function<bool()> storeScrFile;
+    std::function<QString()> programTitle;
+};
+
+// The window caption of a request, and the share of the bar one step takes.
+QString CompiCaption(int16_t request);
+double CompiStep(int16_t request);
+// The generated file's name in the program folder.
+QString GeneratedSourceName(bool storeScrFile, const QString &programTitle);
+// Status panel 5 after a generation.
+QString MemoryPanelText(int32_t genCodeSize, int16_t brickMemSize, int16_t libBrickMem);
+
+// Texts of the pipeline's failures that have no window of their own.
+extern const char *const kLibraryOpenFailed;
+extern const char *const kSourceWriteFailed;
+extern const char *const kSourceReadFailed;
+extern const char *const kFileErrorLabel;
+
+class BuildPipeline {
+public:
+    BuildPipeline(BuildView &view, SourceGenerator &generator, BrickPort &brick, BuildConfig config = {});
+
+    // Runs one request from start to end; CompiMode reads 255 afterwards. False, doing
+    // nothing, while another build runs.
+    bool run(int16_t request);
+    // Downloads the first `binSize` bytes of ProgBytes; true only when the image reached
+    // the brick.
+    bool ComSendProgPBar(int16_t binSize);
+
+private:
+    void stages(int16_t request);
+    void advance(const QString &status);
+    bool generateStage();
+    bool assembleStage(int16_t request);
+    void assembleEditorText();
+    void downloadStages(int16_t request);
+    void stopWithFileError(const char *status);
+    void finish();
+
+    BuildView &view_;
+    SourceGenerator &gen_;
+    BrickPort &brick_;
+    BuildConfig config_;
+    double step_ = 0;
+    double bar_ = 0;
+};
+
+// The generator until the real one is installed: every record gives no text.
+SourceGenerator &nullGenerator();
+
+} // namespace toolchain

@@ -1,0 +1,167 @@
+// The pipeline on the real link, against the simulated brick.
+#include "toolchain/formscreencompi.h"
+
+#include "pipeline_fakes.h"
+
+#include "toolchain/library.h"
+#include "toolchain/state.h"
+
+#include "editor/model.h"
+#include "link/link.h"
+#include "support/fakes.h"
+#include "support/simbrick.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+using namespace toolchain;
+
+namespace {
+
+struct Toolbar final : brick::ToolbarLinkView {
+    void setButtonPicture(int, int) override {}
+    void setButtonCaption(int button, const QString &caption) override { captions[button] = caption; }
+    std::map<int, QString> captions;
+};
+
+class FakeView final : public BuildView {
+public:
+    void prepare() override {}
+    void setCaption(const QString &) override {}
+    void showWindow() override {}
+    void setStatus(const QString &t) override { statuses << t; }
+    void setProgressRange(int, int) override {}
+    void setProgress(int) override {}
+    void showError(const QString &t) override { errors << t; }
+    void showMessages(const QString &) override {}
+    void showExit() override {}
+    void waitForClose() override {}
+    void processEvents() override {}
+    void hideWindow() override {}
+    QStringList statuses;
+    QStringList errors;
+};
+
+class BuildOnLink : public ::testing::Test {
+public:
+    BuildOnLink()
+    {
+        resetToolchainState();
+        resetPipelineState();
+        editor::resetEditorState();
+        brick::resetLinkState();
+        brick::setToolbarLinkView(&toolbar);
+        // Motor on, a wait, motor off, again.
+        for (int i = 0; i < 4; ++i)
+            editor::ed().ProgGrafos[i].Type = 10;
+        gen.text = [](const editor::GrafoRecord &, int16_t) {
+            return QByteArray("    MOTON 6\r\n    WAIT 10\r\n    MOTOFF 6\r\n");
+        };
+    }
+    ~BuildOnLink() override
+    {
+        brick::resetLinkState(); // closes the simulated device before the brick goes
+        brick::setToolbarLinkView(nullptr);
+    }
+    void SetUp() override { ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
+    void attachAndConnect()
+    {
+        sim->addBrick();
+        bool connected = brick::BrickConnect();
+        ASSERT_TRUE(connected);
+        brick::ConnectTool(connected);
+    }
+    void build(int16_t request)
+    {
+        BuildPipeline pipeline(view, gen, linkPort());
+        ASSERT_TRUE(pipeline.run(request));
+    }
+    QByteArray brickImage(int n)
+    {
+        return QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), n);
+    }
+    QByteArray assembled() const
+    {
+        return QByteArray(reinterpret_cast<const char *>(tc().ProgBytes.data()), tc().ProgCounter);
+    }
+
+    testing_support::TempProgramFolder folder;
+    testing_support::VirtualClock clock;
+    std::optional<testing_support::SimBrick> sim{std::in_place, &clock};
+    Toolbar toolbar;
+    FakeView view;
+    FakeGenerator gen;
+};
+
+TEST_F(BuildOnLink, CompileSendAndRunReachesTheBrick)
+{
+    attachAndConnect();
+    build(15);
+    EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Compilando Fuente...",
+                                          "Enviando...", "Listo!", "Terminado!"}));
+    EXPECT_TRUE(view.errors.isEmpty());
+    ASSERT_GT(tc().ProgCounter, 1);
+    EXPECT_EQ(brickImage(tc().ProgCounter), assembled());
+    EXPECT_GE(sim->device().imageLength, tc().ProgCounter);
+    EXPECT_TRUE(sim->device().downloadErrors.empty());
+    EXPECT_TRUE(sim->device().ran);
+
+    // Running closed the link: the toolbar says so.
+    ShowLinkAfterBuild();
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_FALSE(brick::ls().LinkReady);
+    EXPECT_EQ(editor::ed().Panels.text[2], QStringLiteral("Ladrillo: Conectado?"));
+}
+
+TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
+{
+    struct Case {
+        const char *name;
+        bool attached;
+        std::function<void(BuildOnLink &)> arrange;
+    };
+    const Case cases[] = {
+        {"link never connected", false, [](BuildOnLink &) {}},
+        {"automatic connection finds no brick", false, [](BuildOnLink &) {
+             editor::ed().AutoConnect = true;
+             bool shown = false;
+             brick::ConnectTool(shown); // shows the link ready, as it does with automatic connection
+         }},
+        {"brick silent mid-download", true, [](BuildOnLink &t) {
+             t.attachAndConnect();
+             t.sim->silentFromWrite = t.sim->writes + 1;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        editor::ed().AutoConnect = false;
+        view = FakeView();
+        c.arrange(*this);
+        build(15);
+        EXPECT_TRUE(view.statuses.contains(QStringLiteral("Error al Enviar Programa!")));
+        EXPECT_FALSE(view.statuses.contains(QStringLiteral("Listo!")));
+        EXPECT_EQ(view.errors, QStringList{"Error de Conexion! (2)"});
+        EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
+        if (c.attached) {
+            EXPECT_FALSE(sim->device().ran);
+            EXPECT_EQ(sim->device().imageLength, -1);
+        }
+    }
+}
+
+TEST_F(BuildOnLink, ABuildStoppedBeforeTheRunLeavesTheLinkShownOpen)
+{
+    attachAndConnect();
+    tc().LibBrickMem = 3; // too small: nothing is sent, nothing run
+    build(15);
+    ASSERT_TRUE(brick::ls().UsbLinkOpen);
+    ShowLinkAfterBuild();
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectado!"));
+    EXPECT_TRUE(brick::ls().LinkReady);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// Stand-ins for the generator and the brick as the build pipeline reaches them.
+#include "toolchain/pipeline.h"
+
+#include "editor/grafo.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace toolchain {
+
+struct Generated {
+    int16_t sheet;
+    uint8_t type;
+};
+
+class FakeGenerator final : public SourceGenerator {
+public:
+    void resetOpenSubCount() override { openSub = 0; }
+    void startGeneration(const QByteArray &library) override { libraryBytes = library.size(); }
+    QByteArray generate(editor::GrafoRecord &record, int16_t sheet) override
+    {
+        calls.push_back({sheet, record.Type});
+        if (record.Type == 17 && record.Subtype == 13)
+            openSub = uint8_t(openSub + 1);
+        return text ? text(record, sheet) : QByteArray("    NOP\r\n");
+    }
+    int openSubCount() const override { return openSub; }
+    int32_t genCodeSize() const override { return int32_t(calls.size()); }
+
+    std::function<QByteArray(const editor::GrafoRecord &, int16_t)> text;
+    std::vector<Generated> calls;
+    qsizetype libraryBytes = -1;
+    uint8_t openSub = 0;
+};
+
+class FakeBrick final : public BrickPort {
+public:
+    bool linkReady() const override { return ready; }
+    QString modelText() const override { return QStringLiteral("K3 Edu"); }
+    int16_t memSize() const override { return brickMem; }
+    bool connect() override
+    {
+        ++connects;
+        return connectOk;
+    }
+    bool sendProgram(int16_t &length, const uint8_t *image) override
+    {
+        length = int16_t(length & 0xFF);
+        // The last 4-byte packet carries what follows the image's end.
+        const int padded = (length + 3) / 4 * 4;
+        sent = QByteArray(reinterpret_cast<const char *>(image), padded);
+        if (onSend)
+            onSend();
+        return sendOk;
+    }
+    bool endProgram() override
+    {
+        ++ends;
+        return endOk;
+    }
+    bool runProgram() override
+    {
+        ++runs;
+        return runOk;
+    }
+    void waitMs(int32_t ms) override { waits.push_back(ms); }
+
+    bool ready = true, connectOk = true, sendOk = true, endOk = true, runOk = true;
+    int16_t brickMem = 0;
+    int connects = 0, ends = 0, runs = 0;
+    QByteArray sent; // empty: nothing sent
+    std::vector<int32_t> waits;
+    std::function<void()> onSend;
+};
+
+} // namespace toolchain

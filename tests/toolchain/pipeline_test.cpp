@@ -1,0 +1,453 @@
+#include "pipeline_fakes.h"
+
+#include "toolchain/library.h"
+#include "toolchain/state.h"
+
+#include "common/services.h"
+#include "common/textfile.h"
+#include "editor/model.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace toolchain;
+using testing_support::ScriptedMessages;
+using testing_support::TempProgramFolder;
+using testing_support::VirtualClock;
+
+namespace {
+
+class FakeView final : public BuildView {
+public:
+    void prepare() override { ++prepared; }
+    void setCaption(const QString &c) override { caption = c; }
+    void showWindow() override { shown = true; }
+    void setStatus(const QString &t) override { statuses << t; }
+    void setProgressRange(int lo, int hi) override { ranges << QStringLiteral("%1-%2").arg(lo).arg(hi); }
+    void setProgress(int v) override { progress.push_back(v); }
+    void showError(const QString &t) override { errors << t; }
+    void showMessages(const QString &m) override { messages = m; }
+    void showExit() override { ++exitShown; }
+    void waitForClose() override
+    {
+        ++closeWaits;
+        if (duringWait)
+            duringWait();
+    }
+    void processEvents() override {}
+    void hideWindow() override { hidden = true; }
+
+    int prepared = 0;
+    QString caption;
+    bool shown = false;
+    bool hidden = false;
+    QStringList statuses;
+    QStringList ranges;
+    std::vector<int> progress;
+    QStringList errors;
+    QString messages;
+    int exitShown = 0;
+    int closeWaits = 0;
+    std::function<void()> duringWait;
+};
+
+class Pipeline : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetToolchainState();
+        resetPipelineState();
+        editor::resetEditorState();
+        ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_EQ(tc().LibBrickMem, 255);
+    }
+
+    // A main sheet of `blocks` records; the fake generator gives one NOP (1 byte) each.
+    static void program(int blocks)
+    {
+        for (int i = 0; i < blocks; ++i)
+            editor::ed().ProgGrafos[i].Type = 12;
+    }
+
+    bool build(int16_t request, BuildConfig config = {})
+    {
+        BuildPipeline pipeline(view, gen, brick, std::move(config));
+        return pipeline.run(request);
+    }
+
+    TempProgramFolder folder;
+    VirtualClock clock;
+    ScriptedMessages boxes;
+    FakeView view;
+    FakeGenerator gen;
+    FakeBrick brick;
+};
+
+QByteArray nops(int n) { return QByteArray(n, '\x01'); }
+
+TEST(PipelineTexts, CaptionAndStepFollowTheRequestBits)
+{
+    struct Case {
+        int16_t request;
+        const char *caption;
+        double step;
+    };
+    const Case cases[] = {
+        {3, "Compilar Grafos, Generar Codigo", 100.0 / 3},
+        {4, "Enviar Codigo al Ladrillo", 100},
+        {15, "Compilar Grafos, Generar Codigo, Enviar Codigo y Correr Programa", 20},
+        {18, "Generar Codigo", 100},
+        {30, "Generar Codigo, Enviar Codigo y Correr Programa", 100.0 / 3},
+        {1, "Compilar Grafos", 50},
+        {8, "Correr Programa", 100},
+        {12, "Enviar Codigo al Ladrillo y Correr Programa", 50},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CompiCaption(c.request), QString::fromLatin1(c.caption)) << c.request;
+        EXPECT_NEAR(CompiStep(c.request), c.step, 1e-4) << c.request;
+    }
+}
+
+TEST(PipelineTexts, GeneratedFileName)
+{
+    struct Case {
+        bool store;
+        const char *title;
+        const char *name;
+    };
+    const Case cases[] = {
+        {false, "Mi Programa.gtf", "SysTemp.src"},
+        {true, "Mi Programa.gtf", "Mi Programa.src"},
+        {true, "robot.GtF", "robot.src"},
+        {true, ".gtf", ".src"},
+        {true, "gtf", "gtf.src"},
+        {true, "abc", "abc.src"},
+        {true, "prog.txt", "prog.txt.src"},
+        {true, "prog.gtf2", "prog.gtf2.src"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GeneratedSourceName(c.store, QString::fromLatin1(c.title)), QString::fromLatin1(c.name))
+            << c.title;
+}
+
+TEST(PipelineTexts, MemoryPanelPrefersTheBricksOwnSize)
+{
+    EXPECT_EQ(MemoryPanelText(42, 200, 255), QStringLiteral("Memoria: 42/200"));
+    EXPECT_EQ(MemoryPanelText(42, 0, 255), QStringLiteral("Memoria: 42/(255)"));
+    EXPECT_EQ(MemoryPanelText(0, 0, -1), QStringLiteral("Memoria: 0/(-1)"));
+}
+
+TEST_F(Pipeline, EveryRequestRunsItsStages)
+{
+    struct Case {
+        const char *name;
+        int16_t before; // a build run first, 0 for none
+        int16_t request;
+        QStringList statuses;
+        std::vector<int> progress;
+        bool sent;
+        bool ran;
+        QStringList errors;
+    };
+    const QStringList generate = {"Abriendo Libreria...", "Compilando Grafos...", "Compilando Fuente..."};
+    const Case cases[] = {
+        {"compile", 0, 3, generate + QStringList{"Terminado!"}, {33, 67, 100}, false, false, {}},
+        {"compile, send and run", 0, 15,
+         generate + QStringList{"Enviando...", "Listo!", "Terminado!"}, {20, 40, 60, 0, 3, 6, 10, 10}, true, true,
+         {}},
+        {"send after compile", 3, 4, {"Enviando...", "Terminado!"}, {0, 3, 6, 10}, true, false, {}},
+        {"send with nothing assembled", 0, 4, {"Error al Enviar Programa!", "Terminado!"}, {}, false, false,
+         {"Error de Conexion! (2)"}},
+        {"editor compile", 0, 18, {"Compilando Fuente...", "Terminado!"}, {100}, false, false, {}},
+        {"editor compile, send and run", 0, 30, {"Compilando Fuente...", "Enviando...", "Listo!", "Terminado!"},
+         {33, 0, 3, 6, 10, 10}, true, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        program(5);
+        ps().EditSource = QStringLiteral("    NOP\r\n    NOP\r\n    NOP\r\n    NOP\r\n    NOP");
+        if (c.before) {
+            ASSERT_TRUE(build(c.before));
+        }
+        view = FakeView();
+        brick.sent.clear();
+        brick.runs = 0;
+
+        ASSERT_TRUE(build(c.request));
+        EXPECT_EQ(view.caption, CompiCaption(c.request));
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.progress, c.progress);
+        EXPECT_EQ(view.errors, c.errors);
+        EXPECT_EQ(brick.sent, c.sent ? QByteArray(nops(5) + QByteArray(3, '\0')) : QByteArray());
+        EXPECT_EQ(brick.runs, c.ran ? 1 : 0);
+        EXPECT_TRUE(view.hidden);
+        EXPECT_EQ(view.closeWaits, 0);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    }
+}
+
+TEST_F(Pipeline, GenerationWritesTheSheetsInOrderAndTheTrailer)
+{
+    program(3);
+    editor::ed().ProgGrafos[4].Type = 12; // after the Type 0 record: never generated
+    editor::ed().SubGrafos[2][0].Type = 17;
+    editor::ed().SubGrafos[2][0].Subtype = 15;
+    editor::ed().SubGrafos[8][0].Type = 12;
+    gen.text = [](const editor::GrafoRecord &, int16_t sheet) {
+        return QByteArray("    NOP ;") + QByteArray::number(sheet) + "\r\n";
+    };
+    brick.brickMem = 200;
+    editor::ed().Config.StoreScrFile = true;
+    editor::ed().ProgramTitle = QStringLiteral("Robot.GTF");
+    ASSERT_TRUE(build(3));
+
+    const QByteArray expected = "    NOP ;0\r\n    NOP ;0\r\n    NOP ;0\r\n    NOP ;2\r\n    NOP ;8\r\n"
+                                "\r\n            END\r\n";
+    EXPECT_EQ(ps().GenSource, expected);
+    EXPECT_EQ(common::readWholeFile(folder.file("Robot.src")), expected);
+    EXPECT_FALSE(QFile::exists(folder.file("SysTemp.src")));
+    EXPECT_GT(gen.libraryBytes, 0);
+    EXPECT_EQ(editor::ed().Panels.text[5], QStringLiteral("Memoria: 5/200"));
+    EXPECT_EQ(tc().ProgCounter, 5);
+}
+
+TEST_F(Pipeline, DownloadFailuresAreNeverReportedAsSuccess)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeBrick &)> brickState;
+        QStringList tail; // statuses after "Compilando Fuente..."
+        QStringList errors;
+        int ends;
+        int runs;
+    };
+    const Case cases[] = {
+        {"link not ready", [](FakeBrick &b) { b.ready = false; },
+         {"Enviando...", "Error al Enviar Programa!", "Terminado!"}, {"Error de Conexion! (2)"}, 0, 0},
+        {"packet unanswered", [](FakeBrick &b) { b.sendOk = false; },
+         {"Enviando...", "Error al Enviar Programa!", "Terminado!"}, {"Error de Conexion! (2)"}, 0, 0},
+        {"end refused", [](FakeBrick &b) { b.endOk = false; },
+         {"Enviando...", "Error al Enviar Programa!", "Terminado!"}, {"Error de Conexion! (2)"}, 1, 0},
+        {"start refused", [](FakeBrick &b) { b.runOk = false; },
+         {"Enviando...", "Error al ejecutar!", "Terminado!"}, {"Error de Conexion! (1)"}, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        c.brickState(brick);
+        program(6);
+        ASSERT_TRUE(build(15));
+        EXPECT_EQ(view.statuses.mid(3), c.tail);
+        EXPECT_EQ(view.errors, c.errors);
+        EXPECT_EQ(brick.ends, c.ends);
+        EXPECT_EQ(brick.runs, c.runs);
+        EXPECT_EQ(brick.waits, (std::vector<int32_t>{1000, 700}));
+    }
+}
+
+TEST_F(Pipeline, SizeAndMemoryChecks)
+{
+    struct Case {
+        const char *name;
+        int blocks;
+        int16_t libBrickMem;
+        bool autoConnect;
+        bool connectOk;
+        int16_t request;
+        QStringList tail; // statuses after the stages of generation
+        QStringList errors;
+        int connects;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"library without BRICKMEM", 5, 0, false, true, 3,
+         {"El Programa Excede la Memoria Disponible! (5)", "Terminado!"}, {"Error de Espacio de Memoria"}, 0, false},
+        {"image beyond the library", 300, 255, false, true, 15,
+         {"El Programa Excede la Memoria Disponible! (300)", "Terminado!"}, {"Error de Espacio de Memoria"}, 0, false},
+        {"image beyond a packet address", 300, 400, false, true, 15,
+         {"Enviando...", "Programa Fuera de Memoria!", "Error al Enviar Programa!", "Terminado!"},
+         {"Error de Conexion! (2)"}, 0, false},
+        {"automatic connection", 128, 255, true, true, 15,
+         {"Iniciando Conexion con el Ladrillo...", "Enviando...", "Listo!", "Terminado!"}, {}, 1, true},
+        {"automatic connection fails, download still tried", 128, 255, true, false, 15,
+         {"Iniciando Conexion con el Ladrillo...", "Enviando...", "Listo!", "Terminado!"}, {}, 1, true},
+        {"too large to connect automatically", 129, 255, true, true, 15, {"Enviando...", "Listo!", "Terminado!"}, {},
+         0, true},
+        {"image of one byte", 1, 255, true, true, 15, {"Terminado!"}, {}, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        brick.connectOk = c.connectOk;
+        tc().LibBrickMem = c.libBrickMem;
+        editor::ed().AutoConnect = c.autoConnect;
+        program(c.blocks);
+        ASSERT_TRUE(build(c.request));
+        EXPECT_EQ(view.statuses.mid(3), c.tail);
+        EXPECT_EQ(view.errors, c.errors);
+        EXPECT_EQ(brick.connects, c.connects);
+        EXPECT_EQ(!brick.sent.isEmpty(), c.sent);
+        EXPECT_EQ(view.closeWaits, c.errors.contains("Error de Espacio de Memoria") ? 1 : 0);
+        if (c.connects) {
+            EXPECT_EQ(editor::ed().Panels.text[2],
+                      c.connectOk ? QStringLiteral("Ladrillo: K3 Edu") : QStringLiteral("Ladrillo: Ninguno"));
+            EXPECT_EQ(brick.waits.front(), 300);
+        }
+    }
+}
+
+TEST_F(Pipeline, OpenSubroutineSkipsAssemblyAndDownload)
+{
+    for (uint8_t noSintaxis : {0, 1}) {
+        SCOPED_TRACE(noSintaxis);
+        SetUp();
+        view = FakeView();
+        editor::ed().NoSintaxis = noSintaxis;
+        program(2);
+        editor::ed().SubGrafos[1][0].Type = 17;
+        editor::ed().SubGrafos[1][0].Subtype = 13; // a start without its end
+        tc().ProgCounter = 300; // the previous assembly's size is still checked
+        ASSERT_TRUE(build(15));
+        QStringList expected = {"Abriendo Libreria...", "Compilando Grafos...",
+                                "El Programa Excede la Memoria Disponible! (300)"};
+        if (noSintaxis == 0)
+            expected << "Una o Varias Subrutinas No Tienen Final!";
+        expected << "Terminado!";
+        EXPECT_EQ(view.statuses, expected);
+        EXPECT_TRUE(brick.sent.isEmpty());
+        EXPECT_EQ(brick.connects, 0);
+    }
+}
+
+TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
+{
+    const QByteArray longLabel = QByteArray(101, 'A') + ":\r\n    NOP\r\n";
+    for (const QByteArray &bad : {QByteArray("    FOO\r\n"), longLabel}) { // an error; a warning only
+        SCOPED_TRACE(bad.left(12).toStdString());
+        SetUp();
+        view = FakeView();
+        gen = FakeGenerator();
+        boxes.shown.clear();
+        program(5);
+        ASSERT_TRUE(build(15)); // a good image first
+        ASSERT_EQ(brick.sent.size(), 8);
+        brick.sent.clear();
+
+        gen.text = [bad](const editor::GrafoRecord &, int16_t) { return bad; };
+        view = FakeView();
+        ASSERT_TRUE(build(15));
+        EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Compilando Fuente..."}));
+        EXPECT_EQ(view.messages, tc().CompiMessages);
+        EXPECT_FALSE(view.messages.isEmpty());
+        EXPECT_EQ(view.exitShown, 1);
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_FALSE(view.hidden);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error de Compilacion!"));
+        EXPECT_EQ(boxes.shown[0].icon, common::MsgIcon::Exclamation);
+        const QStringList lines = boxes.shown[0].text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_EQ(lines[0], QStringLiteral("Se ha generado un error de sintaxis interna, Las Posibles Causas Pueden ser:"));
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("- Libreria Incorrecta: ")));
+        EXPECT_TRUE(brick.sent.isEmpty());
+
+        // The failed assembly's image is not sent by a download-only request either.
+        view = FakeView();
+        ASSERT_TRUE(build(4));
+        EXPECT_TRUE(brick.sent.isEmpty());
+        EXPECT_EQ(view.statuses, (QStringList{"Error al Enviar Programa!", "Terminado!"}));
+        EXPECT_EQ(view.errors, QStringList{"Error de Conexion! (2)"});
+    }
+}
+
+TEST_F(Pipeline, NoByteOfAnEarlierImageIsSent)
+{
+    ps().EditSource = QStringLiteral("    NOP\r\n    NOP\r\n    NOP\r\n    NOP\r\n    NOP\r\n    NOP\r\n    NOP");
+    ASSERT_TRUE(build(18));
+    ASSERT_EQ(tc().ProgCounter, 7);
+    ps().EditSource = QStringLiteral("    NOP\r\n    NOP");
+    ASSERT_TRUE(build(30));
+    EXPECT_EQ(brick.sent, QByteArray("\x01\x01\0\0", 4));
+}
+
+TEST_F(Pipeline, EditorTextLinesAndTrailer)
+{
+    ps().EditSource = QStringLiteral("\r\n    FOO");
+    ASSERT_TRUE(build(18));
+    EXPECT_TRUE(tc().CompiMessages.startsWith(QStringLiteral(" 2 - Error: Instruccion Inexistente [1008]")))
+        << tc().CompiMessages.toStdString();
+
+    // Every assembly appends the END trailer, the generated source's included.
+    ps().EditSource = QStringLiteral("x");
+    program(1);
+    ASSERT_TRUE(build(3));
+    EXPECT_EQ(ps().EditSource, QStringLiteral("x\r\n    END\r\n"));
+}
+
+TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> breakIt;
+        int16_t request;
+        const char *status;
+    };
+    const Case cases[] = {
+        {"library gone", [] { tc().LoadedLibFile = QStringLiteral("/nonexistent/lib.LIB"); }, 15,
+         kLibraryOpenFailed},
+        {"program folder gone", [] { common::setProgramFolder(QStringLiteral("/nonexistent/folder")); }, 15,
+         kSourceWriteFailed},
+        {"no generated file to assemble", [] {}, 2, kSourceReadFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        view = FakeView();
+        common::setProgramFolder(folder.path());
+        program(3);
+        c.breakIt();
+        ASSERT_TRUE(build(c.request));
+        EXPECT_EQ(view.statuses.last(), QString::fromLatin1(c.status));
+        EXPECT_EQ(view.errors, QStringList{kFileErrorLabel});
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_FALSE(view.hidden);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        EXPECT_FALSE(ps().Running);
+        EXPECT_TRUE(brick.sent.isEmpty());
+    }
+    common::setProgramFolder(folder.path());
+}
+
+TEST_F(Pipeline, ASecondRequestWhileOneRunsIsRefused)
+{
+    tc().LibBrickMem = 0; // the memory check waits for "Cerrar"
+    program(2);
+    bool inner = true;
+    int16_t modeDuringWait = 0;
+    view.duringWait = [&] {
+        FakeView other;
+        BuildPipeline second(other, gen, brick);
+        inner = second.run(15);
+        modeDuringWait = ps().CompiMode;
+    };
+    ASSERT_TRUE(build(3));
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(modeDuringWait, 3);
+    EXPECT_EQ(ps().CompiMode, CompiFinished);
+    EXPECT_TRUE(build(3)); // and a later one runs
+}
+
+} // namespace
