@@ -1,5 +1,7 @@
 #include "expander.h"
 
+#include "tokenizer.h"
+
 #include "common/codepage.h"
 #include "common/numbers.h"
 #include "editor/model.h"
@@ -46,35 +48,6 @@ int templateVarIndex(char x)
 {
     const int idx = static_cast<unsigned char>(x >= 'a' && x <= 'z' ? x - 32 : x) - 'A';
     return idx >= 0 && idx < kTemplateVars ? idx : -1;
-}
-
-// The shared tokenizer's rules, on bytes; positions are 1-based.
-QByteArray nextToken(const QByteArray &text, int &pos, char sep)
-{
-    const int len = static_cast<int>(text.size());
-    if (pos == 0)
-        pos = 1;
-    while (pos <= len && text[pos - 1] == ' ')
-        ++pos;
-    if (pos <= len) {
-        const int p = static_cast<int>(text.indexOf(sep, pos - 1)) + 1;
-        if (p > 0) {
-            QByteArray token = text.mid(pos - 1, p - pos);
-            pos = p + 1;
-            return token;
-        }
-        const int p2 = static_cast<int>(text.indexOf('\r', pos - 1)) + 1;
-        if (p2 > pos) {
-            QByteArray token = text.mid(pos - 1, p2 - pos);
-            pos = p2 + 1;
-            return token;
-        }
-    }
-    if (pos > len)
-        return {};
-    QByteArray token = text.mid(pos - 1);
-    pos = len + 2;
-    return token;
 }
 
 QByteArray trimBlanks(const QByteArray &text)
@@ -256,11 +229,11 @@ void handleLine(QByteArray line, const editor::GrafoRecord &record, int16_t shee
 
     const QByteArray trimmed = trimBlanks(line);
     int pos = 1;
-    const QByteArray word = nextToken(trimmed, pos, ' ');
+    const QByteArray word = NextToken(trimmed, pos, ' ');
     QByteArray out = word + ' ';
     const QByteArray directive = word.toUpper();
     if (directive == "NEW_AUTOLABEL") {
-        const int slot = slotOf(nextToken(trimmed, pos, ' '));
+        const int slot = slotOf(NextToken(trimmed, pos, ' '));
         g_expand.AutoLabels[slot] = ++g_expand.AutoLabelCount;
         return;
     }
@@ -269,7 +242,7 @@ void handleLine(QByteArray line, const editor::GrafoRecord &record, int16_t shee
     } else if (directive == "_PLACECLABEL:") {
         out = clabel(record, sheet) + ':';
     } else if (directive == "_AUTOLABEL:") {
-        const int slot = slotOf(nextToken(trimmed, pos, ' '));
+        const int slot = slotOf(NextToken(trimmed, pos, ' '));
         out = "_AutoLabel" + plainBytes(g_expand.AutoLabels[slot]) + ':';
     } else if (directive.startsWith("_?")) {
         // A character that names no variable leaves the variables alone.
@@ -288,7 +261,7 @@ void handleLine(QByteArray line, const editor::GrafoRecord &record, int16_t shee
 
     const bool indented = out.startsWith("  ");
     for (int i = 0; i < 8; ++i) {
-        QByteArray arg = ResolveArgument(nextToken(trimmed, pos, ','), record, sheet);
+        QByteArray arg = ResolveArgument(NextToken(trimmed, pos, ','), record, sheet);
         if (arg.size() >= 10 && arg.left(10).toUpper() == "_AUTOLABEL")
             arg = "_AutoLabel" + plainBytes(g_expand.AutoLabels[slotOf(arg.mid(10))]);
         if (indented && !arg.isEmpty())

@@ -2,6 +2,8 @@
 // Template expansion: one library template becomes source lines for one block.
 // Texts are bytes, one character per byte (Windows-1252), as in the library and the
 // generated source.
+#include "state.h"
+
 #include "editor/grafo.h"
 
 #include <QByteArray>
@@ -10,22 +12,6 @@
 #include <cstdint>
 
 namespace toolchain {
-
-// (Type, Subtype, Variant), each 9..26 when the library can hold it.
-struct TemplateKey {
-    int Type = 0;
-    int Subtype = 0;
-    int Variant = 0;
-    bool inRange() const
-    {
-        auto in = [](int v) { return v >= 9 && v <= 26; };
-        return in(Type) && in(Subtype) && in(Variant);
-    }
-};
-
-constexpr TemplateKey HeaderKey{26, 9, 9};
-constexpr TemplateKey DefaultKey{26, 9, 10};
-constexpr TemplateKey TourEndKey{10, 17, 10};
 
 // What the expander and the generator need of the loaded compile library.
 class TemplateSource {

@@ -1,5 +1,7 @@
 #include "formscreencompi.h"
 
+#include "sourcegen.h"
+
 #include "common/numbers.h"
 #include "editor/model.h"
 #include "link/link.h"
@@ -63,7 +65,7 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     : area_(area), imgGrafo_(new QLabel), lblConectStatus_(new QLabel(QStringLiteral("Compilando Grafica........"))),
       lblProgressBar_(new QLabel(QStringLiteral("Progreso de Compilacion"))), pBarCompi_(new QProgressBar),
       lblError_(new QLabel), txtErrors_(new QPlainTextEdit), cmdExit_(new QPushButton(QStringLiteral("Cerrar"))),
-      pipeline_(*this, seams().generator ? *seams().generator : nullGenerator(),
+      pipeline_(*this, seams().generator ? *seams().generator : grafoGenerator(),
                 seams().brick ? *seams().brick : linkPort(), seams().config)
 {
     setObjectName(QStringLiteral("formScreenCompi"));

@@ -13,8 +13,8 @@ class QPushButton;
 
 namespace toolchain {
 
-// What the frame installs once; a null member keeps the default (the generator that
-// gives no text until the real one is installed, the link itself).
+// What the frame installs once; a null member keeps the default (the generator on
+// the loaded library, the link itself).
 struct BuildSeams {
     SourceGenerator *generator = nullptr;
     BrickPort *brick = nullptr;

@@ -42,7 +42,7 @@ public:
     }
 
     // Keys outside 9..26 (odd payload codes) have no template.
-    bool has(TemplateKey k) const { return k.inRange() && lib_.codeIndex(k) != 0; }
+    bool has(TemplateKey k) const { return k.valid() && lib_.codeIndex(k) != 0; }
 
     void expand(TemplateKey k, bool counted)
     {

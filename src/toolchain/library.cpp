@@ -1,5 +1,6 @@
 #include "library.h"
 
+#include "generator.h"
 #include "tokenizer.h"
 
 #include "common/codepage.h"
@@ -34,8 +35,6 @@ bool OpenCompLib(const QString &path)
     s.CodeIndex.clear();
     s.HelpIndex.clear();
     s.FuncSizeTable.clear();
-    s.GenFlags = 0;
-    s.GenBlockCount = 0;
     s.LibCurKey = TemplateKey{};
     s.LibOpen = false;
     s.LibBytes.clear();
@@ -55,8 +54,12 @@ bool OpenCompLib(const QString &path)
     s.LibFilePos = 1;
     s.LibLineStart = 1;
     s.LibOpen = true;
-    s.AutoLabelCount = 0;
-    s.GenCodeSize = 0;
+    // A new library starts the generator's counts afresh.
+    expandState().AutoLabelCount = 0;
+    GenState &g = genState();
+    g.GenFlags = 0;
+    g.GenBlockCount = 0;
+    g.GenCodeSize = 0;
     return true;
 }
 
@@ -167,7 +170,7 @@ bool setKeyPosition(QString &line, KeyTable<int32_t> &table, int32_t position)
     } else {
         table.set(*t, *st, *v, position);
     }
-    s.LibCurKey = TemplateKey{uint8_t(*t), uint8_t(*st), uint8_t(*v)};
+    s.LibCurKey = TemplateKey{*t, *st, *v};
     return true;
 }
 

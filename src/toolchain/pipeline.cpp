@@ -42,15 +42,6 @@ QString compileErrorText()
                           "de Ladrillo Conectado");
 }
 
-class NullGenerator final : public SourceGenerator {
-public:
-    void resetOpenSubCount() override {}
-    void startGeneration(const QByteArray &) override {}
-    QByteArray generate(editor::GrafoRecord &, int16_t) override { return {}; }
-    int openSubCount() const override { return 0; }
-    int32_t genCodeSize() const override { return 0; }
-};
-
 } // namespace
 
 PipelineState &ps()
@@ -62,10 +53,24 @@ PipelineState &ps()
 
 void resetPipelineState() { g_state = std::make_unique<PipelineState>(); }
 
-SourceGenerator &nullGenerator()
+QByteArray GenerateProgramSource(SourceGenerator &generator, const QByteArray &library)
 {
-    static NullGenerator g;
-    return g;
+    generator.startGeneration(library);
+    QByteArray source;
+    editor::EditorState &e = editor::ed();
+    for (editor::GrafoRecord &record : e.ProgGrafos) {
+        if (record.Type == 0)
+            break;
+        source += generator.generate(record, 0);
+    }
+    for (int16_t sheet = 1; sheet < editor::kSheets; ++sheet) {
+        for (editor::GrafoRecord &record : e.SubGrafos[sheet]) {
+            if (record.Type == 0)
+                break;
+            source += generator.generate(record, sheet);
+        }
+    }
+    return source + "\r\n            END\r\n";
 }
 
 QString CompiCaption(int16_t request)
@@ -191,30 +196,14 @@ bool BuildPipeline::generateStage()
         common::programFile(GeneratedSourceName(config_.storeScrFile(), config_.programTitle()));
 
     advance(QStringLiteral("Compilando Grafos..."));
-    p.GenSource.clear();
-    gen_.startGeneration(*library);
-
-    editor::EditorState &e = editor::ed();
-    for (editor::GrafoRecord &record : e.ProgGrafos) {
-        if (record.Type == 0)
-            break;
-        p.GenSource += gen_.generate(record, 0);
-    }
-    for (int16_t sheet = 1; sheet < editor::kSheets; ++sheet) {
-        for (editor::GrafoRecord &record : e.SubGrafos[sheet]) {
-            if (record.Type == 0)
-                break;
-            p.GenSource += gen_.generate(record, sheet);
-        }
-    }
-    p.GenSource += "\r\n            END\r\n";
+    p.GenSource = GenerateProgramSource(gen_, *library);
 
     // Written whole at the end: a failed write leaves an earlier file as it was.
     if (!common::writeWholeFile(path, p.GenSource)) {
         stopWithFileError(kSourceWriteFailed);
         return false;
     }
-    e.Panels.set(5, MemoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
+    editor::ed().Panels.set(5, MemoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
     return true;
 }
 

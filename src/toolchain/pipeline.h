@@ -136,7 +136,9 @@ private:
     double bar_ = 0;
 };
 
-// The generator until the real one is installed: every record gives no text.
-SourceGenerator &nullGenerator();
+// The program's source as a build writes it: the main sheet, then subroutine sheets
+// 1..8, each up to its first empty record, then the END line. Records may change
+// (a recorded path writes back its step count).
+QByteArray GenerateProgramSource(SourceGenerator &generator, const QByteArray &library);
 
 } // namespace toolchain

@@ -15,9 +15,9 @@ constexpr int kKeySpan = kKeyMax - kKeyMin + 1; // 18
 
 // (Type, Subtype, Variant), each 9..26. Type 0 marks "no key yet".
 struct TemplateKey {
-    uint8_t Type = 0;
-    uint8_t Subtype = 0;
-    uint8_t Variant = 0;
+    int Type = 0;
+    int Subtype = 0;
+    int Variant = 0;
     bool valid() const { return inRange(Type) && inRange(Subtype) && inRange(Variant); }
     static bool inRange(int v) { return v >= kKeyMin && v <= kKeyMax; }
     friend bool operator==(const TemplateKey &, const TemplateKey &) = default;
@@ -127,12 +127,6 @@ struct ToolchainState {
     QString LoadedLibFile;
     QByteArray LibBytes; // the open library's bytes, while the loader reads it
     int32_t LibLineStart = 1; // where the line ReadLibLine returned last begins
-
-    // Generator pass values (the loader clears them too).
-    int32_t GenBlockCount = 0;
-    uint8_t GenFlags = 0;
-    int32_t GenCodeSize = 0;
-    int32_t AutoLabelCount = 0;
 
     // Shared by the library parser and the assembler, which never run together.
     int TokenPos = 1;

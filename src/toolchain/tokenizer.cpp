@@ -4,28 +4,56 @@
 
 namespace toolchain {
 
-QString NextToken(const QString &text, int &pos, const QString &separator)
+namespace {
+
+char16_t code(QChar c) { return c.unicode(); }
+char16_t code(char c) { return static_cast<unsigned char>(c); }
+char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// One rule for both kinds of text: the library and the assembler read characters,
+// the template expander reads the library's bytes.
+template <typename Text, typename Unit>
+Text nextToken(const Text &text, int &pos, Unit separator)
 {
     if (pos <= 0)
         pos = 1;
     const int n = int(text.size());
-    while (pos <= n && text[pos - 1] == u' ')
+    while (pos <= n && code(text[pos - 1]) == u' ')
         ++pos;
     const int from = pos - 1;
-    const int p = from <= n ? int(text.indexOf(separator, from, Qt::CaseInsensitive)) : -1;
+    auto find = [&](auto matches) {
+        for (int i = from; i < n; ++i)
+            if (matches(text[i]))
+                return i;
+        return -1;
+    };
+    const char16_t sep = lowerAscii(code(separator));
+    const int p = find([&](Unit c) { return lowerAscii(code(c)) == sep; });
     if (p >= 0) {
         pos = p + 2;
         return text.mid(from, p - from);
     }
-    const int cr = from <= n ? int(text.indexOf(u'\r', from)) : -1;
+    const int cr = find([](Unit c) { return code(c) == u'\r'; });
     if (cr > from) {
         pos = cr + 2;
         return text.mid(from, cr - from);
     }
     if (pos > n)
-        return QString();
+        return Text();
     pos = n + 2;
     return text.mid(from);
+}
+
+} // namespace
+
+QString NextToken(const QString &text, int &pos, const QString &separator)
+{
+    return nextToken(text, pos, separator.isEmpty() ? QChar() : separator[0]);
+}
+
+QByteArray NextToken(const QByteArray &text, int &pos, char separator)
+{
+    return nextToken(text, pos, separator);
 }
 
 uint8_t HexDigitValue(const QString &digit)

@@ -1,6 +1,7 @@
 #pragma once
 // Tokens and hexadecimal digits, shared by the library parser, the template
 // expander, the assembler and the program-file reader. Positions count from 1.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -12,6 +13,8 @@ namespace toolchain {
 // separator further on, the token ends at the next carriage return, else at the end
 // of the text; once the text is used up every call gives an empty token.
 QString NextToken(const QString &text, int &pos, const QString &separator);
+// The same on bytes, one character per byte.
+QByteArray NextToken(const QByteArray &text, int &pos, char separator);
 
 uint8_t HexDigitValue(const QString &digit);
 // Two digits at most; any other length gives 0.

@@ -1,4 +1,5 @@
 #include "toolchain/assembler.h"
+#include "toolchain/generator.h"
 #include "toolchain/library.h"
 
 #include "common/codepage.h"
@@ -228,6 +229,18 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->cannotOpen);
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(Library, OpeningALibraryStartsTheGeneratorCountsAfresh)
+{
+    expandState().AutoLabelCount = 7;
+    genState() = GenState{5, 1, 40, 2};
+    ASSERT_FALSE(load({"BRICKMODEL ONE"}));
+    EXPECT_EQ(expandState().AutoLabelCount, 0);
+    EXPECT_EQ(genState().GenBlockCount, 0);
+    EXPECT_EQ(genState().GenFlags, 0);
+    EXPECT_EQ(genState().GenCodeSize, 0);
+    EXPECT_EQ(genState().OpenSubCount, 2); // the build resets it, not the loader
 }
 
 TEST_F(Library, TemplatesAreReadFromTheFileTheLastLoadRead)

@@ -50,14 +50,14 @@ TextLibrary::TextLibrary(const QByteArray &text)
 int32_t TextLibrary::codeIndex(toolchain::TemplateKey k) const
 {
     // The loader's tables hold only keys 9..26: asking for another would read past them.
-    EXPECT_TRUE(k.inRange()) << k.Type << "," << k.Subtype << "," << k.Variant;
+    EXPECT_TRUE(k.valid()) << k.Type << "," << k.Subtype << "," << k.Variant;
     auto it = index_.find({k.Type, k.Subtype, k.Variant});
     return it == index_.end() ? 0 : it->second;
 }
 
 uint8_t TextLibrary::funcSize(toolchain::TemplateKey k) const
 {
-    EXPECT_TRUE(k.inRange()) << k.Type << "," << k.Subtype << "," << k.Variant;
+    EXPECT_TRUE(k.valid()) << k.Type << "," << k.Subtype << "," << k.Variant;
     auto it = size_.find({k.Type, k.Subtype, k.Variant});
     return it == size_.end() ? 0 : it->second;
 }

@@ -1,0 +1,32 @@
+#include "sourcegen.h"
+
+#include "generator.h"
+
+namespace toolchain {
+
+int32_t LoadedTemplates::codeIndex(TemplateKey key) const { return tc().CodeIndex(key); }
+uint8_t LoadedTemplates::funcSize(TemplateKey key) const { return tc().FuncSizeTable(key); }
+
+void GrafoSourceGenerator::resetOpenSubCount() { genState().OpenSubCount = 0; }
+
+void GrafoSourceGenerator::startGeneration(const QByteArray &library)
+{
+    templates_ = LoadedTemplates(library);
+    StartGenerationPass();
+}
+
+QByteArray GrafoSourceGenerator::generate(editor::GrafoRecord &record, int16_t sheet)
+{
+    return GenerateGrafoCode(templates_, record, sheet);
+}
+
+int GrafoSourceGenerator::openSubCount() const { return genState().OpenSubCount; }
+int32_t GrafoSourceGenerator::genCodeSize() const { return genState().GenCodeSize; }
+
+SourceGenerator &grafoGenerator()
+{
+    static GrafoSourceGenerator g;
+    return g;
+}
+
+} // namespace toolchain

@@ -1,0 +1,64 @@
+// The generator the build uses: the loaded library's tables over the bytes read at
+// the start of the build.
+#include "toolchain/generator.h"
+#include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
+
+#include "common/textfile.h"
+#include "editor/model.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace toolchain;
+
+namespace {
+
+const QByteArray kLibrary = "FIXHEAD\r\n{\r\nFSIZE 1\r\n   ORG 0\r\n}\r\n"
+                            "MOD 17 10 10\r\n{\r\nFSIZE 1\r\n_PLACECLABEL:\r\n   START\r\n}\r\n"
+                            "MOD 17 16 10\r\n{\r\nFSIZE 1\r\n   HALT\r\n}\r\nEND\r\n";
+
+editor::GrafoRecord block(uint8_t type, uint8_t subtype, uint8_t variant, const char *text = "")
+{
+    editor::GrafoRecord r;
+    r.Type = type;
+    r.Subtype = subtype;
+    r.Variant = variant;
+    r.Text = QString::fromLatin1(text);
+    return r;
+}
+
+} // namespace
+
+TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
+{
+    resetToolchainState();
+    resetGenState();
+    resetExpandState();
+    editor::resetEditorState();
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    const QString path = folder.file(QStringLiteral("a.lib"));
+    ASSERT_TRUE(common::writeWholeFile(path, kLibrary));
+    ASSERT_FALSE(LoadCompLib(path));
+    // A later change of the setting does not move where templates are read from.
+    tc().CLibFile = folder.file(QStringLiteral("other.lib"));
+
+    editor::ed().ProgGrafos[0] = block(17, 10, 10, "Inicio");
+    editor::ed().ProgGrafos[1] = block(17, 16, 10);
+    editor::ed().SubGrafos[2][0] = block(17, 16, 10);
+    SourceGenerator &gen = grafoGenerator();
+    gen.resetOpenSubCount();
+    const QByteArray source = GenerateProgramSource(gen, *ReadLoadedLibrary());
+    EXPECT_EQ(source.toStdString(), "    ORG 0\r\n\r\n"
+                                    "C0_Inicio:\r\n    START \r\n\r\n"
+                                    "    HALT \r\n\r\n"
+                                    "    HALT \r\n\r\n"
+                                    "\r\n            END\r\n");
+    EXPECT_EQ(gen.genCodeSize(), 4);
+    EXPECT_EQ(gen.openSubCount(), 0);
+
+    // A second build numbers its header and labels afresh.
+    EXPECT_EQ(GenerateProgramSource(gen, *ReadLoadedLibrary()), source);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
