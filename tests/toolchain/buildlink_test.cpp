@@ -57,7 +57,7 @@ public:
         for (int i = 0; i < 4; ++i)
             editor::ed().ProgGrafos[i].Type = 10;
         gen.text = [](const editor::GrafoRecord &, int16_t) {
-            return QByteArray("    MOTON 6\r\n    WAIT 10\r\n    MOTOFF 6\r\n");
+            return QByteArray("    MFWD 6\r\n    WAITD 10\r\n    MOFF 6\r\n");
         };
     }
     ~BuildOnLink() override

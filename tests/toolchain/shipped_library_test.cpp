@@ -1,0 +1,133 @@
+// Our compile library as shipped: every key the generator can look up has a
+// template whose FSIZE is what it really assembles to, every block kind has a help
+// text, and no template or help line acts as a library key when the loader reads it.
+#include "blockkinds.h"
+
+#include "toolchain/assembler.h"
+#include "toolchain/generator.h"
+#include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
+
+#include "common/textfile.h"
+#include "editor/model.h"
+#include "support/fakes.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace toolchain;
+using testing_support::lookedUpKeys;
+
+namespace {
+
+const QByteArrayList kLibraryKeys = {"MOD", "HLP", "FSIZE", "FIXHEAD", "DEFAULT", "BRICKMODEL", "BRICKMEM",
+                                     "ZEMOBYTECODE", "SETVERSION", "LIBVERSION", "BEGINSET", "SET",
+                                     "MACTION", "MTIME", "END"};
+
+class ShippedLibraryKinds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetToolchainState();
+        resetGenState();
+        resetExpandState();
+        editor::resetEditorState();
+        path = QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"));
+        ASSERT_FALSE(LoadCompLib(path));
+        ASSERT_TRUE(CheckLibControlCode());
+        bytes = *ReadLoadedLibrary();
+    }
+    testing_support::ScriptedMessages msgs;
+    QString path;
+    QByteArray bytes;
+};
+
+} // namespace
+
+TEST_F(ShippedLibraryKinds, NoTemplateOrHelpLineActsAsAKey)
+{
+    bool inTemplate = false;
+    bool inHelp = false;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const QByteArray first = line.split(' ').value(0).toUpper();
+        if (line.startsWith("HLP ")) {
+            inHelp = !line.contains('\xA1');
+            continue;
+        }
+        if (inHelp) {
+            EXPECT_FALSE(kLibraryKeys.contains(first)) << raw.constData();
+            inHelp = !line.contains('\xA1');
+            continue;
+        }
+        if (line == "{" || line == "}") {
+            inTemplate = line == "{";
+            continue;
+        }
+        if (!inTemplate || line.startsWith(';'))
+            continue;
+        EXPECT_FALSE(kLibraryKeys.contains(first) && first != "FSIZE") << raw.constData();
+        EXPECT_FALSE(line.contains('{') || line.contains('}') || line.contains('\t')) << raw.constData();
+    }
+    EXPECT_FALSE(inTemplate);
+    EXPECT_FALSE(inHelp);
+}
+
+TEST_F(ShippedLibraryKinds, EveryKindHasATemplateASizeAndAHelpText)
+{
+    const auto kinds = testing_support::blockKinds();
+    EXPECT_EQ(kinds.size(), 118u);
+    EXPECT_EQ(lookedUpKeys().size(), 144u);
+    for (const TemplateKey key : lookedUpKeys()) {
+        SCOPED_TRACE(testing::Message() << key.Type << " " << key.Subtype << " " << key.Variant);
+        EXPECT_NE(tc().CodeIndex(key), 0);
+    }
+    // Labels and subroutine starts take no bytes; every other kind does.
+    const std::vector<TemplateKey> empty = {{17, 11, 10}, {17, 13, 10}};
+    for (const TemplateKey key : kinds) {
+        SCOPED_TRACE(testing::Message() << key.Type << " " << key.Subtype << " " << key.Variant);
+        if (std::find(empty.begin(), empty.end(), key) == empty.end()) {
+            EXPECT_GT(tc().FuncSizeTable(key), 0);
+        }
+        const int32_t help = tc().HelpIndex(key);
+        ASSERT_NE(help, 0);
+        const QString text = HelpTextAt(bytes, help);
+        const qsizetype bar = text.indexOf(QStringLiteral("\r\n"));
+        EXPECT_GT(bar, 0) << text.toStdString(); // a title, then the explanation
+        EXPECT_GT(text.size() - bar, 30) << text.toStdString();
+        EXPECT_NE(bytes.indexOf('\xA1', help - 1), -1);
+    }
+}
+
+// Each key's template alone, after the header, with the labels it jumps to defined
+// behind it: no message, and exactly its FSIZE in bytes.
+TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSize)
+{
+    const LoadedTemplates lib(bytes);
+    editor::GrafoRecord start = testing_support::representative({17, 10, 10});
+    const QByteArray header = ExpandTemplate(lib, lib.codeIndex(HeaderKey), start, 0);
+    AssembleSource(header + "    END\r\n");
+    ASSERT_EQ(tc().CompiMessages.toStdString(), "");
+    const int headerBytes = tc().ProgCounter;
+    EXPECT_EQ(headerBytes, lib.funcSize(HeaderKey));
+
+    for (const TemplateKey key : lookedUpKeys()) {
+        if (key == HeaderKey)
+            continue;
+        SCOPED_TRACE(testing::Message() << key.Type << " " << key.Subtype << " " << key.Variant);
+        editor::ed().Settings.SetLuz = testing_support::isLightSubstitute(key) ? 247 : 150;
+        resetExpandState();
+        const editor::GrafoRecord r = testing_support::representative(key);
+        const QByteArray text = ExpandTemplate(lib, lib.codeIndex(key), r, 0);
+        QByteArray labels;
+        for (const char *label : {"C0_Fin", "Fin", "C0_Inicio"})
+            if (!("\n" + text).contains(QByteArray("\n") + label + ':'))
+                labels += QByteArray(label) + ":\r\n";
+        AssembleSource(header + text + labels + "    END\r\n");
+        EXPECT_EQ(tc().CompiMessages.toStdString(), "") << text.constData();
+        EXPECT_EQ(tc().CompiPass, 2);
+        EXPECT_EQ(tc().ProgCounter - headerBytes, lib.funcSize(key)) << text.constData();
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
