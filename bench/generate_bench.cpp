@@ -1,0 +1,112 @@
+// Generation and assembly of the largest program a file holds: 600 main records and
+// 8 subroutines of 128, mixed kinds. Prints microseconds per block.
+#include "../tests/toolchain/blockkinds.h"
+
+#include "toolchain/assembler.h"
+#include "toolchain/generator.h"
+#include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
+
+#include "editor/model.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+using namespace toolchain;
+
+namespace {
+
+// Kinds that may repeat anywhere: no program start, label or subroutine bounds.
+std::vector<TemplateKey> fillerKinds()
+{
+    std::vector<TemplateKey> kinds;
+    for (const TemplateKey k : testing_support::blockKinds())
+        if (k.Type != 17 || k.Subtype == 12 || k.Subtype == 14 || k.Subtype == 16)
+            kinds.push_back(k);
+    return kinds;
+}
+
+editor::GrafoRecord filler(const std::vector<TemplateKey> &kinds, int n)
+{
+    editor::GrafoRecord r = testing_support::representative(kinds[size_t(n) % kinds.size()]);
+    if (r.Type == 10 && r.Subtype == 16) {
+        r.Arg1 = 10;
+        for (int k = 0; k < 10; ++k) {
+            r.Payload[1 + 3 * k] = uint8_t(5 + k);
+            r.Payload[2 + 3 * k] = uint8_t(k < 8 ? 10 + k : 18);
+            r.Payload[3 + 3 * k] = uint8_t(k < 8 ? 10 : 2 + k);
+        }
+    }
+    return r;
+}
+
+editor::GrafoRecord block(int t, int s, int v, const char *text)
+{
+    editor::GrafoRecord r;
+    r.Type = uint8_t(t);
+    r.Subtype = uint8_t(s);
+    r.Variant = uint8_t(v);
+    r.Text = QString::fromLatin1(text);
+    return r;
+}
+
+void fillProgram()
+{
+    editor::resetEditorState();
+    editor::EditorState &e = editor::ed();
+    const std::vector<TemplateKey> kinds = fillerKinds();
+    int n = 0;
+    e.ProgGrafos[0] = block(17, 10, 10, "Inicio");
+    e.ProgGrafos[1] = block(17, 11, 10, "Fin");
+    for (int i = 2; i < editor::kMainCapacity; ++i)
+        e.ProgGrafos[i] = filler(kinds, n++);
+    static const char *const names[] = {"", "Fin", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
+    for (int sheet = 1; sheet < editor::kSheets; ++sheet) {
+        auto &sub = e.SubGrafos[sheet];
+        sub[0] = block(17, 13, 10, names[sheet]);
+        sub[1] = block(17, 11, 10, "Fin");
+        if (sheet == 1)
+            sub[1].Text = QStringLiteral("Otra");
+        for (int i = 2; i < editor::kSubCapacity - 1; ++i)
+            sub[i] = filler(kinds, n++);
+        sub[editor::kSubCapacity - 1] = block(17, 15, 10, "");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (LoadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))) {
+        std::fprintf(stderr, "the library did not load\n");
+        return 1;
+    }
+    const QByteArray library = *ReadLoadedLibrary();
+    const int blocks = editor::kMainCapacity + 8 * editor::kSubCapacity;
+    constexpr int rounds = 40;
+    double best = 1e30, total = 0;
+    QByteArray source;
+    for (int round = 0; round < rounds; ++round) {
+        fillProgram(); // a path writes back into its record: start from the same program
+        const auto t0 = std::chrono::steady_clock::now();
+        SourceGenerator &gen = grafoGenerator();
+        gen.resetOpenSubCount();
+        source = GenerateProgramSource(gen, library);
+        AssembleSource(source);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        best = std::min(best, us);
+        total += us;
+    }
+    std::printf("blocks: %d, source: %lld bytes, image counter: %d, messages: %d\n", blocks,
+                static_cast<long long>(source.size()), int(tc().ProgCounter), int(tc().CompiMessages.count(u'\n')));
+    // The build stops assembling once the image passes 2040 bytes, as here.
+    std::printf("generate and assemble: %.2f us per block (best of %d), %.2f us mean\n", best / blocks, rounds,
+                total / rounds / blocks);
+    return 0;
+}
