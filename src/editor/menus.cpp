@@ -152,12 +152,15 @@ bool linkGuarded(Command c)
 
 QString FirmWebAddress() { return QStringLiteral(TARVOK_FIRM_WEB_ADDRESS); }
 
-bool isWebAddress(const QString &address)
+bool openWebPage(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return false;
+    common::documents().open(url);
+    return true;
 }
 
 QUrl manualUrl() { return QUrl::fromLocalFile(common::programFile(QStringLiteral("manual tarvok lab 2.pdf"))); }
@@ -233,12 +236,9 @@ void runCommand(Command c, CommandHost &host)
             host.showMonitorWarning();
         host.showWindow(C::Monitor);
         return;
-    case C::GoWeb: {
-        const QString address = FirmWebAddress();
-        if (isWebAddress(address))
-            common::documents().open(QUrl(address));
+    case C::GoWeb:
+        openWebPage(FirmWebAddress());
         return;
-    }
     case C::Manual:
         common::documents().open(manualUrl());
         return;

@@ -84,10 +84,11 @@ Command toolbarCommand(const QString &key);
 // Commands that do nothing, and show nothing, unless the toolbar shows the link on.
 bool linkGuarded(Command c);
 
-// The installation's web page. An http or https address; anything else is not opened.
+// The installation's web page, built in (see the CMake cache entry TARVOK_FIRM_WEB_ADDRESS).
 QString FirmWebAddress();
-// True when `address` is an http or https address with a host.
-bool isWebAddress(const QString &address);
+// Opens an http or https address with a host through the document opener; any other
+// address is not opened. True when it was handed over.
+bool openWebPage(const QString &address);
 // The manual beside the executable.
 QUrl manualUrl();
 
