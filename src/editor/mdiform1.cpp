@@ -164,9 +164,9 @@ void MDIForm1::createToolbar()
         QAction *a = toolbar_->addAction(toolbarPictures().icon(b.picture), QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromUtf8(b.key));
         a->setToolTip(QString::fromUtf8(b.tip));
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
         buttons_[i] = a;
     }
-    connect(toolbar_, &QToolBar::actionTriggered, this, &MDIForm1::Toolbar1_ButtonClick);
     // The web picture sits on the toolbar at a fixed place.
     picWeb_ = new QLabel(toolbar_);
     picWeb_->setObjectName(QStringLiteral("picWeb"));
