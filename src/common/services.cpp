@@ -87,10 +87,14 @@ public:
     void idle(int ms) override
     {
         // Wake on the next event or after `ms`, so a wait neither burns a core nor stalls windows.
+        // (processEvents with a time limit drops WaitForMoreEvents and spins; the timer on
+        // the stack bounds the wait and goes with it.)
         if (QCoreApplication::instance()) {
-            QEventLoop loop;
-            QTimer::singleShot(ms < 1 ? 1 : ms, &loop, &QEventLoop::quit);
-            loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, ms < 1 ? 1 : ms);
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.setTimerType(Qt::PreciseTimer);
+            wake.start(ms < 1 ? 1 : ms);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         } else {
             QThread::msleep(ms < 1 ? 1 : ms);
         }

@@ -128,7 +128,7 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
     EditorState &s = ed();
     const GrafoRecord &r = s.GrafoBuffer;
     GridState &g = s.Grid;
-    if (warnEmpty && s.ShowEmptyIcons && lacksCode(r))
+    if (warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r))
         common::showMessage(QStringLiteral("Aviso"),
                             QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"),
                             common::MsgIcon::Exclamation);

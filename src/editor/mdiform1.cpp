@@ -1,10 +1,66 @@
 #include "mdiform1.h"
 
+#include "config.h"
+#include "formmain.h"
+#include "formwelcome.h"
+#include "frametexts.h"
+#include "library.h"
+#include "model.h"
+
+#include "common/services.h"
+#include "common/textfile.h"
+#include "common/units.h"
+#include "pictures/imagelist.h"
+
+#include <QAction>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
-#include <QTimer>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolBar>
 
 namespace editor {
+
+namespace {
+
+struct ToolbarButton {
+    const char *key;
+    const char *caption;
+    const char *tip;
+    int picture;
+};
+// Index 0 is unused; empty keys are the separators.
+const ToolbarButton kButtons[14] = {
+    {"", "", "", 0},
+    {"New", "Nuevo", "Comenzar un Nuevo Programa", 1},
+    {"Open", "Abrir", "Abrir un Programa Existente", 2},
+    {"Save", "Guardar", "Guardar el Programa Actual", 3},
+    {"", "", "", 0},
+    {"Run", "Ejecutar", "Ejecutar el Programa Guardado en el Ladrillo", 14},
+    {"Compi", "Compilar", "Covertir el Programa de Grafos en Codigo-Ladrillo", 15},
+    {"Send", "Grabar", "Envia el Programa al Ladrillo", 16},
+    {"CompiSend", "CompiGraba", "Compila, Envia Programa al Ladrillo y lo Ejecuta", 17},
+    {"", "", "", 0},
+    {"Conect", "Conectar", "Iniciar Conexion con el Ladrillo", 13},
+    {"", "", "", 0},
+    {"Monitor", "Monitor", "Monitor de Comunicacion para Aplicacion", 7},
+    {"Consola", "Tester", "Consola de prueba desde PC", 8},
+};
+
+// Failure numbers of the resize failure message.
+constexpr int kFileAccessFailure = 75;
+constexpr int kFileNotFound = 53;
+constexpr int kBrokenLibrary = 5;
+
+const ::pictures::ImageList &toolbarPictures()
+{
+    return ::pictures::imageList(QStringLiteral("imlstToolBar"));
+}
+
+} // namespace
 
 MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(this))
 {
@@ -12,15 +68,315 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     setWindowTitle(QStringLiteral("Tarvok Lab 2.0"));
     area_->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(area_);
+    createToolbar();
+    brick::setToolbarLinkView(this);
+
+    // The start values.
+    EditorState &s = ed();
+    s.FirstResize = 1;
+    libraryLoader().setStartValues();
+    brick::LinkState &link = brick::ls();
+    link.BrickModelText.clear();
+    link.BrickModel = 0;
+    link.BrickEdition = 0;
+    link.BrickIdExtra = 0;
+    link.BrickMemSize = 0;
+    s.ProgramTitle = QStringLiteral("Mi Programa.gtf");
+    s.ProgramPath = common::programFile(s.ProgramTitle);
+
+    // The workspace loads, and builds the empty program, before the panels exist.
+    formMain_ = new FormMain(this);
+    formMainWindow_ = area_->addSubWindow(formMain_, Qt::FramelessWindowHint);
+    formMainWindow_->setObjectName(QStringLiteral("formMainWindow"));
+    // The workspace fills the frame, so it stays behind the windows it activates past.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        // The area raises the window after telling, so lower it once that is done.
+        if (w && w == formMainWindow_)
+            QMetaObject::invokeMethod(formMainWindow_, &QWidget::lower, Qt::QueuedConnection);
+    });
+    formMain_->createPanels();
+}
+
+MDIForm1::~MDIForm1() { brick::setToolbarLinkView(nullptr); }
+
+void MDIForm1::createToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (int i = 1; i <= 13; ++i) {
+        const ToolbarButton &b = kButtons[i];
+        if (!*b.key) {
+            buttons_[i] = toolbar_->addSeparator();
+            continue;
+        }
+        QAction *a = toolbar_->addAction(toolbarPictures().icon(b.picture), QString::fromUtf8(b.caption));
+        a->setObjectName(QString::fromUtf8(b.key));
+        a->setToolTip(QString::fromUtf8(b.tip));
+        buttons_[i] = a;
+    }
+    // The web picture sits on the toolbar at a fixed place.
+    picWeb_ = new QLabel(toolbar_);
+    picWeb_->setObjectName(QStringLiteral("picWeb"));
+    auto *imgWeb = new QLabel(picWeb_);
+    imgWeb->setObjectName(QStringLiteral("imgWeb"));
+    imgWeb->setPixmap(::pictures::imageList(QStringLiteral("imlstMisc")).pixmap(1));
+    imgWeb->setToolTip(QStringLiteral("Ir a la pagina web de Brumelia"));
+    const int width = common::twipsToPx(5200);
+    picWeb_->setGeometry(common::twipsToPx(10100), 0, width, toolbar_->sizeHint().height());
+    imgWeb->setGeometry(0, 0, width, picWeb_->height());
+}
+
+QAction *MDIForm1::toolbarButton(int index) const
+{
+    return index >= 1 && index <= 13 ? buttons_[index] : nullptr;
+}
+
+void MDIForm1::setButtonPicture(int button, int picture)
+{
+    if (QAction *a = toolbarButton(button))
+        a->setIcon(toolbarPictures().icon(picture));
+}
+
+void MDIForm1::setButtonCaption(int button, const QString &caption)
+{
+    if (QAction *a = toolbarButton(button))
+        a->setText(caption);
+}
+
+void MDIForm1::ConnectTool(bool &BrickConnected) { brick::ConnectTool(BrickConnected); }
+
+void MDIForm1::InterfaceMode(bool FullMode)
+{
+    for (int i = 0; i <= 6; ++i) {
+        if (QWidget *tool = formMain_ ? formMain_->findChild<QWidget *>(QStringLiteral("imgTools(%1)").arg(i)) : nullptr) {
+            tool->setEnabled(FullMode);
+            tool->setVisible(FullMode);
+        }
+    }
+    for (int i : {5, 6, 7, 13, 12}) {
+        buttons_[i]->setEnabled(FullMode);
+        buttons_[i]->setVisible(FullMode);
+    }
+}
+
+bool MDIForm1::StoreConfig()
+{
+    QString error;
+    if (editor::StoreConfig(&error))
+        return true;
+    common::showMessage(QStringLiteral("Error"),
+                        ed().ConfigFile + QStringLiteral(" - ") + QString::number(kFileAccessFailure) +
+                            QStringLiteral(" ") + error);
+    return false;
+}
+
+void MDIForm1::OpenConfig()
+{
+    EditorState &s = ed();
+    if (s.ConfigFile.isEmpty())
+        s.ConfigFile = configFilePath();
+    QString error;
+    const auto bytes = common::readWholeFile(s.ConfigFile, &error);
+    const ConfigReading r = parseConfig(bytes.value_or(QByteArray()), s.Config);
+    if (r.useDefaults)
+        return;
+    s.Config = r.config;
+    InterfaceMode(s.Config.FullMode);
+    if (!libraryLoader().open(s.Config.CLibFile, &error))
+        common::showMessage(QStringLiteral("Error"), error);
+    if (!formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1, &error))
+        common::showMessage(QStringLiteral("Error"), error);
+}
+
+void MDIForm1::mnuFileSalir_Click() { close(); }
+
+void MDIForm1::mnuFileNuevo_Click()
+{
+    EditorState &s = ed();
+    if (s.ProgramChanged) {
+        const common::MsgAnswer a =
+            common::showMessage(QStringLiteral("Aviso"),
+                                QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"),
+                                common::MsgIcon::Question, common::MsgButtons::YesNo);
+        // A save that was cancelled or failed keeps the program.
+        if (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true)))
+            return;
+    }
+    LibraryLoader &lib = libraryLoader();
+    s.Panels.set(3, libraryPanelText(lib.model()));
+    s.Panels.set(5, memoryPanelText(lib.memory()));
+    s.ProgramTitle = QStringLiteral("Mi Programa.gtf");
+    s.ProgramPath = common::programFile(s.ProgramTitle);
+    formMain_->Form_Load();
+    // AutoConnect was just switched off, so the copy is never written back.
+    bool open = brick::ls().UsbLinkOpen;
+    ConnectTool(open);
+    formMain_->DrawAppendedGrafo();
+    s.EditorReturned = true;
+    RefreshPanelObjects();
+    s.PendingRefresh = false;
+}
+
+void MDIForm1::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    queueResize();
 }
 
 void MDIForm1::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        queueResize();
+}
+
+// One handler run per burst of resize events, outside the event that raised them,
+// so that its messages and waits never nest inside a resize.
+void MDIForm1::queueResize()
+{
+    if (resizeQueued_)
+        return;
+    resizeQueued_ = true;
+    QMetaObject::invokeMethod(this, &MDIForm1::Form_Resize, Qt::QueuedConnection);
+}
+
+void MDIForm1::Form_Resize()
+{
+    resizeQueued_ = false;
     // Restored to normal size, the frame is maximised again; minimised stays minimised.
-    if (e->type() == QEvent::WindowStateChange &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        QTimer::singleShot(0, this, [this] { showMaximized(); });
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        showMaximized();
+
+    // A resize during the start-up's own waits only fits the workspace and checks.
+    const bool startup = ed().FirstResize == 1 && !startupRunning_;
+    if (startup) {
+        startupRunning_ = true;
+        if (!startupConfigAndLibrary()) {
+            // The rest is skipped, but the workspace still shows.
+            fitFormMain();
+            ed().FirstResize = 0;
+            mnuFileNuevo_Click();
+            startupRunning_ = false;
+            emit startupFinished();
+            return;
+        }
+    }
+    fitFormMain();
+    CheckLibControlCode();
+    if (!startup)
+        return;
+    if (!(ed().Config.DontShows & kDontShowWelcome))
+        showAndWait(FormWelcome::create(this), 2.5);
+    ed().FirstResize = 0;
+    mnuFileNuevo_Click();
+    startupRunning_ = false;
+    emit startupFinished();
+}
+
+bool MDIForm1::startupConfigAndLibrary()
+{
+    EditorState &s = ed();
+    LibraryLoader &lib = libraryLoader();
+    s.Config.ComInUse = 1;
+    s.Config.ShowEmptyIcons = true;
+    s.Config.FullMode = false;
+    lib.clearControlCode();
+    s.ConfigFile = configFilePath();
+    if (!readOrWriteConfig())
+        return false;
+    QString error;
+    if (!lib.readLines(&error)) {
+        reportResizeFailure(kBrokenLibrary, error);
+        return false;
+    }
+    s.Panels.set(3, libraryPanelText(lib.model()));
+    s.Panels.set(5, memoryPanelText(lib.memory()));
+    loadExampleMenus();
+    return true;
+}
+
+bool MDIForm1::readOrWriteConfig()
+{
+    EditorState &s = ed();
+    LibraryLoader &lib = libraryLoader();
+    QString error;
+    QFile file(s.ConfigFile);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly)) {
+        reportResizeFailure(kFileAccessFailure, file.errorString());
+        return false;
+    }
+    file.close();
+    const auto bytes = common::readWholeFile(s.ConfigFile, &error);
+    if (!bytes) {
+        reportResizeFailure(kFileAccessFailure, error);
+        return false;
+    }
+    AppConfig start = s.Config;
+    start.CLibFile = defaultLibraryPath();
+    const ConfigReading r = parseConfig(*bytes, start);
+    if (r.useDefaults) {
+        s.Config.CLibFile = defaultLibraryPath();
+        if (!lib.open(s.Config.CLibFile, &error)) {
+            reportResizeFailure(kFileNotFound, error);
+            return false;
+        }
+        if (!editor::StoreConfig(&error)) {
+            reportResizeFailure(kFileAccessFailure, error);
+            return false;
+        }
+        InterfaceMode(s.Config.FullMode);
+    } else {
+        s.Config = r.config;
+        InterfaceMode(s.Config.FullMode);
+        if (!lib.open(s.Config.CLibFile, &error)) {
+            reportResizeFailure(kFileNotFound, error);
+            return false;
+        }
+    }
+    if (!formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1, &error)) {
+        reportResizeFailure(kFileAccessFailure, error);
+        return false;
+    }
+    return true;
+}
+
+void MDIForm1::reportResizeFailure(int number, const QString &description)
+{
+    common::showMessage(QStringLiteral("Error"), resizeFailureText(ed().ConfigFile, number, description));
+}
+
+// The example-program menus are filled here from zk_list1.txt once they exist.
+void MDIForm1::loadExampleMenus() {}
+
+void MDIForm1::fitFormMain()
+{
+    formMainWindow_->setGeometry(QRect(QPoint(0, 0), area_->viewport()->size()));
+    formMainWindow_->show();
+}
+
+void MDIForm1::CheckLibControlCode()
+{
+    if (!libraryLoader().checkControlCode())
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("Falla en la Libreria de Datos de Compilacion!"),
+                            common::MsgIcon::Critical);
+}
+
+void MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
+{
+    QPointer<QMdiSubWindow> w(child);
+    const double left = width() / 2.0 - child->width() / 2.0;
+    const double top = height() / heightDivisor - child->height() / 2.0;
+    child->move(static_cast<int>(left), static_cast<int>(top));
+    child->show();
+    area_->setActiveSubWindow(child);
+    QEventLoop loop;
+    connect(child, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (w && !ed().DialogDone)
+        loop.exec();
 }
 
 } // namespace editor

@@ -1,22 +1,94 @@
 #pragma once
-// The frame window: holds the workspace and every tool window as MDI children.
+// The frame window: the toolbar, the workspace and every tool window as MDI children.
+// It starts the program: its load sets the start values, its first resize reads
+// Config.txt, loads the compile library, greets and opens a new program.
+#include "link/link.h"
+
 #include <QMainWindow>
 
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
 
 namespace editor {
 
-class MDIForm1 : public QMainWindow {
+class FormMain;
+
+class MDIForm1 : public QMainWindow, public brick::ToolbarLinkView {
     Q_OBJECT
 public:
     explicit MDIForm1(QWidget *parent = nullptr);
+    ~MDIForm1() override;
+
     QMdiArea *mdiArea() const { return area_; }
+    FormMain *formMain() const { return formMain_; }
+    QMdiSubWindow *formMainWindow() const { return formMainWindow_; }
+    // Toolbar1's button of that index (1..13; 4, 9 and 11 are separators).
+    QAction *toolbarButton(int index) const;
+
+    // New program: asks to save a changed program, resets the model and the
+    // workspace, shows the link state and draws the start block.
+    void mnuFileNuevo_Click();
+    // Salir: closes the frame without asking.
+    void mnuFileSalir_Click();
+    // Writes Config.txt from the current settings; a failure is shown.
+    bool StoreConfig();
+    // Re-reads Config.txt and reopens its library (nothing calls it).
+    void OpenConfig();
+    // Shows or hides the palette buttons and toolbar buttons 5, 6, 7, 13 and 12.
+    void InterfaceMode(bool FullMode);
+    // The toolbar's link display; writes the caller's variable while AutoConnect is on.
+    void ConnectTool(bool &BrickConnected);
+
+    // Places an MDI child at the frame's width / 2 and height / `heightDivisor`,
+    // shows it and waits, while events run, until it closes.
+    void showAndWait(QMdiSubWindow *child, double heightDivisor);
+
+    // SaveProgram of the program files, installed when they are there; true when the
+    // program was saved. Until then nothing is saved.
+    void setSaveProgram(std::function<bool(bool saveAs)> save) { saveProgram_ = std::move(save); }
+
+    // The resize handler: the maximise rule, the start-up at the first resize, the
+    // workspace fitted, the library check. Runs queued after resizes and state changes.
+    void Form_Resize();
+
+    void setButtonPicture(int button, int picture) override;
+    void setButtonCaption(int button, const QString &caption) override;
+
+signals:
+    // The first resize has done its start-up work and New has run.
+    void startupFinished();
 
 protected:
+    void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
 
 private:
+    void createToolbar();
+    void queueResize();
+    // The start-up's configuration and library steps; false after a failure, which
+    // has then been reported.
+    bool startupConfigAndLibrary();
+    bool readOrWriteConfig();
+    void reportResizeFailure(int number, const QString &description);
+    void loadExampleMenus();
+    void fitFormMain();
+    void CheckLibControlCode();
+
     QMdiArea *area_;
+    QToolBar *toolbar_ = nullptr;
+    QLabel *picWeb_ = nullptr;
+    std::array<QAction *, 14> buttons_{};
+    FormMain *formMain_ = nullptr;
+    QMdiSubWindow *formMainWindow_ = nullptr;
+    std::function<bool(bool)> saveProgram_;
+    bool resizeQueued_ = false;
+    bool startupRunning_ = false;
 };
 
 } // namespace editor

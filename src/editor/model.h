@@ -1,6 +1,7 @@
 #pragma once
 // The program model: sheets of blocks, name tables, the edit buffer and the
 // hand-over flags between the workspace, the edit commands and the block dialogs.
+#include "config.h"
 #include "grafo.h"
 #include "gridstate.h"
 #include "picturestore.h"
@@ -126,6 +127,13 @@ struct EditorState {
     ToneTicks Tone;
     StatusPanels Panels;
 
+    // The frame's start-up and the open program's name.
+    uint8_t FirstResize = 1;
+    QString ConfigFile;
+    AppConfig Config;
+    QString ProgramTitle = QStringLiteral("Mi Programa.gtf");
+    QString ProgramPath;
+
     WorkspaceView *View = &headless;
     HeadlessView headless;
 
@@ -134,7 +142,6 @@ struct EditorState {
     int16_t NextBufferImage = 1;
     PictureStore imlstTemp;
     GridState Grid;
-    bool ShowEmptyIcons = true;
 };
 
 // The process-wide editor state. Tests start from a fresh one with resetEditorState().

@@ -2,7 +2,10 @@
 
 #include "common/services.h"
 #include "editor/model.h"
+#include "editor/tone.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace brick {
@@ -10,6 +13,72 @@ namespace brick {
 namespace {
 std::unique_ptr<LinkState> g_link;
 ToolbarLinkView *g_toolbar = nullptr;
+std::function<ConnectingView *()> g_connectingSource;
+
+class HeadlessConnecting final : public ConnectingView {
+public:
+    void setLabel(const QString &) override {}
+    void setProgressMax(int) override {}
+    void setProgressValue(int) override {}
+};
+
+uint8_t *out() { return ls().Usb.OutReport.data(); }
+
+void setCommand(uint8_t group, uint8_t code)
+{
+    out()[0] = group;
+    out()[1] = code;
+}
+
+// Identify: a brick that does not answer keeps the identity as it was.
+bool identifyBrick()
+{
+    setCommand(8, 1);
+    if (!BrickTransact(7))
+        return false;
+    DecodeIdentity(ls().Usb.InReport[0]);
+    return true;
+}
+
+// Opens the device; a brick that declares no output report counts as not found.
+bool openLink()
+{
+    LinkState &s = ls();
+    s.UsbLinkOpen = BrickOpen();
+    if (s.Usb.UsbCaps.OutputReportByteLength == 0) {
+        s.UsbLinkOpen = false;
+        UsbCloseHandles();
+    }
+    return s.UsbLinkOpen;
+}
+
+// After the 300 ms the brick needs, identifies it; a silent brick is not connected.
+bool identifyOpenLink()
+{
+    WaitMs(300);
+    if (identifyBrick() && ls().UsbLinkOpen)
+        return true;
+    UsbCloseHandles();
+    return false;
+}
+
+bool simpleCommand(uint8_t group, uint8_t code, uint8_t arg)
+{
+    if (!ls().UsbLinkOpen)
+        return false;
+    setCommand(group, code);
+    out()[2] = arg;
+    return BrickTransact(7);
+}
+
+bool statusExchange()
+{
+    if (!ls().UsbLinkOpen)
+        return false;
+    setCommand(4, 0);
+    return BrickTransact(7);
+}
+
 } // namespace
 
 LinkState &ls()
@@ -22,6 +91,17 @@ LinkState &ls()
 void resetLinkState() { g_link = std::make_unique<LinkState>(); }
 
 void setToolbarLinkView(ToolbarLinkView *view) { g_toolbar = view; }
+
+void setConnectingViewSource(std::function<ConnectingView *()> source) { g_connectingSource = std::move(source); }
+
+ConnectingView &connectingView()
+{
+    static HeadlessConnecting headless;
+    if (g_connectingSource)
+        if (ConnectingView *v = g_connectingSource())
+            return *v;
+    return headless;
+}
 
 void ConnectTool(bool &BrickConnected)
 {
@@ -49,42 +129,190 @@ void ConnectTool(bool &BrickConnected)
     }
 }
 
-// Until the USB transport lands, no brick is ever found.
-bool BrickConnect()
+bool ToggleBrickConnection(int progressMax)
 {
     LinkState &s = ls();
-    if (s.UsbLinkOpen)
+    bool connected = false;
+    if (s.UsbLinkOpen) {
+        setCommand(8, 4);
+        connectingView().setProgressMax(10);
+        connectingView().setProgressValue(5);
+        connectingView().setLabel(QStringLiteral("Desconectando........"));
+        BrickTransact(7);
+        UsbCloseHandles();
+        WaitMs(200);
+        connectingView().setProgressValue(10);
+    } else {
+        connectingView().setLabel(QStringLiteral("Conectando........"));
+        connectingView().setProgressMax(progressMax);
+        editor::ed().Panels.set(1, QStringLiteral("USB"));
+        connected = openLink() && identifyOpenLink();
+        if (connected) {
+            connectingView().setLabel(QStringLiteral("Conexion Exitosa!  : ") + s.BrickModelText);
+            connectingView().setProgressValue(progressMax);
+        } else {
+            connectingView().setLabel(QStringLiteral("Conexion Fallida: Verifique la conexion!"));
+            WaitMs(800);
+        }
+    }
+    // The last text stays readable.
+    WaitMs(800);
+    return connected && ls().UsbLinkOpen;
+}
+
+bool BrickConnect()
+{
+    if (ls().UsbLinkOpen)
         return true;
     editor::ed().Panels.set(1, QStringLiteral("USB"));
+    const bool connected = openLink() && identifyOpenLink();
     WaitMs(400);
-    return false;
+    return connected && ls().UsbLinkOpen;
 }
 
-bool BrickSendProgram(int16_t &length, const uint8_t *)
+QString BrickModelCode(uint8_t model)
 {
-    length = static_cast<int16_t>(length & 0xFF);
-    return ls().UsbLinkOpen;
+    switch (model) {
+    case 0x20: return QStringLiteral("K3-");
+    case 0x40: return QStringLiteral("K7-");
+    case 0x10: return QStringLiteral("KX-");
+    default: return QStringLiteral("K?\?-");
+    }
 }
 
-bool BrickEndProgram() { return ls().UsbLinkOpen; }
+QString BrickEditionCode(uint8_t edition)
+{
+    switch (edition) {
+    case 0: return QStringLiteral("Q5 (Rojo Cristal)");
+    case 1: return QStringLiteral("Q6 (Azul Cristal)");
+    case 2: return QStringLiteral("Q7 (Amarillo Cristal)");
+    case 3: return QStringLiteral("Q8 (Rojo Opaco)");
+    case 4: return QStringLiteral("Q8 (Azul Opaco)");
+    case 5: return QStringLiteral("Q8 (Amarillo Opaco)");
+    default: return QStringLiteral("Q? (Desconocido)");
+    }
+}
+
+void DecodeIdentity(uint8_t reply)
+{
+    LinkState &s = ls();
+    s.BrickModel = reply & 0xF0;
+    s.BrickEdition = reply & 0x0F;
+    s.BrickModelText = BrickModelCode(s.BrickModel) + BrickEditionCode(s.BrickEdition);
+    if (s.BrickEdition <= 2)
+        s.BrickMemSize = 255;
+}
+
+uint8_t MotorByte(uint8_t model, MotorDir left, MotorDir right)
+{
+    uint8_t b = left == MotorDir::Forward ? 0x40 : left == MotorDir::Reverse ? 0x80 : 0x00;
+    if (model == 0x20)
+        b |= right == MotorDir::Forward ? 0x08 : right == MotorDir::Reverse ? 0x20 : 0x00;
+    else if (model == 0x40)
+        b |= right == MotorDir::Forward ? 0x20 : right == MotorDir::Reverse ? 0x08 : 0x00;
+    return b;
+}
+
+uint8_t LedByte(uint8_t model, bool a, bool b, bool c)
+{
+    if (model == 0x20)
+        return uint8_t((a ? 0x01 : 0) | (b ? 0x02 : 0) | (c ? 0x04 : 0));
+    if (model == 0x40)
+        return uint8_t((a ? 0x04 : 0) | (b ? 0x02 : 0) | (c ? 0x01 : 0));
+    return 0;
+}
+
+bool BrickOpen()
+{
+    if (ls().UsbLinkOpen)
+        return true;
+    return UsbFindBrick();
+}
+
+bool BrickTransact(int32_t waitMs)
+{
+    const bool sent = UsbWriteReport();
+    WaitMs(waitMs);
+    const bool answered = UsbReadReport(500);
+    return sent && answered;
+}
+
+bool BrickSendProgram(int16_t &length, const uint8_t *image)
+{
+    length = int16_t(length & 0xFF);
+    uint8_t *o = out();
+    int addr = 0;
+    do {
+        o[0] = 1;
+        o[1] = 0;
+        o[2] = uint8_t(addr);
+        o[3] = 0;
+        for (int k = 0; k < 4; ++k)
+            o[4 + k] = image[addr + k];
+        // A lost brick ends the download: the rest could not reach it anyway.
+        if (!BrickTransact(7))
+            return false;
+        addr += 4;
+    } while (addr < length);
+    return true;
+}
+
+bool BrickEndProgram()
+{
+    // Bytes 4..7 stay as the last data packet left them.
+    uint8_t *o = out();
+    o[0] = 1;
+    o[1] = 0;
+    o[2] = 0;
+    o[3] = 1;
+    return BrickTransact(200);
+}
 
 bool BrickRunProgram()
 {
     if (!ls().UsbLinkOpen)
         return false;
-    ls().UsbLinkOpen = false;
-    return true;
+    setCommand(8, 2);
+    const bool ok = BrickTransact(7);
+    UsbCloseHandles();
+    return ok;
 }
 
 bool BrickTurnOff()
 {
     if (!ls().UsbLinkOpen)
         return false;
-    ls().UsbLinkOpen = false;
-    return true;
+    setCommand(8, 3);
+    const bool ok = BrickTransact(7);
+    UsbCloseHandles();
+    return ok;
 }
 
-void BrickSetLeds(uint8_t) {}
+bool BrickSetLeds(uint8_t leds) { return simpleCommand(4, 1, leds); }
+bool BrickSetMotors(uint8_t motors) { return simpleCommand(4, 2, motors); }
+bool BrickFrontLight(uint8_t b) { return simpleCommand(4, 8, b & 1); }
+
+uint8_t BrickReadLight() { return statusExchange() ? ls().Usb.InReport[2] : 0; }
+
+uint8_t BrickReadIr() { return statusExchange() && (ls().Usb.InReport[0] & 0x20) ? 1 : 0; }
+
+bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs)
+{
+    editor::ToneTicks &t = editor::ed().Tone;
+    const bool unplayable = editor::EncodeToneTicks(t, frequency, volume, durationMs) != 0;
+    if (!ls().UsbLinkOpen || unplayable)
+        return false;
+    uint8_t *o = out();
+    setCommand(4, 4);
+    o[2] = t.PeriodsHi;
+    o[3] = t.PeriodsLo;
+    o[4] = t.LowTicks;
+    o[5] = t.HighTicks;
+    // The brick does not answer a beep: nothing is read.
+    const bool sent = UsbWriteReport();
+    WaitMs(7);
+    return sent;
+}
 
 void WaitMs(int32_t ms)
 {
@@ -92,10 +320,10 @@ void WaitMs(int32_t ms)
     const uint32_t start = clock.tickCount();
     for (;;) {
         // Unsigned difference: the wait survives the tick count's wrap.
-        const uint32_t elapsed = clock.tickCount() - start;
-        if (static_cast<int64_t>(elapsed) >= ms)
+        const int64_t remaining = int64_t(ms) - int64_t(uint32_t(clock.tickCount() - start));
+        clock.idle(remaining > 0 ? int(std::min<int64_t>(remaining, INT_MAX)) : 0);
+        if (int64_t(uint32_t(clock.tickCount() - start)) >= ms)
             return;
-        clock.idle(static_cast<int>(ms - static_cast<int64_t>(elapsed)));
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The brick link as the rest of the system uses it: the link state, the toolbar's
-// link display and the brick operations.
+// link display, the connection and the brick commands.
+#include "usb.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace brick {
 
@@ -16,6 +19,7 @@ struct LinkState {
     uint8_t BrickEdition = 0;
     uint8_t BrickIdExtra = 0;
     int16_t BrickMemSize = 0;
+    UsbState Usb;
 };
 
 LinkState &ls();
@@ -30,20 +34,69 @@ public:
 };
 void setToolbarLinkView(ToolbarLinkView *view);
 
-// Shows the link as connected (-1) or not on the toolbar. With automatic connection
-// on it shows it connected and writes that back into the caller's variable.
+// The label and progress bar of the connecting window.
+class ConnectingView {
+public:
+    virtual ~ConnectingView() = default;
+    virtual void setLabel(const QString &text) = 0;
+    virtual void setProgressMax(int max) = 0;
+    virtual void setProgressValue(int value) = 0;
+};
+// Where ToggleBrickConnection writes: the source gives the connecting window, creating
+// it hidden when there is none. Without a source a headless view takes the writes.
+void setConnectingViewSource(std::function<ConnectingView *()> source);
+ConnectingView &connectingView();
+
+// Shows the link as connected or not on the toolbar. With automatic connection on it
+// shows it connected and writes that back into the caller's variable.
 void ConnectTool(bool &BrickConnected);
 
-// Opens the link and identifies the brick; true when the link is open.
+// Connects when the link is closed, disconnects when it is open, writing the connecting
+// window; true when the link is open afterwards.
+bool ToggleBrickConnection(int progressMax);
+// Connects without a window; true when the link is open and the brick answered.
 bool BrickConnect();
-// Sends ProgBytes in 4-byte packets; `length` is cut to its low 8 bits in place.
-// False when the download did not reach the brick.
+
+// Identity tables.
+QString BrickModelCode(uint8_t model);
+QString BrickEditionCode(uint8_t edition);
+// Decodes an identify reply into the identity of ls().
+void DecodeIdentity(uint8_t reply);
+
+// Motor directions of MotorByte.
+enum class MotorDir { Stop, Forward, Reverse };
+// The model-dependent argument bytes. Other models than K3 (0x20) and K7 (0x40) have no
+// right motor bits and no LED bits.
+uint8_t MotorByte(uint8_t model, MotorDir left, MotorDir right);
+uint8_t LedByte(uint8_t model, bool a, bool b, bool c);
+
+// True when the link is open (or was opened) and the brick can take commands.
+bool BrickOpen();
+// Writes OutReport, waits, reads the reply. True when the reply came.
+bool BrickTransact(int32_t waitMs);
+
+// Every command below returns true only when its exchange went through; on a lost or
+// closed link it returns false (readings 0).
+// Sends image[0 .. ceil(length/4)*4) in 4-byte packets; `length` is cut to its low
+// 8 bits in place. The image must be readable that far (the compile image is).
 bool BrickSendProgram(int16_t &length, const uint8_t *image);
 bool BrickEndProgram();
+// Both close the link after their exchange.
 bool BrickRunProgram();
 bool BrickTurnOff();
-void BrickSetLeds(uint8_t leds);
-// Waits `ms` milliseconds of the tick clock while window events go on.
+bool BrickSetLeds(uint8_t leds);
+bool BrickSetMotors(uint8_t motors);
+// Sends b And 1.
+bool BrickFrontLight(uint8_t b);
+uint8_t BrickReadLight();
+// 1 while the infrared line is idle, 0 while a key is being received (and when closed).
+uint8_t BrickReadIr();
+// Encodes the tone (clamping the caller's frequency and volume) and sends it. A tone the
+// brick's timer cannot play is not sent.
+bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs);
+
+// Waits `ms` milliseconds of the tick clock while window events go on; lets them
+// through at least once.
 void WaitMs(int32_t ms);
 
 } // namespace brick

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 
 namespace testing_support {
 
@@ -70,9 +71,16 @@ public:
     VirtualClock();
     ~VirtualClock() override;
     uint32_t tickCount() override { return now; }
-    void idle(int ms) override { now += static_cast<uint32_t>(ms < 1 ? 1 : ms); }
+    void idle(int ms) override
+    {
+        now += static_cast<uint32_t>(ms < 1 ? 1 : ms);
+        if (onIdle)
+            onIdle();
+    }
     void advance(uint32_t ms) { now += ms; }
     uint32_t now = 0;
+    // Runs on every turn of a waiting loop, as window events would.
+    std::function<void()> onIdle;
 
 private:
     common::TickClock *previous_;

@@ -1,0 +1,46 @@
+#pragma once
+// The application settings that outlive a run, and Config.txt that carries them.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace editor {
+
+struct AppConfig {
+    int16_t ComInUse = 1;
+    bool ShowEmptyIcons = true;
+    bool StoreScrFile = false;
+    bool FullMode = false;
+    int16_t DontShows = 0; // bit 0 welcome window, bit 1 monitor warning
+    QString CLibFile;
+};
+
+constexpr int16_t kDontShowWelcome = 1;
+constexpr int16_t kDontShowMonitorWarning = 2;
+
+// Sets or clears one don't-show bit. Clearing the welcome bit masks with 0x7FFE,
+// as the welcome window always did, which also drops bit 15.
+int16_t withDontShow(int16_t dontShows, int16_t bit, bool on);
+
+QString configFilePath();     // Config.txt in the program folder
+QString defaultLibraryPath(); // Clib_K3Q5_USB0.LIB in the program folder
+
+struct ConfigReading {
+    // The file is shorter than 3 bytes or begins with "0": write the defaults.
+    bool useDefaults = false;
+    AppConfig config;
+};
+
+// Reads Config.txt's bytes over the values already in `start`. Lines end at LF
+// (a CR before it is dropped, a value line stops at its first CR); a line the file
+// does not have keeps its value from `start`; a line 6 outside the 16-bit range
+// reads as 0.
+ConfigReading parseConfig(const QByteArray &bytes, const AppConfig &start);
+// The seven CR LF lines and the empty eighth line.
+QByteArray serializeConfig(const AppConfig &config);
+
+// StoreConfig: the whole file, through QSaveFile, from ed().Config to ed().ConfigFile.
+bool StoreConfig(QString *error = nullptr);
+
+} // namespace editor

@@ -1,0 +1,25 @@
+#pragma once
+// The About window: the banner with the loaded library's versions and control code.
+#include <QDialog>
+
+class QLabel;
+
+namespace editor {
+
+class FormAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormAbout(QWidget *parent = nullptr);
+    // Opens a new one, modeless, centred on the screen; it deletes itself when closed.
+    static FormAbout *showAbout(QWidget *parent = nullptr);
+    QLabel *lblInfo() const { return lblInfo_; }
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    QLabel *lblInfo_;
+    bool wasActive_ = false;
+};
+
+} // namespace editor

@@ -1,0 +1,27 @@
+#pragma once
+// The warning shown before the monitor, with its don't-show-again box. It stays
+// when another window is activated; only Cerrar closes it.
+#include <QWidget>
+
+class QCheckBox;
+class QMdiSubWindow;
+
+namespace editor {
+
+class MDIForm1;
+
+class FormMonitorWarning : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the window as a hidden MDI child of the frame; DialogDone := 0.
+    static QMdiSubWindow *create(MDIForm1 *frame);
+    void cmdCerrar_Click();
+
+private:
+    explicit FormMonitorWarning(MDIForm1 *frame);
+    MDIForm1 *frame_;
+    QMdiSubWindow *window_ = nullptr;
+    QCheckBox *chkDontShow_;
+};
+
+} // namespace editor

@@ -1,0 +1,30 @@
+#pragma once
+// The welcome window of the start-up, with its don't-show-again box.
+#include <QWidget>
+
+class QCheckBox;
+class QMdiSubWindow;
+class QPushButton;
+
+namespace editor {
+
+class MDIForm1;
+
+class FormWelcome : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the window as a hidden MDI child of the frame; DialogDone := 0.
+    static QMdiSubWindow *create(MDIForm1 *frame);
+    // Aceptar, and equally the window losing activation.
+    void CmdAccept_Click();
+
+private:
+    FormWelcome(MDIForm1 *frame);
+    MDIForm1 *frame_;
+    QMdiSubWindow *window_ = nullptr;
+    QCheckBox *chkDontShow_;
+    QPushButton *cmdAccept_;
+    bool closing_ = false;
+};
+
+} // namespace editor

@@ -1,0 +1,31 @@
+#include "frametexts.h"
+
+#include "common/numbers.h"
+
+namespace editor {
+
+QString libraryPanelText(const QString &model) { return QStringLiteral("Libreria: ") + model; }
+
+QString memoryPanelText(int libBrickMem)
+{
+    return QStringLiteral("Memoria: 0/") +
+           (libBrickMem != 0 ? common::plain(libBrickMem) : QStringLiteral("???"));
+}
+
+QString resizeFailureText(const QString &configFile, int number, const QString &description)
+{
+    return QStringLiteral("Resize: ") + configFile + QStringLiteral(" - ") + common::plain(number) +
+           QStringLiteral(" ") + description;
+}
+
+QString aboutBanner(const QString &setVersion, const QString &version, const QString &controlCode)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("vorim Skemtor 1.158 ") + crlf +
+           QStringLiteral("Entorno de programacion por grafos para el ladrillo") + crlf +
+           QStringLiteral("Maquina Virtual : ") + setVersion + crlf +
+           QStringLiteral("Version Libreria: ") + version + crlf +
+           QStringLiteral("Codigo Control  : ") + controlCode + crlf;
+}
+
+} // namespace editor

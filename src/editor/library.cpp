@@ -1,0 +1,50 @@
+#include "library.h"
+
+#include "config.h"
+
+namespace editor {
+
+namespace {
+
+// Stands in until the toolchain's loader is installed: no library opens.
+class NoLibrary final : public LibraryLoader {
+public:
+    void setStartValues() override
+    {
+        model_ = QStringLiteral("Desconocido");
+    }
+    void clearControlCode() override {}
+    bool open(QString &libFile, QString *error) override
+    {
+        libFile = defaultLibraryPath();
+        if (error)
+            *error = QStringLiteral("No se puede abrir la libreria ") + libFile;
+        return false;
+    }
+    bool readLines(QString *) override { return true; }
+    bool checkControlCode() override { return false; }
+    QString model() const override { return model_; }
+    int memory() const override { return 0; }
+    QString setVersion() const override { return {}; }
+    QString version() const override { return {}; }
+    QString controlCode() const override { return {}; }
+
+private:
+    QString model_ = QStringLiteral("Desconocido");
+};
+
+NoLibrary g_none;
+LibraryLoader *g_loader = &g_none;
+
+} // namespace
+
+LibraryLoader &libraryLoader() { return *g_loader; }
+
+LibraryLoader *setLibraryLoader(LibraryLoader *loader)
+{
+    LibraryLoader *previous = g_loader;
+    g_loader = loader ? loader : &g_none;
+    return previous;
+}
+
+} // namespace editor

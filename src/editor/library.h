@@ -1,0 +1,38 @@
+#pragma once
+// What the frame needs of the compile library loader. The toolchain installs the
+// real one; until then, and in tests, another implementation stands in.
+#include <QString>
+
+namespace editor {
+
+class LibraryLoader {
+public:
+    virtual ~LibraryLoader() = default;
+    // The library values as they stand before any load: model "Desconocido", memory 0.
+    virtual void setStartValues() = 0;
+    // LibControlCode := "", which a load without ZEMOBYTECODE leaves as it is.
+    virtual void clearControlCode() = 0;
+    // OpenCompLib: clears the tables and opens `libFile`, or the default library,
+    // whose path then replaces `libFile`. False, with the reason, when neither opens.
+    virtual bool open(QString &libFile, QString *error) = 0;
+    // ReadLibLine and ParseLibLine up to the END line, then CloseCompLib. False when
+    // a line breaks the library; `error` names the line's number and the line.
+    virtual bool readLines(QString *error) = 0;
+    // CheckLibControlCode: true when the tables agree with LibControlCode. Otherwise
+    // (an overflow included) the tables are cleared and the result is false; the
+    // caller shows the message.
+    virtual bool checkControlCode() = 0;
+
+    virtual QString model() const = 0;   // LibBrickModel
+    virtual int memory() const = 0;      // LibBrickMem
+    virtual QString setVersion() const = 0;  // LibSetVersion
+    virtual QString version() const = 0;     // LibVersion
+    virtual QString controlCode() const = 0; // LibControlCode
+};
+
+// The installed loader. Before one is installed: a loader that finds no library.
+LibraryLoader &libraryLoader();
+// nullptr puts the default back. Returns the previous one.
+LibraryLoader *setLibraryLoader(LibraryLoader *loader);
+
+} // namespace editor

@@ -1,0 +1,51 @@
+#include "frameloader.h"
+
+#include "library.h"
+#include "state.h"
+
+namespace toolchain {
+
+void FrameLibraryLoader::setStartValues()
+{
+    tc().LibBrickModel = QStringLiteral("Desconocido");
+    tc().LibBrickMem = 0;
+}
+
+void FrameLibraryLoader::clearControlCode() { tc().LibControlCode.clear(); }
+
+bool FrameLibraryLoader::open(QString &libFile, QString *error)
+{
+    const bool ok = OpenCompLib(libFile);
+    if (ok) {
+        libFile = tc().CLibFile;
+    } else if (error) {
+        LibLoadError e;
+        e.cannotOpen = true;
+        e.path = libFile;
+        *error = e.message();
+    }
+    return ok;
+}
+
+bool FrameLibraryLoader::readLines(QString *error)
+{
+    const std::optional<LibLoadError> e = ReadCompLibLines();
+    if (e && error)
+        *error = e->message();
+    return !e;
+}
+
+bool FrameLibraryLoader::checkControlCode() { return CheckLibControlCode(); }
+QString FrameLibraryLoader::model() const { return tc().LibBrickModel; }
+int FrameLibraryLoader::memory() const { return tc().LibBrickMem; }
+QString FrameLibraryLoader::setVersion() const { return tc().LibSetVersion; }
+QString FrameLibraryLoader::version() const { return tc().LibVersion; }
+QString FrameLibraryLoader::controlCode() const { return tc().LibControlCode; }
+
+void installLibraryLoader()
+{
+    static FrameLibraryLoader loader;
+    editor::setLibraryLoader(&loader);
+}
+
+} // namespace toolchain

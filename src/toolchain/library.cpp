@@ -1,0 +1,393 @@
+#include "library.h"
+
+#include "tokenizer.h"
+
+#include "common/codepage.h"
+#include "common/numbers.h"
+#include "common/services.h"
+#include "common/textfile.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace toolchain {
+
+const ControlCodeKeys kControlCodeKeys{0x1357246B, 0x02468ACF, 0x5A3C96E1u, 0x3C5AE196u};
+const char *const kLibCheckFailureText = "Falla en la Libreria de Datos de Compilacion!";
+
+QString DefaultLibPath() { return common::programFile(QStringLiteral("Clib_K3Q5_USB0.LIB")); }
+
+QString LibLoadError::message() const
+{
+    if (cannotOpen)
+        return QStringLiteral("No se puede abrir la Libreria de Compilacion: %1").arg(path);
+    return QStringLiteral("Libreria de Compilacion danada (%1), linea %2: %3")
+        .arg(path)
+        .arg(lineNumber)
+        .arg(line);
+}
+
+bool OpenCompLib(const QString &path)
+{
+    ToolchainState &s = tc();
+    s.CodeIndex.clear();
+    s.HelpIndex.clear();
+    s.FuncSizeTable.clear();
+    s.GenFlags = 0;
+    s.GenBlockCount = 0;
+    s.LibCurKey = TemplateKey{};
+    s.LibOpen = false;
+    s.LibBytes.clear();
+    s.LoadedLibFile.clear();
+
+    auto bytes = common::readWholeFile(path);
+    QString opened = path;
+    if (!bytes) {
+        opened = DefaultLibPath();
+        bytes = common::readWholeFile(opened);
+        if (!bytes)
+            return false;
+        s.CLibFile = opened;
+    }
+    s.LibBytes = *bytes;
+    s.LoadedLibFile = opened;
+    s.LibFilePos = 1;
+    s.LibLineStart = 1;
+    s.LibOpen = true;
+    s.AutoLabelCount = 0;
+    s.GenCodeSize = 0;
+    return true;
+}
+
+namespace {
+
+bool isEndLine(const QString &line) { return UpperAnsi(TrimBlanks(line)) == u"END"; }
+
+} // namespace
+
+QString ReadLibLine()
+{
+    ToolchainState &s = tc();
+    if (!s.LibOpen)
+        return QStringLiteral("END");
+    s.LibLineStart = s.LibFilePos;
+    const int32_t size = int32_t(s.LibBytes.size());
+    QByteArray line;
+    bool ended = false;
+    while (s.LibFilePos <= size) {
+        const char b = s.LibBytes[s.LibFilePos - 1];
+        ++s.LibFilePos;
+        if (b == '\r' || b == '\n') {
+            ended = true;
+            break;
+        }
+        line.append(b);
+    }
+    if (!ended && line.isEmpty()) {
+        s.LibOpen = false;
+        return QStringLiteral("END");
+    }
+    // A last line without a line end is still a line; the next call gives END.
+    const QString text = common::fromAnsi(line);
+    if (!ended || isEndLine(text))
+        s.LibOpen = false;
+    return text;
+}
+
+void CloseCompLib()
+{
+    tc().LibOpen = false;
+    tc().LibBytes.clear();
+}
+
+namespace {
+
+std::optional<int> keyNumber(const QString &word)
+{
+    const auto v = common::roundToInt32(common::readNumber(word));
+    if (!v || !TemplateKey::inRange(*v))
+        return std::nullopt;
+    return *v;
+}
+
+struct ArgKeyword {
+    const char *word;
+    uint8_t code;
+};
+constexpr std::array<ArgKeyword, 23> kArgKeywords{{
+    {"ARGVOID", ARGVOID},
+    {"ARGTWOBYTESVOID", ARGTWOBYTESVOID},
+    {"ARGADDR", ARGADDR},
+    {"ARGINVARADDREEP", ARGINVARADDREEP},
+    {"ARGINVARADDRRAM", ARGINVARADDRRAM},
+    {"ARGINVAR", ARGINVAR},
+    {"ARGOUTVAR", ARGOUTVAR},
+    {"ARGTWOVARS", ARGTWOVARS},
+    {"ARGBIT", ARGBIT},
+    {"ARGINCST", ARGINCST},
+    {"ARGOUTCST", ARGOUTCST},
+    {"ARGINVAROUTCST", ARGINVAROUTCST},
+    {"ARGQUADCST", ARGQUADCST},
+    {"ARGINVARADDR", ARGINVARADDR},
+    {"ARG6BITCST", ARG6BITCST},
+    {"ARGTWOBYTESADDR", ARGTWOBYTESADDR},
+    {"ARGTWOVARCST", ARGTWOVARCST},
+    {"ARGTWOINVARADDR", ARGTWOINVARADDR},
+    {"ARGDBLCODEVOID", ARGDBLCODEVOID},
+    {"ARGDBLCODEADDR", ARGDBLCODEADDR},
+    {"ARGDBLCODECST", ARGDBLCODECST},
+    {"ARGDBLCODEVAR", ARGDBLCODEVAR},
+    {"ARGMTIME", ARGMTIME},
+}};
+
+std::optional<int32_t> opcodeValue(const QString &word)
+{
+    if (word.startsWith(u'$'))
+        return HexByteValue(word.mid(1));
+    if (word.startsWith(u'!'))
+        return HexWordValue(word.mid(1));
+    return common::roundToInt32(common::readNumber(word));
+}
+
+// MOD and HLP: the key's entries in `table` get `position`.
+bool setKeyPosition(QString &line, KeyTable<int32_t> &table, int32_t position)
+{
+    ToolchainState &s = tc();
+    const auto t = keyNumber(NextToken(line, s.TokenPos, QStringLiteral(" ")));
+    const auto st = keyNumber(NextToken(line, s.TokenPos, QStringLiteral(" ")));
+    const QString vWord = NextToken(line, s.TokenPos, QStringLiteral(" "));
+    const bool all = vWord == u"*";
+    const auto v = all ? std::optional<int>(kKeyMax) : keyNumber(vWord);
+    if (!t || !st || !v)
+        return false;
+    if (all) {
+        for (int variant = kKeyMin; variant <= kKeyMax; ++variant)
+            table.set(*t, *st, variant, position);
+    } else {
+        table.set(*t, *st, *v, position);
+    }
+    s.LibCurKey = TemplateKey{uint8_t(*t), uint8_t(*st), uint8_t(*v)};
+    return true;
+}
+
+} // namespace
+
+bool ParseLibLine(QString &line)
+{
+    ToolchainState &s = tc();
+    ++s.LineNumber;
+    s.TokenPos = 1;
+    if (line.isEmpty() || line[0] == u';')
+        return true;
+    const qsizetype semi = line.indexOf(u';');
+    if (semi >= 0)
+        line.truncate(semi);
+    line = TrimBlanks(line);
+    if (line.isEmpty())
+        return true;
+    const QString sp = QStringLiteral(" ");
+    const QString key = UpperAnsi(NextToken(line, s.TokenPos, sp));
+    auto word = [&] { return NextToken(line, s.TokenPos, sp); };
+
+    if (key == u"MOD")
+        return setKeyPosition(line, s.CodeIndex, s.LibFilePos + 4);
+    if (key == u"HLP")
+        return setKeyPosition(line, s.HelpIndex, s.LibFilePos + 1);
+    if (key == u"FSIZE") {
+        const auto n = common::roundToInt32(common::readNumber(word()));
+        if (!n || !s.LibCurKey.valid())
+            return false;
+        const auto size = uint8_t(*n & 255);
+        const TemplateKey k = s.LibCurKey;
+        const int from = k.Variant == kKeyMax ? kKeyMin : k.Variant;
+        for (int v = from; v <= k.Variant; ++v) {
+            s.FuncSizeTable.set(k.Type, k.Subtype, v, size);
+            s.CodeIndex.set(k.Type, k.Subtype, v, s.LibFilePos);
+        }
+        return true;
+    }
+    if (key == u"FIXHEAD" || key == u"DEFAULT") {
+        const TemplateKey k = key == u"FIXHEAD" ? HeaderKey : DefaultKey;
+        s.CodeIndex.set(k, s.LibFilePos + 4);
+        s.LibCurKey = k;
+        return true;
+    }
+    if (key == u"BRICKMODEL") {
+        s.LibBrickModel = word();
+        return true;
+    }
+    if (key == u"BRICKMEM") {
+        const auto mem = common::roundToInt16(common::readNumber(word()) - 1);
+        if (!mem)
+            return false;
+        s.LibBrickMem = *mem;
+        return true;
+    }
+    if (key == u"ZEMOBYTECODE") {
+        s.LibControlCode = word();
+        return true;
+    }
+    if (key == u"SETVERSION") {
+        s.LibSetVersion = word();
+        return true;
+    }
+    if (key == u"LIBVERSION") {
+        s.LibVersion = word();
+        return true;
+    }
+    if (key == u"BEGINSET") {
+        s.InstrCount = 0;
+        return true;
+    }
+    if (key == u"SET") {
+        if (s.InstrCount >= kInstrEntries)
+            return false;
+        InstrDef &def = s.InstrSet[s.InstrCount];
+        def.Name = word();
+        const auto op = opcodeValue(word());
+        if (!op)
+            return false;
+        def.Opcode = *op;
+        const QString arg = UpperAnsi(word());
+        for (const ArgKeyword &k : kArgKeywords) {
+            if (arg == QLatin1String(k.word)) {
+                def.ArgType = k.code;
+                ++s.InstrCount;
+                return true;
+            }
+        }
+        common::showMessage(QStringLiteral("Error de Carga"),
+                            QStringLiteral("Argumento No Identificado: ") + arg,
+                            common::MsgIcon::Information);
+        return true;
+    }
+    if (key == u"MACTION" || key == u"MTIME") {
+        const auto n = common::roundToInt32(common::readNumber(word()));
+        if (!n)
+            return false;
+        if (key == u"MACTION")
+            s.MActionNames[*n & 7] = word();
+        else
+            s.MTimeNames[*n & 3] = word();
+        return true;
+    }
+    return true;
+}
+
+namespace {
+
+// The number of the line starting at byte `start` (1-based); CR LF, a lone CR and a
+// lone LF each end one line.
+int lineNumberAt(const QByteArray &bytes, int32_t start)
+{
+    int line = 1;
+    for (int32_t i = 0; i < start - 1 && i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && i > 0 && bytes[i - 1] == '\r')
+            continue;
+        if (bytes[i] == '\r' || bytes[i] == '\n')
+            ++line;
+    }
+    return line;
+}
+
+} // namespace
+
+std::optional<LibLoadError> ReadCompLibLines()
+{
+    for (;;) {
+        const QString line = ReadLibLine();
+        QString copy = line;
+        if (!ParseLibLine(copy)) {
+            LibLoadError e;
+            e.path = tc().LoadedLibFile;
+            e.lineNumber = lineNumberAt(tc().LibBytes, tc().LibLineStart);
+            e.line = line;
+            CloseCompLib();
+            return e;
+        }
+        if (isEndLine(line))
+            break;
+    }
+    CloseCompLib();
+    return std::nullopt;
+}
+
+std::optional<LibLoadError> LoadCompLib(const QString &path)
+{
+    if (!OpenCompLib(path)) {
+        LibLoadError e;
+        e.cannotOpen = true;
+        e.path = path;
+        return e;
+    }
+    return ReadCompLibLines();
+}
+
+std::optional<QByteArray> ReadLoadedLibrary()
+{
+    if (tc().LoadedLibFile.isEmpty())
+        return std::nullopt;
+    return common::readWholeFile(tc().LoadedLibFile);
+}
+
+QString HelpTextAt(const QByteArray &library, int32_t position)
+{
+    QString text;
+    for (int32_t i = position - 1; i >= 0 && i < library.size(); ++i) {
+        const auto b = static_cast<unsigned char>(library[i]);
+        if (b == 0xA1)
+            break;
+        if (b == '\r' || b == '\n')
+            continue;
+        if (b == '|')
+            text += QStringLiteral("\r\n");
+        else
+            text += common::ansiToChar(b);
+    }
+    return text;
+}
+
+std::optional<QString> computeLibControlCode(const KeyTable<int32_t> &codeIndex,
+                                             const KeyTable<uint8_t> &sizes,
+                                             const ControlCodeKeys &keys)
+{
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+    int64_t positionSum = keys.positionSeed;
+    int64_t sizeSum = keys.sizeSeed;
+    for (int t = kKeyMin; t <= kKeyMax; ++t) {
+        for (int st = kKeyMin; st <= kKeyMax; ++st) {
+            for (int v = kKeyMin; v <= kKeyMax; ++v) {
+                positionSum += codeIndex(t, st, v);
+                if (positionSum < lo || positionSum > hi)
+                    return std::nullopt;
+                positionSum = uint32_t(positionSum) & 0x7FFFFFFFu;
+                sizeSum += sizes(t, st, v);
+                if (sizeSum < lo || sizeSum > hi)
+                    return std::nullopt;
+                sizeSum = uint32_t(sizeSum) & 0x7FFFFFFFu;
+            }
+        }
+    }
+    const uint32_t positionCode = (uint32_t(positionSum) ^ keys.positionMask) | 0x80000000u;
+    const uint32_t sizeCode = (uint32_t(sizeSum) ^ keys.sizeMask) | 0x80000000u;
+    return QStringLiteral("%1%2")
+        .arg(positionCode, 8, 16, QLatin1Char('0'))
+        .arg(sizeCode, 8, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+bool CheckLibControlCode()
+{
+    ToolchainState &s = tc();
+    const auto code = computeLibControlCode(s.CodeIndex, s.FuncSizeTable);
+    if (code && *code == s.LibControlCode)
+        return true;
+    s.CodeIndex.clear();
+    s.HelpIndex.clear();
+    s.FuncSizeTable.clear();
+    return false;
+}
+
+} // namespace toolchain

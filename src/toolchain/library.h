@@ -1,0 +1,73 @@
+#pragma once
+// The compile library: the loader that reads a library file into the tables of
+// tc(), and the integrity check of the loaded tables against the library's
+// control code.
+//
+// Templates and help texts are not kept: the loader records where each one starts
+// (1-based byte positions into the file, CodeIndex and HelpIndex) and readers go
+// back to the bytes of the file the last load read (LoadedLibFile).
+#include "state.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace toolchain {
+
+// The default library, in the program folder.
+QString DefaultLibPath();
+
+// Why a full load failed; the caller reports it.
+struct LibLoadError {
+    bool cannotOpen = false; // neither the library nor the default one could be opened
+    QString path;
+    int lineNumber = 0; // the broken line's number in the file, from 1
+    QString line;       // the broken line as read
+    QString message() const;
+};
+
+// Clears the key tables and opens the library for line reading, or the default
+// library (and CLibFile becomes its path) when it cannot be opened. False when
+// neither opens.
+bool OpenCompLib(const QString &path);
+// The next line, without its line end; "END" once the library is used up or closed.
+QString ReadLibLine();
+// Applies one line to the tables; the line is left cut and trimmed. False when the
+// line breaks the library (a number out of range, too many SET lines, FSIZE before
+// any key): the load must stop there.
+bool ParseLibLine(QString &line);
+void CloseCompLib();
+
+// After OpenCompLib: lines up to END, then CloseCompLib.
+std::optional<LibLoadError> ReadCompLibLines();
+// The full load as start-up and settings run it: open, lines up to END, close.
+std::optional<LibLoadError> LoadCompLib(const QString &path);
+
+// The bytes of the library the last load read (not CLibFile, which may have changed).
+std::optional<QByteArray> ReadLoadedLibrary();
+// The help text at a HelpIndex position: up to the byte A1 ("¡") or the end of the
+// file, line-end bytes skipped, "|" turned into CR LF.
+QString HelpTextAt(const QByteArray &library, int32_t position);
+
+// The integrity check.
+struct ControlCodeKeys {
+    int32_t positionSeed;
+    int32_t sizeSeed;
+    uint32_t positionMask;
+    uint32_t sizeMask;
+};
+// The keys every shipped library's ZEMOBYTECODE is computed with.
+extern const ControlCodeKeys kControlCodeKeys;
+extern const char *const kLibCheckFailureText; // shown by the frame on a failed check
+
+// The 16 hexadecimal digits of the control code of the tables; nothing when a sum
+// overflows.
+std::optional<QString> computeLibControlCode(const KeyTable<int32_t> &codeIndex,
+                                             const KeyTable<uint8_t> &sizes,
+                                             const ControlCodeKeys &keys = kControlCodeKeys);
+// Compares the loaded tables with LibControlCode. On a mismatch or an overflow the
+// three key tables are cleared and the result is false; the caller shows the message.
+bool CheckLibControlCode();
+
+} // namespace toolchain

@@ -1,0 +1,20 @@
+#include "state.h"
+
+#include <memory>
+
+namespace toolchain {
+
+namespace {
+std::unique_ptr<ToolchainState> g_state;
+} // namespace
+
+ToolchainState &tc()
+{
+    if (!g_state)
+        g_state = std::make_unique<ToolchainState>();
+    return *g_state;
+}
+
+void resetToolchainState() { g_state = std::make_unique<ToolchainState>(); }
+
+} // namespace toolchain

@@ -1,0 +1,30 @@
+#pragma once
+// Tokens and hexadecimal digits, shared by the library parser, the template
+// expander, the assembler and the program-file reader. Positions count from 1.
+#include <QString>
+
+#include <cstdint>
+
+namespace toolchain {
+
+// Takes the next token from `pos` up to `separator` (one character, matched in any
+// letter case), skipping blanks before it; moves `pos` past the separator. Without a
+// separator further on, the token ends at the next carriage return, else at the end
+// of the text; once the text is used up every call gives an empty token.
+QString NextToken(const QString &text, int &pos, const QString &separator);
+
+uint8_t HexDigitValue(const QString &digit);
+// Two digits at most; any other length gives 0.
+uint8_t HexByteValue(const QString &digits);
+// Four digits at most, 0..65535; any other length gives 0.
+int32_t HexWordValue(const QString &digits);
+// Two upper-case digits.
+QString ByteToHex(uint8_t value);
+
+// Upper case one character for one character, keeping every character that has
+// no single upper-case form in the code page, as the system's texts expect.
+QString UpperAnsi(const QString &text);
+// Without blanks (only blanks) at both ends.
+QString TrimBlanks(const QString &text);
+
+} // namespace toolchain

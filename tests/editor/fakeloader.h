@@ -1,0 +1,79 @@
+#pragma once
+// A compile library loader that reads nothing: each step does what the test set
+// and is written into `log`.
+#include "editor/config.h"
+#include "editor/library.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <functional>
+
+namespace testing_support {
+
+class FakeLoader final : public editor::LibraryLoader {
+public:
+    FakeLoader() { previous_ = editor::setLibraryLoader(this); }
+    ~FakeLoader() override { editor::setLibraryLoader(previous_); }
+
+    void setStartValues() override
+    {
+        log << QStringLiteral("start values");
+        libModel = QStringLiteral("Desconocido");
+        libMem = 0;
+    }
+    void clearControlCode() override { code.clear(); }
+    bool open(QString &libFile, QString *error) override
+    {
+        log << QStringLiteral("open ") + QFileInfo(libFile).fileName() + (note ? note() : QString());
+        if (!opens.contains(libFile))
+            libFile = editor::defaultLibraryPath();
+        if (!opens.contains(libFile)) {
+            *error = QStringLiteral("no se encuentra ") + libFile;
+            return false;
+        }
+        return true;
+    }
+    bool readLines(QString *error) override
+    {
+        log << QStringLiteral("read") + (note ? note() : QString());
+        if (!brokenLine.isEmpty()) {
+            *error = brokenLine;
+            return false;
+        }
+        libModel = model_;
+        libMem = memory_;
+        code = QStringLiteral("CODE");
+        return true;
+    }
+    bool checkControlCode() override
+    {
+        log << QStringLiteral("check");
+        return matches;
+    }
+    QString model() const override { return libModel; }
+    int memory() const override { return libMem; }
+    QString setVersion() const override { return QStringLiteral("VM 2.1"); }
+    QString version() const override { return QStringLiteral("K3Q5-USB 1.0"); }
+    QString controlCode() const override { return code; }
+
+    // What a load yields.
+    QString model_ = QStringLiteral("K3Q5");
+    int memory_ = 255;
+    // The libraries that open; by default only the default library.
+    QStringList opens{editor::defaultLibraryPath()};
+    QString brokenLine;
+    bool matches = true;
+
+    QStringList log;
+    // Added to the open and read entries of the log.
+    std::function<QString()> note;
+    QString libModel = QStringLiteral("Desconocido");
+    int libMem = 0;
+    QString code;
+
+private:
+    editor::LibraryLoader *previous_;
+};
+
+} // namespace testing_support

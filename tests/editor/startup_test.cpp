@@ -1,0 +1,474 @@
+#include "editor/formabout.h"
+#include "editor/formmain.h"
+#include "editor/formmonitorwarning.h"
+#include "editor/formwelcome.h"
+#include "editor/mdiform1.h"
+#include "editor/model.h"
+#include "editor/qttranslation.h"
+
+#include "common/textfile.h"
+#include "link/link.h"
+#include "support/fakes.h"
+#include "fakeloader.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace editor;
+using common::MsgAnswer;
+using common::MsgIcon;
+using testing_support::FakeLoader;
+using testing_support::ScriptedMessages;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void click(QWidget *w)
+{
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+QByteArray defaultConfig()
+{
+    return "1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n";
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEditorState();
+        brick::resetLinkState();
+    }
+    void TearDown() override { frame.reset(); }
+
+    QByteArray configBytes() const
+    {
+        return common::readWholeFile(folder.file(QStringLiteral("Config.txt"))).value_or("(none)");
+    }
+    QString panel(int i) const { return frame->formMain()->panel(i)->text(); }
+    FormWelcome *welcome() const { return frame->findChild<FormWelcome *>(); }
+
+    // Creates and shows the frame as the application does and runs events until the
+    // start-up is done; `atWelcome` runs once the welcome window is up.
+    void start(std::function<void(FormWelcome *)> atWelcome = {})
+    {
+        frame = std::make_unique<MDIForm1>();
+        bool done = false;
+        QObject::connect(frame.get(), &MDIForm1::startupFinished, [&] { done = true; });
+        QTimer poll;
+        bool seen = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            FormWelcome *w = welcome();
+            if (seen || !w || !w->isVisible())
+                return;
+            seen = true;
+            ++welcomes;
+            if (atWelcome)
+                atWelcome(w);
+            else
+                click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+        });
+        poll.start(5);
+        frame->showMaximized();
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(done) << "the start-up did not finish";
+    }
+
+    TempProgramFolder folder;
+    FakeLoader lib;
+    ScriptedMessages msgs;
+    std::unique_ptr<MDIForm1> frame;
+    int welcomes = 0;
+};
+
+} // namespace
+
+TEST_F(Startup, EmptyFolderWritesTheDefaultsAndGreets)
+{
+    // The program is changed while the welcome waits: New, after it, asks.
+    lib.note = [this] { return QStringLiteral(" config %1").arg(configBytes().size()); };
+    start([this](FormWelcome *w) {
+        lib.log << QStringLiteral("welcome");
+        EXPECT_EQ(msgs.shown.size(), 0);
+        ed().ProgramChanged = true;
+        msgs.answer(MsgAnswer::No);
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_EQ(configBytes(), defaultConfig());
+    EXPECT_EQ(welcomes, 1);
+    // The library opens before the defaults are written and is read after. Resizes
+    // while the welcome waits check the library again.
+    lib.log.removeDuplicates();
+    const QString written = QStringLiteral(" config %1").arg(defaultConfig().size());
+    EXPECT_EQ(lib.log, QStringList({QStringLiteral("start values"), QStringLiteral("open Clib_K3Q5_USB0.LIB config 0"),
+                                    QStringLiteral("read") + written, QStringLiteral("check"),
+                                    QStringLiteral("welcome")}));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Question);
+
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+    const QStringList panels = {"USB", "Ladrillo: Ninguno", "Libreria: K3Q5", "Objetos:  1/ 1",
+                                "Memoria: 0/255", "Editor: Normal"};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(panel(i), panels[i - 1]);
+        EXPECT_FALSE(frame->formMain()->panel(i)->isHidden());
+    }
+    EXPECT_TRUE(frame->formMain()->panel(7)->isHidden());
+    EXPECT_EQ(frame->formMain()->panel(7)->text(), QStringLiteral("Cancelar Insertar"));
+    EXPECT_FALSE(ed().ProgramChanged);
+    EXPECT_EQ(ed().ProgLength, 1);
+    // The basic interface that the default file records.
+    for (int i : {5, 6, 7, 12, 13}) {
+        EXPECT_FALSE(frame->toolbarButton(i)->isVisible()) << i;
+        EXPECT_FALSE(frame->toolbarButton(i)->isEnabled()) << i;
+    }
+    for (int i : {1, 2, 3, 8, 10})
+        EXPECT_TRUE(frame->toolbarButton(i)->isVisible()) << i;
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+    EXPECT_EQ(frame->formMainWindow()->geometry(), frame->mdiArea()->viewport()->rect());
+}
+
+TEST_F(Startup, TickedWelcomeBoxKeepsTheWindowAwayNextTime)
+{
+    start([](FormWelcome *w) {
+        w->findChild<QCheckBox *>(QStringLiteral("chkDontShow"))->setChecked(true);
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_EQ(configBytes(), "1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+
+    frame.reset();
+    resetEditorState();
+    welcomes = 0;
+    start();
+    EXPECT_EQ(welcomes, 0);
+    EXPECT_EQ(ed().Config.DontShows, 1);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(Startup, WelcomeBoxTickedThenClearedWritesNothing)
+{
+    start([this](FormWelcome *w) {
+        ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Config.txt"))));
+        QCheckBox *box = w->findChild<QCheckBox *>(QStringLiteral("chkDontShow"));
+        box->setChecked(true);
+        box->setChecked(false);
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_EQ(configBytes(), "(none)");
+    EXPECT_EQ(ed().Config.DontShows, 0);
+}
+
+TEST_F(Startup, ClickingElsewhereClosesTheWelcomeLikeAceptar)
+{
+    start([this](FormWelcome *w) {
+        w->findChild<QCheckBox *>(QStringLiteral("chkDontShow"))->setChecked(true);
+        frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+    });
+    EXPECT_EQ(welcome(), nullptr);
+    EXPECT_EQ(ed().Config.DontShows, 1);
+    EXPECT_TRUE(configBytes().contains("\r\n1\r\n/"));
+}
+
+TEST_F(Startup, ResizeDuringTheWelcomeWaitDoesNotStartAgain)
+{
+    start([this](FormWelcome *w) {
+        frame->showNormal();
+        runEventsFor(50);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_TRUE(w->isVisible());
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_EQ(welcomes, 1);
+    EXPECT_EQ(lib.log.filter(QStringLiteral("open")).size(), 1);
+    EXPECT_EQ(lib.log.filter(QStringLiteral("read")).size(), 1);
+    EXPECT_GE(lib.log.filter(QStringLiteral("check")).size(), 2);
+    EXPECT_EQ(ed().FirstResize, 0);
+}
+
+TEST_F(Startup, NoLibraryOpensSkipsTheRestAndStillStartsANewProgram)
+{
+    lib.opens.clear();
+    start();
+    ASSERT_FALSE(msgs.shown.isEmpty());
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::None);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Resize: ") + folder.file(QStringLiteral("Config.txt")) +
+                                      QStringLiteral(" - 53 no se encuentra ") + defaultLibraryPath());
+    EXPECT_EQ(welcomes, 0);
+    EXPECT_EQ(lib.log.filter(QStringLiteral("read")).size(), 0);
+    // The defaults were not written, so the next start takes them again.
+    EXPECT_EQ(configBytes(), QByteArray());
+    EXPECT_EQ(panel(4), QStringLiteral("Objetos:  1/ 1"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+    EXPECT_TRUE(frame->formMainWindow()->isVisible());
+}
+
+TEST_F(Startup, BrokenLibraryIsReportedWithItsLine)
+{
+    lib.brokenLine = QStringLiteral("Linea 12: SET X 1 ARGVOID");
+    start();
+    ASSERT_FALSE(msgs.shown.isEmpty());
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Resize: ") + folder.file(QStringLiteral("Config.txt")) +
+                                      QStringLiteral(" - 5 Linea 12: SET X 1 ARGVOID"));
+    EXPECT_EQ(configBytes(), defaultConfig());
+    EXPECT_EQ(welcomes, 0);
+    EXPECT_EQ(panel(3), QStringLiteral("Libreria: Desconocido"));
+    EXPECT_EQ(panel(5), QStringLiteral("Memoria: 0/???"));
+}
+
+TEST_F(Startup, MismatchedLibraryIsReportedBeforeTheWelcomeAndAtEveryResize)
+{
+    lib.matches = false;
+    int before = -1;
+    start([&](FormWelcome *w) {
+        before = static_cast<int>(msgs.shown.size());
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_GE(before, 1);
+    ASSERT_GE(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Falla en la Libreria de Datos de Compilacion!"));
+    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Critical);
+
+    const qsizetype shown = msgs.shown.size();
+    frame->showMinimized();
+    runEventsFor(50);
+    EXPECT_TRUE(frame->isMinimized());
+    EXPECT_EQ(msgs.shown.size(), shown + 1);
+}
+
+TEST_F(Startup, ReadsTheFileAndStoresTheLibraryItFellBackTo)
+{
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")),
+                                       "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n/nowhere/Otra.LIB\r\n\r\n"));
+    start();
+    EXPECT_EQ(welcomes, 0);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(lib.log.filter(QStringLiteral("open")), QStringList{QStringLiteral("open Otra.LIB")});
+    EXPECT_EQ(configBytes(), "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+    for (int i : {5, 6, 7, 12, 13})
+        EXPECT_TRUE(frame->toolbarButton(i)->isVisible()) << i;
+}
+
+TEST_F(Startup, UnreadableLineSixNoLongerStopsEveryStart)
+{
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")),
+                                       "1\n1\n1\n0\n0\n99999\n" + defaultLibraryPath().toUtf8()));
+    start();
+    EXPECT_EQ(welcomes, 1);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(configBytes(), defaultConfig());
+}
+
+TEST_F(Startup, RestoredFrameIsMaximisedAgain)
+{
+    start();
+    const qsizetype checks = lib.log.filter(QStringLiteral("check")).size();
+    frame->showNormal();
+    runEventsFor(50);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_GT(lib.log.filter(QStringLiteral("check")).size(), checks);
+    EXPECT_EQ(welcomes, 1);
+}
+
+TEST_F(Startup, NewProgram)
+{
+    start();
+    struct Case {
+        const char *name;
+        bool changed;
+        MsgAnswer answer;
+        bool saves;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"unchanged: no question", false, MsgAnswer::No, false, true},
+        {"changed, No", true, MsgAnswer::No, false, true},
+        {"changed, Yes and saved", true, MsgAnswer::Yes, true, true},
+        {"changed, Yes but not saved keeps the program", true, MsgAnswer::Yes, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs.shown.clear();
+        int saves = 0;
+        frame->setSaveProgram([&](bool saveAs) {
+            EXPECT_TRUE(saveAs);
+            ++saves;
+            return c.saves;
+        });
+        ed().ProgramChanged = c.changed;
+        ed().ProgramTitle = QStringLiteral("Otro.gtf");
+        ed().Panels.set(4, QString());
+        if (c.changed)
+            msgs.answer(c.answer);
+        frame->mnuFileNuevo_Click();
+        EXPECT_EQ(msgs.shown.size(), c.changed ? 1 : 0);
+        EXPECT_EQ(saves, c.changed && c.answer == MsgAnswer::Yes ? 1 : 0);
+        EXPECT_EQ(ed().ProgramTitle, c.reset ? QStringLiteral("Mi Programa.gtf") : QStringLiteral("Otro.gtf"));
+        EXPECT_EQ(ed().ProgramChanged, !c.reset);
+        if (c.reset) {
+            EXPECT_EQ(ed().ProgramPath, folder.file(QStringLiteral("Mi Programa.gtf")));
+            EXPECT_EQ(panel(4), QStringLiteral("Objetos:  1/ 1"));
+            EXPECT_TRUE(ed().EditorReturned);
+        }
+    }
+}
+
+TEST_F(Startup, NewShowsTheLinkAndTheLibraryAsTheyStand)
+{
+    start();
+    lib.libMem = 0;
+    brick::ls().UsbLinkOpen = true;
+    frame->mnuFileNuevo_Click();
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectado!"));
+    EXPECT_TRUE(brick::ls().BrickLinkOn);
+    EXPECT_EQ(panel(5), QStringLiteral("Memoria: 0/???"));
+
+    brick::ls().UsbLinkOpen = false;
+    frame->mnuFileNuevo_Click();
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+    EXPECT_FALSE(brick::ls().BrickLinkOn);
+
+    ed().AutoConnect = true;
+    bool flag = false;
+    frame->ConnectTool(flag);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Automatico"));
+}
+
+TEST_F(Startup, ToolbarButtonsAndInterfaceMode)
+{
+    frame = std::make_unique<MDIForm1>();
+    struct Button { int index; const char *key, *caption, *tip; };
+    const Button buttons[] = {
+        {1, "New", "Nuevo", "Comenzar un Nuevo Programa"},
+        {2, "Open", "Abrir", "Abrir un Programa Existente"},
+        {3, "Save", "Guardar", "Guardar el Programa Actual"},
+        {5, "Run", "Ejecutar", "Ejecutar el Programa Guardado en el Ladrillo"},
+        {6, "Compi", "Compilar", "Covertir el Programa de Grafos en Codigo-Ladrillo"},
+        {7, "Send", "Grabar", "Envia el Programa al Ladrillo"},
+        {8, "CompiSend", "CompiGraba", "Compila, Envia Programa al Ladrillo y lo Ejecuta"},
+        {10, "Conect", "Conectar", "Iniciar Conexion con el Ladrillo"},
+        {12, "Monitor", "Monitor", "Monitor de Comunicacion para Aplicacion"},
+        {13, "Consola", "Tester", "Consola de prueba desde PC"},
+    };
+    for (const Button &b : buttons) {
+        QAction *a = frame->toolbarButton(b.index);
+        ASSERT_NE(a, nullptr) << b.index;
+        EXPECT_FALSE(a->isSeparator());
+        EXPECT_EQ(a->objectName(), QString::fromUtf8(b.key));
+        EXPECT_EQ(a->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(b.tip));
+    }
+    for (int i : {4, 9, 11})
+        EXPECT_TRUE(frame->toolbarButton(i)->isSeparator()) << i;
+
+    // The palette buttons are found by name wherever the workspace holds them.
+    QWidget *tool = new QWidget(frame->formMain());
+    tool->setObjectName(QStringLiteral("imgTools(3)"));
+    frame->show();
+    frame->InterfaceMode(false);
+    EXPECT_TRUE(tool->isHidden());
+    EXPECT_FALSE(tool->isEnabled());
+    frame->InterfaceMode(true);
+    EXPECT_FALSE(tool->isHidden());
+    for (int i : {5, 6, 7, 12, 13}) {
+        EXPECT_TRUE(frame->toolbarButton(i)->isVisible());
+        EXPECT_TRUE(frame->toolbarButton(i)->isEnabled());
+    }
+}
+
+TEST_F(Startup, MonitorWarningTickAndCerrar)
+{
+    start();
+    const auto run = [this](bool tick, bool activateOther) {
+        QMdiSubWindow *sub = FormMonitorWarning::create(frame.get());
+        EXPECT_FALSE(ed().DialogDone);
+        EXPECT_EQ(sub->widget()->windowTitle(), QStringLiteral("Aviso!"));
+        QTimer::singleShot(0, sub, [=, this] {
+            if (tick)
+                sub->findChild<QCheckBox *>(QStringLiteral("chkDontShow"))->setChecked(true);
+            if (activateOther) {
+                frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+                EXPECT_TRUE(sub->isVisible());
+                QCoreApplication::processEvents();
+                EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), sub);
+            }
+            click(sub->findChild<QPushButton *>(QStringLiteral("cmdCerrar")));
+        });
+        frame->showAndWait(sub, 2.5);
+        EXPECT_TRUE(ed().DialogDone);
+    };
+    run(false, true);
+    EXPECT_EQ(configBytes(), defaultConfig());
+    run(true, false);
+    EXPECT_EQ(configBytes(), "1\r\n1\r\n1\r\n0\r\n0\r\n2\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+}
+
+TEST(About, BannerOfTheLoadedLibraryAndClosing)
+{
+    for (bool loaded : {true, false}) {
+        std::unique_ptr<FakeLoader> lib;
+        if (loaded) {
+            lib = std::make_unique<FakeLoader>();
+            lib->code = QStringLiteral("8000000180000002");
+        }
+        auto about = std::make_unique<FormAbout>();
+        const QString text = about->lblInfo()->text();
+        EXPECT_EQ(text, loaded ? QStringLiteral("vorim Skemtor 1.158 \n") + text.section(QLatin1Char('\n'), 1, 1) +
+                                     QStringLiteral("\nMaquina Virtual : VM 2.1\nVersion Libreria: K3Q5-USB 1.0\n"
+                                                    "Codigo Control  : 8000000180000002\n")
+                               : QStringLiteral("vorim Skemtor 1.158 \n") + text.section(QLatin1Char('\n'), 1, 1) +
+                                     QStringLiteral("\nMaquina Virtual : \nVersion Libreria: \nCodigo Control  : \n"));
+    }
+    QPointer<FormAbout> about = FormAbout::showAbout();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    runEventsFor(20);
+    EXPECT_TRUE(about.isNull() || !about->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(about.isNull());
+}
+
+TEST(QtTexts, StandardButtonsSpeakSpanish)
+{
+    QTranslator *t = installQtTranslation(*QCoreApplication::instance());
+    ASSERT_NE(t, nullptr) << "qtbase_es.qm is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    QLocale::setDefault(QLocale::c());
+}

@@ -1,0 +1,149 @@
+// The connecting window during the user's connect and disconnect.
+#include "linktest.h"
+
+#include "common/units.h"
+#include "link/formconnecting.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+
+using brick::ls;
+
+namespace {
+
+struct Seen {
+    bool visible = false;
+    QString title;
+    QString label;
+    int value = -1;
+    int max = -1;
+    QPoint pos;
+};
+
+class ConnectWindowTest : public LinkTest {
+protected:
+    ConnectWindowTest()
+    {
+        frame.resize(1200, 920);
+        frame.setCentralWidget(area);
+        frame.show();
+        clock.onIdle = [this] {
+            if (auto *sub = area->findChild<QMdiSubWindow *>(QStringLiteral("formConnecting"))) {
+                seen.visible = sub->isVisible();
+                seen.title = sub->windowTitle();
+                seen.label = sub->findChild<QLabel *>(QStringLiteral("lblConnect"))->text();
+                auto *bar = sub->findChild<QProgressBar *>(QStringLiteral("pbarConnect"));
+                seen.value = bar->value();
+                seen.max = bar->maximum();
+                seen.pos = sub->pos();
+            }
+        };
+    }
+    ~ConnectWindowTest() override
+    {
+        clock.onIdle = nullptr;
+        brick::setConnectingViewSource(nullptr);
+    }
+    int windowsLeft()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return int(area->findChildren<QMdiSubWindow *>(QStringLiteral("formConnecting")).size());
+    }
+
+    QMainWindow frame;
+    QMdiArea *area = new QMdiArea;
+    Seen seen;
+};
+
+TEST_F(ConnectWindowTest, NoBrick)
+{
+    const uint32_t start = clock.now;
+    brick::FullComConnect(area);
+    EXPECT_EQ(clock.now - start, 1600u);
+    EXPECT_TRUE(seen.visible);
+    EXPECT_EQ(seen.title, QStringLiteral("Estableciendo conexion con Vantelo"));
+    EXPECT_EQ(seen.label, QStringLiteral("Conexion Fallida: Verifique la conexion!"));
+    const QSize size = common::twipsSize(7410, 1725);
+    EXPECT_EQ(seen.pos, QPoint(1200 / 2 - size.width() / 2, int(920 / 2.3 - size.height() / 2.0)));
+    EXPECT_EQ(panel(1), QStringLiteral("USB"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_EQ(windowsLeft(), 0);
+}
+
+TEST_F(ConnectWindowTest, ConnectThenDisconnect)
+{
+    sim->addBrick(0x20);
+    brick::FullComConnect(area);
+    EXPECT_EQ(seen.label, QStringLiteral("Conexion Exitosa!  : K3-Q5 (Rojo Cristal)"));
+    EXPECT_EQ(seen.value, 4);
+    EXPECT_EQ(seen.max, 4);
+    EXPECT_EQ(panel(1), QStringLiteral("USB"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: K3-Q5 (Rojo Cristal)"));
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectado!"));
+    EXPECT_EQ(toolbar.pictures[10], 9);
+    EXPECT_EQ(sim->commands().back(), (std::vector<uint8_t>{4, 1, 0, 0, 0, 0, 0, 0})) << "LEDs off";
+    EXPECT_EQ(windowsLeft(), 0);
+
+    seen = {};
+    brick::FullComConnect(area);
+    EXPECT_EQ(seen.label, QStringLiteral("Desconectando........"));
+    EXPECT_EQ(seen.value, 10);
+    EXPECT_EQ(seen.max, 10);
+    EXPECT_TRUE(sim->device().disconnected);
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_FALSE(ls().UsbLinkOpen);
+    EXPECT_EQ(windowsLeft(), 0);
+}
+
+TEST_F(ConnectWindowTest, SilentBrickIsNotConnected)
+{
+    sim->addBrick(0x20);
+    sim->silentFromWrite = 0;
+    brick::FullComConnect(area);
+    EXPECT_EQ(seen.label, QStringLiteral("Conexion Fallida: Verifique la conexion!"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_FALSE(ls().BrickLinkOn);
+}
+
+// The tester toggles the link without showing the window.
+TEST_F(ConnectWindowTest, ToggleWithoutTheWindowCreatesItHidden)
+{
+    sim->addBrick(0x40);
+    brick::installConnectingWindow(area);
+    EXPECT_TRUE(brick::ToggleBrickConnection(4));
+    EXPECT_FALSE(seen.visible);
+    EXPECT_EQ(seen.label, QStringLiteral("Conexion Exitosa!  : K7-Q5 (Rojo Cristal)"));
+}
+
+// "Conect" again during the first one's waits: the inner toggle closes the window and
+// the link; the outer one ends as a failed connection.
+TEST_F(ConnectWindowTest, NestedConnect)
+{
+    sim->addBrick(0x20);
+    bool nested = false;
+    auto watch = clock.onIdle;
+    clock.onIdle = [&] {
+        watch();
+        if (!nested && ls().UsbLinkOpen) {
+            nested = true;
+            brick::FullComConnect(area);
+        }
+    };
+    brick::FullComConnect(area);
+    EXPECT_TRUE(nested);
+    EXPECT_TRUE(sim->device().disconnected);
+    EXPECT_FALSE(ls().UsbLinkOpen);
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_EQ(windowsLeft(), 0);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The fixture of the link tests: a fresh link and editor state, the virtual clock, the
+// simulated brick and a toolbar that records what it is shown.
+#include "support/fakes.h"
+#include "support/simbrick.h"
+
+#include "editor/model.h"
+#include "link/link.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+struct RecordingToolbar final : brick::ToolbarLinkView {
+    void setButtonPicture(int button, int picture) override { pictures[button] = picture; }
+    void setButtonCaption(int button, const QString &caption) override { captions[button] = caption; }
+    std::map<int, int> pictures;
+    std::map<int, QString> captions;
+};
+
+struct RecordingConnecting final : brick::ConnectingView {
+    void setLabel(const QString &t) override { labels << t; }
+    void setProgressMax(int m) override { max = m; }
+    void setProgressValue(int v) override { values << v; }
+    QStringList labels;
+    int max = -1;
+    QList<int> values;
+};
+
+class LinkTest : public ::testing::Test {
+protected:
+    LinkTest()
+    {
+        editor::resetEditorState();
+        brick::resetLinkState();
+        brick::setToolbarLinkView(&toolbar);
+        brick::setConnectingViewSource([this] { return &connecting; });
+    }
+    ~LinkTest() override
+    {
+        brick::resetLinkState(); // closes the simulated device before the brick goes
+        brick::setToolbarLinkView(nullptr);
+        brick::setConnectingViewSource(nullptr);
+    }
+    // A brick identified and open; the log starts after the connection.
+    void connectBrick(uint8_t identity = 0x20)
+    {
+        sim->addBrick(identity);
+        ASSERT_TRUE(brick::BrickConnect());
+        sim->log.clear();
+    }
+    // A new simulated brick in place of the old one, connected.
+    void reconnect(const testing_support::SimDevice &d = {})
+    {
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        sim->addDevice(d);
+        ASSERT_TRUE(brick::BrickConnect());
+        sim->log.clear();
+    }
+    QString panel(int n) const { return editor::ed().Panels.text[size_t(n)]; }
+
+    testing_support::VirtualClock clock;
+    std::optional<testing_support::SimBrick> sim{std::in_place, &clock};
+    RecordingToolbar toolbar;
+    RecordingConnecting connecting;
+};
