@@ -220,7 +220,7 @@ void ScrollGridRow()
     }
     for (int i = 0; i < kGridRowCount; ++i)
         g.rows[i] = d / kGridColumns + i + 1;
-    g.touch(-1);
+    g.touch(kRowsChanged);
     s.GrafoBuffer = keep;
 }
 
@@ -257,7 +257,7 @@ void RedrawGrid()
     }
     for (int i = 0; i < kGridRowCount; ++i)
         g.rows[i] = d / kGridColumns + i + 1;
-    g.touch(-1);
+    g.touch(kRowsChanged);
     warnEmpty = true;
 }
 
@@ -308,7 +308,77 @@ void ClearGridCells()
     }
     for (int i = 0; i < kGridRowCount; ++i)
         g.rows[i] = i + 1;
-    g.touch(-1);
+    g.touch(kRowsChanged);
+}
+
+void ResetSheetTabs()
+{
+    GridState &g = ed().Grid;
+    for (SheetTab &t : g.tabs)
+        t = SheetTab{};
+    g.tabs[0] = {true, QStringLiteral("Mi_Prog"), true};
+    g.touch(kTabsChanged);
+}
+
+void setFrameCaption(const QString &programTitle)
+{
+    GridState &g = ed().Grid;
+    g.caption = QStringLiteral("Tarvok Lab 2.0 : ") + programTitle;
+    g.touch(kCaptionChanged);
+}
+
+void SelectSheet(int n)
+{
+    EditorState &s = ed();
+    if (n >= 0 && n < kSheets && n != s.ActiveSheet) {
+        s.ActiveSheet = uint8_t(n);
+        for (int i = 0; i < kSheets; ++i)
+            s.Grid.tabs[i].selected = i == n;
+        s.Grid.touch(kTabsChanged);
+        RedrawGrid();
+        s.ToolState = 20000;
+        s.View->setScrollMax(s.SheetScrollMax[n]);
+        s.View->setScrollValue(int(common::roundHalfEven(s.ScrollOffset[n] / 7.0)));
+        s.ToolState = 0;
+    }
+    RefreshPanelObjects();
+}
+
+CellAction CellClick(int c)
+{
+    EditorState &s = ed();
+    if (c < 0 || c >= kGridCells)
+        return CellAction::Nothing;
+    s.SelectedCell = int16_t(c);
+    const int r = s.ScrollOffset[s.ActiveSheet] + c;
+    if (recordOrEmpty(s.ActiveSheet, r).Type == Vacio)
+        return CellAction::Nothing;
+    if (s.ActiveSheet == 0 && r == 0)
+        return CellAction::StartDialog;
+    return CellAction::BlockMenu;
+}
+
+CellAction TagDoubleClick(int c, const QString &tag, bool tagVisible)
+{
+    EditorState &s = ed();
+    if (c < 0 || c >= kGridCells)
+        return CellAction::Nothing;
+    s.SelectedCell = int16_t(c);
+    const int r = s.ScrollOffset[s.ActiveSheet] + c;
+    const GrafoRecord &rec = recordOrEmpty(s.ActiveSheet, r);
+    if (s.ActiveSheet != 0)
+        return rec.Type == Vacio ? CellAction::Nothing : CellAction::BlockMenu;
+    const bool follows = rec.is(Saltos, SaltarEtiqueta) || rec.Type == Decision || rec.Type == DecisionInvertida;
+    if (!follows || !tagVisible)
+        return CellAction::Nothing;
+    for (int i = 1; i < kMainRecords; ++i) {
+        const GrafoRecord &label = s.ProgGrafos[i];
+        if (label.is(Saltos, Etiqueta) && label.Text == tag) {
+            s.View->setScrollValue(tagFollowValue(i, s.View->scrollMax()));
+            break;
+        }
+    }
+    return CellAction::Nothing;
 }
 
 void GridScrollView::setScrollMax(int max)

@@ -42,6 +42,20 @@ void ShowModifiedBlock();
 void ScrollBarChanged(int value);
 // Every cell blank, without tooltip, border or captions; rows numbered 1..4.
 void ClearGridCells();
+// Only the main program's tab, "Mi_Prog", shown and selected.
+void ResetSheetTabs();
+void setFrameCaption(const QString &programTitle);
+
+// Click on sheet tab n: another sheet is shown with its own view.
+void SelectSheet(int n);
+
+enum class CellAction { Nothing, StartDialog, BlockMenu };
+// Click on grid cell c: sets SelectedCell and says what opens.
+CellAction CellClick(int c);
+// Double click on the tag of cell c, which shows `tag`: on the main sheet a jump or a
+// decision brings its label into view (the scroll bar moves); on a subroutine sheet
+// the block menu opens.
+CellAction TagDoubleClick(int c, const QString &tag, bool tagVisible);
 
 // The scroll bar of the grid without a window: its change handler runs the grid
 // drawing above, as the workspace window's does.

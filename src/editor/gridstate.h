@@ -34,16 +34,31 @@ struct GridCell {
     CaptionLayout two;   // lblTwo, the name or value tag
 };
 
+// A sheet tab: 0 the main program, n subroutine n.
+struct SheetTab {
+    bool visible = false;
+    QString caption;
+    bool selected = false; // white, joined to the workspace
+};
+
+// What the window redraws besides a cell.
+constexpr int kRowsChanged = -1;
+constexpr int kTabsChanged = -2;
+constexpr int kCaptionChanged = -3;
+
 struct GridState {
     std::array<GridCell, kGridCells> cells;
     std::array<int, kGridRowCount> rows{1, 2, 3, 4};
     // Caption visibility worked out while the grid is hidden during a redraw.
     std::array<bool, kGridCells> LblOneVisible{};
     std::array<bool, kGridCells> LblTwoVisible{};
+    std::array<SheetTab, 9> tabs;
+    // The frame window's caption.
+    QString caption;
     // While a file is read the capacity error is shown once, not once per block.
     bool capacityOnce = false;
     bool capacityShown = false;
-    // The window follows every change: a cell 0..27, or -1 for the row numbers.
+    // The window follows every change: a cell 0..27, or one of the k...Changed above.
     std::function<void(int cell)> changed;
     void touch(int cell) const
     {

@@ -78,8 +78,12 @@ void showSheetEnd(int sheet, int length)
         s.ToolState = toolState;
     }
     s.ScrollOffset[sheet] = int16_t(end.scrollMax * kGridColumns);
-    if (moved)
+    if (moved) {
+        // The redraw passes every shown record through the buffer.
+        const GrafoRecord block = s.GrafoBuffer;
         v.redrawGrid();
+        s.GrafoBuffer = block;
+    }
 }
 
 } // namespace
@@ -257,6 +261,7 @@ void ResetProgramModel()
     AppendGrafo();
 
     s.ProgramChanged = false;
+    s.ProgramHasFile = false;
     s.MidEditMode = false;
     s.ToolState = 1;
 }

@@ -133,6 +133,8 @@ struct EditorState {
     AppConfig Config;
     QString ProgramTitle = QStringLiteral("Mi Programa.gtf");
     QString ProgramPath;
+    // The program was opened from or saved to ProgramPath.
+    bool ProgramHasFile = false;
 
     WorkspaceView *View = &headless;
     HeadlessView headless;

@@ -1,6 +1,8 @@
 #include "editor/descriptions.h"
 #include "editor/model.h"
 
+#include "qtprint.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
