@@ -344,6 +344,22 @@ void SelectSheet(int n)
     RefreshPanelObjects();
 }
 
+void SetStartVariant(uint8_t variant)
+{
+    EditorState &s = ed();
+    GrafoRecord &start = s.ProgGrafos[0];
+    start.Variant = variant;
+    start.Description = variant == InicioConTacto
+                            ? QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]")
+                            : QStringLiteral("Inicio de programa [1]");
+    // An edit like any other: New and Open ask before it is lost.
+    s.ProgramChanged = true;
+    if (s.ActiveSheet == 0 && s.ScrollOffset[0] == 0) {
+        s.Grid.cells[0].toolTip = start.Description;
+        s.Grid.touch(0);
+    }
+}
+
 CellAction CellClick(int c)
 {
     EditorState &s = ed();

@@ -49,6 +49,10 @@ void setFrameCaption(const QString &programTitle);
 // Click on sheet tab n: another sheet is shown with its own view.
 void SelectSheet(int n);
 
+// The start-block dialog's OK: main record 0's Variant (10 normal, 11 touch sensor
+// enabled), its description and cell 0's tooltip.
+void SetStartVariant(uint8_t variant);
+
 enum class CellAction { Nothing, StartDialog, BlockMenu };
 // Click on grid cell c: sets SelectedCell and says what opens.
 CellAction CellClick(int c);

@@ -68,7 +68,7 @@ struct GridState {
 };
 
 // The top-left corner of cell c, in twips within the workspace window.
-inline int cellLeft(int c) { return 1900 + 1455 * (c % 7); }
+inline int cellLeft(int c) { return 1750 + 1455 * (c % 7); }
 inline int cellTop(int c) { return 1050 + 1815 * (c / 7); }
 
 } // namespace editor

@@ -133,6 +133,9 @@ struct EditorState {
     AppConfig Config;
     QString ProgramTitle = QStringLiteral("Mi Programa.gtf");
     QString ProgramPath;
+    // The workspace's inner size in twips, taken while the frame starts up.
+    int16_t MainAreaWidth = 0;
+    int16_t MainAreaHeight = 0;
     // The program was opened from or saved to ProgramPath.
     bool ProgramHasFile = false;
 
