@@ -458,7 +458,7 @@ void FormMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
 
 void FormMain::lblTwo_DblClick(int c, const QPoint &globalPos)
 {
-    if (TagDoubleClick(c, two_[c]->text(), two_[c]->isVisible()) == CellAction::BlockMenu)
+    if (TagDoubleClick(c, two_[c]->text(), !two_[c]->isHidden()) == CellAction::BlockMenu)
         emit blockMenuRequested(globalPos);
 }
 
