@@ -60,9 +60,11 @@ struct GridState {
     bool capacityShown = false;
     // The window follows every change: a cell 0..27, or one of the k...Changed above.
     std::function<void(int cell)> changed;
+    // While a file is read the window waits for the final redraw.
+    bool quiet = false;
     void touch(int cell) const
     {
-        if (changed)
+        if (changed && !quiet)
             changed(cell);
     }
 };

@@ -329,7 +329,9 @@ bool OpenProgram(const QString &extFileName)
 
     s.Grid.capacityOnce = true;
     s.Grid.capacityShown = false;
+    s.Grid.quiet = true;
     readIntoModel(*image);
+    s.Grid.quiet = false;
     s.Grid.capacityOnce = false;
 
     // The main sheet is shown, with its own scroll bar.
@@ -342,6 +344,7 @@ bool OpenProgram(const QString &extFileName)
     for (int i = 0; i < kSheets; ++i)
         s.Grid.tabs[i].selected = i == 0;
     s.Grid.touch(kTabsChanged);
+    s.Grid.touch(kCaptionChanged);
     RedrawGrid();
     RefreshPanelObjects();
     return true;
