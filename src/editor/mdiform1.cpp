@@ -8,6 +8,7 @@
 #include "frametexts.h"
 #include "library.h"
 #include "model.h"
+#include "programfile.h"
 
 #include "common/services.h"
 #include "common/textfile.h"
@@ -80,6 +81,10 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
             QMetaObject::invokeMethod(formMainWindow_, &QWidget::lower, Qt::QueuedConnection);
     });
     formMain_->createPanels();
+    connect(formMain_, &FormMain::blockMenuRequested, this, [this](const QPoint &at) {
+        popupMenu(QStringLiteral("mnuGrafo"))->popup(at);
+    });
+    setOpenProgram([] { return OpenProgram(QString()); });
 }
 
 MDIForm1::~MDIForm1() { brick::setToolbarLinkView(nullptr); }

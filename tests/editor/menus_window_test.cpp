@@ -3,6 +3,9 @@
 #include "editor/formmain.h"
 #include "editor/mdiform1.h"
 #include "editor/model.h"
+#include "editor/programfile.h"
+
+#include "common/textfile.h"
 
 #include "link/link.h"
 #include "support/fakes.h"
@@ -261,11 +264,12 @@ TEST_F(FrameMenus, ClicksReachTheirCommands)
     EXPECT_EQ(saves, (QList<bool>{true, false, true}));
 
     // A cancelled open keeps the program's help as it was.
-    QLabel *help = new QLabel(frame->formMain());
-    help->setObjectName(QStringLiteral("lblHelp"));
+    QLabel *help = frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"));
+    ASSERT_NE(help, nullptr);
+    help->setToolTip(QStringLiteral("Ayuda del ejemplo"));
     frame->menuAction(QStringLiteral("mnuFileAbrir"))->trigger();
     EXPECT_EQ(opens, 1);
-    EXPECT_TRUE(help->toolTip().isEmpty());
+    EXPECT_EQ(help->toolTip(), QStringLiteral("Ayuda del ejemplo"));
     frame->menuAction(QStringLiteral("mnuFileNuevo"))->trigger();
     EXPECT_EQ(help->toolTip(), QStringLiteral("No hay ayuda para este programa"));
     EXPECT_EQ(help->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
@@ -378,4 +382,24 @@ TEST_F(BuildFromMenu, RunOnALinkThatIsGoneSaysSo)
     frame->toolbarButton(5)->trigger();
     EXPECT_EQ(sim->writes, 0);
     EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Ninguno"));
+}
+
+TEST_F(FrameMenus, OpenGreysTheHelpOnceAProgramIsRead)
+{
+    const QString file = folder.file(QStringLiteral("Otro.gtf"));
+    ASSERT_TRUE(common::writeWholeFile(file, serializeProgram()));
+    QLabel *help = frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"));
+    ASSERT_NE(help, nullptr);
+    help->setToolTip(QStringLiteral("Ayuda del ejemplo"));
+
+    testing_support::FakeFileChooser chooser;
+    chooser.result(std::nullopt);
+    frame->toolbarButton(2)->trigger();
+    EXPECT_EQ(chooser.titles.size(), 1);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("Ayuda del ejemplo"));
+
+    chooser.result(file);
+    frame->toolbarButton(2)->trigger();
+    EXPECT_EQ(chooser.titles.size(), 2);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("No hay ayuda para este programa"));
 }
