@@ -1,16 +1,84 @@
 #include "formmain.h"
 
 #include "config.h"
+#include "descriptions.h"
+#include "formsaltoinicioprog.h"
+#include "grid.h"
 #include "mdiform1.h"
-#include "model.h"
+#include "programfile.h"
+#include "renderer.h"
 
+#include "common/services.h"
 #include "common/units.h"
+#include "pictures/imagelist.h"
+#include "toolchain/state.h"
 
+#include <QButtonGroup>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace editor {
+
+namespace {
+
+using common::twipsRect;
+using common::twipsToPx;
+
+const char *const kToolLists[7] = {"imlstMotores", "imlstSalidas", "imlstEntradas", "imlstEsperas",
+                                   "imlstCalculo", "imlstDecisiones", "imlstSaltos"};
+const char *const kToolTips[7] = {"Operacion de Motor", "Operaciones de Salida", "Operaciones de Entrada",
+                                  "Operaciones de Demora", "Operaciones Logico-Matematicas",
+                                  "Bifuraciones de Programa", "Saltos y Etiquetas"};
+
+struct ExampleButton {
+    const char *list;
+    int released;
+    int pressed;
+    const char *tip;
+};
+const ExampleButton kExamples[5] = {
+    {"imlstRobotCenter", 1, 4, "Programas para Gorvax"},
+    {"imlstRobotCenter", 2, 5, "Programas para Heltrimo"},
+    {"imlstRobotCenter", 3, 6, "Programas para Zaltrino"},
+    {"imlstRobotCentSmall", 1, 2, "Programas del manual (Ejemplos)"},
+    {"imlstRobotCentSmall", 6, 7, "Programas para Lumpo"},
+};
+
+constexpr int kTabLeft = 1200, kTabTop = 30, kTabWidth = 1300, kTabHeight = 350;
+
+QPixmap listPixmap(const char *list, int index)
+{
+    return ::pictures::imageList(QString::fromLatin1(list)).pixmap(index);
+}
+
+// The example pictures are drawn on green, their list's mask colour.
+QPixmap examplePixmap(const ExampleButton &b, bool pressed)
+{
+    QPixmap p = listPixmap(b.list, pressed ? b.pressed : b.released);
+    if (!p.isNull() && QString::fromLatin1(b.list) == QStringLiteral("imlstRobotCenter"))
+        p.setMask(p.createMaskFromColor(QColor(0, 255, 0)));
+    return p;
+}
+
+QColor buttonFace() { return QColor(0xF0, 0xF0, 0xF0); }
+
+void setBackground(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
 
 FormMain::FormMain(MDIForm1 *frame, QWidget *parent)
     : QWidget(parent), frame_(frame), sbar_(new QStatusBar(this))
@@ -23,18 +91,199 @@ FormMain::FormMain(MDIForm1 *frame, QWidget *parent)
     layout->setSpacing(0);
     layout->addStretch(1);
     layout->addWidget(sbar_);
+    createControls();
+
+    EditorState &s = ed();
+    s.View = this;
+    s.Grid.changed = [this](int what) { showGrid(what); };
+    setCodeSizeLookup([](int t, int st, int v) { return int(toolchain::tc().FuncSizeTable(t, st, v)); });
+    frame_->setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
+    // New, Open, Salir and the close button all ask before unsaved work goes.
+    frame_->installEventFilter(this);
     Form_Load();
 }
 
-FormMain::~FormMain() { ed().Panels.changed = nullptr; }
+FormMain::~FormMain()
+{
+    EditorState &s = ed();
+    s.Panels.changed = nullptr;
+    s.Grid.changed = nullptr;
+    if (s.View == this)
+        s.View = &s.headless;
+    setCodeSizeLookup({});
+}
+
+void FormMain::createControls()
+{
+    shpWorkSpace_ = new QFrame(this);
+    shpWorkSpace_->setObjectName(QStringLiteral("shpWorkSpace"));
+    setBackground(shpWorkSpace_, Qt::white);
+
+    for (int n = 0; n < kSheets; ++n) {
+        QLabel *t = new QLabel(this);
+        t->setObjectName(QStringLiteral("lblSubTags(%1)").arg(n));
+        t->setAlignment(Qt::AlignCenter);
+        t->setFrameShape(QFrame::Box);
+        t->setGeometry(twipsRect(kTabLeft + kTabWidth * n, kTabTop, kTabWidth, kTabHeight));
+        t->installEventFilter(this);
+        tabs_[n] = t;
+    }
+    shpConectTag_ = new QFrame(this);
+    shpConectTag_->setObjectName(QStringLiteral("shpConectTag"));
+    setBackground(shpConectTag_, Qt::white);
+
+    blank_ = QPixmap::fromImage(blankCellPicture());
+    QFont bold = font();
+    bold.setBold(true);
+    for (int c = 0; c < kGridCells; ++c) {
+        QLabel *cell = new QLabel(this);
+        cell->setObjectName(QStringLiteral("imgGrafoScreen(%1)").arg(c));
+        cell->setGeometry(twipsRect(cellLeft(c), cellTop(c), kPictureWidth * 15, kPictureHeight * 15));
+        cell->installEventFilter(this);
+        cells_[c] = cell;
+    }
+    for (int c = 0; c < kGridCells; ++c) {
+        for (int which = 0; which < 2; ++which) {
+            QLabel *l = new QLabel(this);
+            l->setObjectName(QStringLiteral("%1(%2)").arg(which ? QStringLiteral("lblTwo") : QStringLiteral("lblOne")).arg(c));
+            l->setFont(bold);
+            l->setAlignment(Qt::AlignCenter);
+            l->hide();
+            (which ? two_ : one_)[c] = l;
+        }
+        two_[c]->installEventFilter(this);
+    }
+    for (int i = 0; i < 4; ++i) {
+        rows_[i] = new QLabel(this);
+        rows_[i]->setObjectName(QStringLiteral("lblFilas(%1)").arg(i));
+    }
+    for (int i = 0; i < 7; ++i) {
+        columns_[i] = new QLabel(this);
+        columns_[i]->setObjectName(QStringLiteral("lblColumnas(%1)").arg(i));
+        columns_[i]->setAlignment(Qt::AlignCenter);
+    }
+
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("scrbarGrafo"));
+    scroll_->setRange(0, 0);
+    scroll_->setPageStep(1);
+    // Changes count when the thumb is released or code sets the value.
+    scroll_->setTracking(false);
+    connect(scroll_, &QScrollBar::valueChanged, this, &FormMain::scrbarGrafo_Change);
+    connect(scroll_, &QScrollBar::sliderMoved, this,
+            [this](int v) { scroll_->setToolTip(QStringLiteral("Linea ") + QString::number(v + 1)); });
+
+    for (int i = 0; i < 7; ++i) {
+        QLabel *t = new QLabel(this);
+        t->setObjectName(QStringLiteral("imgTools(%1)").arg(i));
+        t->setToolTip(QString::fromUtf8(kToolTips[i]));
+        t->setGeometry(twipsRect(120, 360 + 1080 * i, 960, 960));
+        t->installEventFilter(this);
+        tools_[i] = t;
+    }
+    for (int i = 0; i < 5; ++i) {
+        QLabel *e = new QLabel(this);
+        e->setObjectName(QStringLiteral("imgRobotCenter(%1)").arg(i));
+        e->setToolTip(QString::fromUtf8(kExamples[i].tip));
+        e->installEventFilter(this);
+        examples_[i] = e;
+    }
+    lblHelp_ = new QLabel(QStringLiteral("Ayuda del programa"), this);
+    lblHelp_->setObjectName(QStringLiteral("lblHelp"));
+    lblHelp_->installEventFilter(this);
+
+    modeGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        QToolButton *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("optSysMode(%1)").arg(i));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        modeGroup_->addButton(b, i);
+        modes_[i] = b;
+    }
+    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) {
+        QString error;
+        if (!optSysModeClick(i, &error))
+            common::showMessage(QStringLiteral("Error"), error);
+    });
+    startDialog_ = new FormSaltoInicioProg(this);
+}
 
 void FormMain::Form_Load()
 {
     ResetProgramModel();
-    frame_->setWindowTitle(QStringLiteral("Tarvok Lab 2.0 : ") + ed().ProgramTitle);
+    EditorState &s = ed();
+    pixmaps_.clear();
+    ResetSheetTabs();
+    ClearGridCells();
+    DrawCellCaptions(0, false, false);
+    layoutGrid();
+    for (int i = 0; i < 7; ++i)
+        tools_[i]->setPixmap(listPixmap(kToolLists[i], 1));
+    for (int i = 0; i < 5; ++i)
+        examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
+    for (int i = 0; i < 2; ++i)
+        modes_[i]->setIcon(::pictures::imageList(QStringLiteral("imgTarvokMode")).icon(i + 1));
+    setFrameCaption(s.ProgramTitle);
     bool off = false;
     frame_->ConnectTool(off);
+    s.ToolState = 1;
 }
+
+void FormMain::layoutGrid()
+{
+    for (int i = 0; i < 7; ++i) {
+        columns_[i]->setText(QString::number(i + 1));
+        columns_[i]->setGeometry(twipsRect(2350 + 1455 * i, 700, 300, 300));
+    }
+    for (int i = 0; i < 4; ++i)
+        rows_[i]->setGeometry(twipsRect(1400, 1850 + 1815 * i, 300, 300));
+}
+
+void FormMain::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void FormMain::Form_Resize()
+{
+    EditorState &s = ed();
+    for (int i = 0; i < 7; ++i)
+        tools_[i]->move(common::twipsToPx(120, 360 + 1080 * i));
+    // Taken while the frame starts up, whether or not it is maximised yet.
+    if (s.FirstResize == 1) {
+        s.MainAreaWidth = int16_t(common::pxToTwips(width()));
+        s.MainAreaHeight = int16_t(common::pxToTwips(height()));
+        s.NoSintaxis = 0;
+    }
+    const int shapeWidth = std::max(0, s.MainAreaWidth - 4200);
+    const int shapeHeight = std::max(0, s.MainAreaHeight - 860);
+    shpWorkSpace_->setGeometry(twipsRect(1200, 380, shapeWidth, shapeHeight));
+    shpWorkSpace_->lower();
+    const int scrollLeft = shapeWidth + 1200;
+    scroll_->setGeometry(twipsRect(scrollLeft, 360, 255, shapeHeight));
+    for (int i = 0; i < 5; ++i)
+        examples_[i]->setGeometry(twipsRect(scrollLeft + 290, 360 + 1300 * i, 1200, 1200));
+    lblHelp_->setGeometry(twipsRect(scrollLeft + 290, 360 + 1300 * 5, 2000, 300));
+    for (int i = 0; i < 2; ++i)
+        modes_[i]->setGeometry(twipsRect(scrollLeft + 290 + 960 * i, 360 + 1300 * 5 + 400, 900, 900));
+}
+
+void FormMain::Form_Activate()
+{
+    EditorState &s = ed();
+    shpWorkSpace_->lower();
+    if (!s.PendingRefresh)
+        return;
+    s.LastAppended = s.GrafoBuffer;
+    editor::DrawAppendedGrafo();
+    s.EditorReturned = true;
+    s.PendingRefresh = false;
+    RefreshPanelObjects();
+}
+
+void FormMain::DrawAppendedGrafo() { editor::DrawAppendedGrafo(); }
 
 void FormMain::createPanels()
 {
@@ -64,6 +313,7 @@ void FormMain::createPanels()
         } else {
             label->setAlignment(Qt::AlignCenter);
             label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            label->installEventFilter(this);
         }
         sbar_->addWidget(label);
         panels_[i] = label;
@@ -75,6 +325,12 @@ void FormMain::createPanels()
     for (int i = 1; i <= 6; ++i)
         p.show(i, true);
     p.show(7, false);
+
+    // The workspace becomes active again once a palette or dialog has closed.
+    connect(frame_->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (w && w == frame_->formMainWindow())
+            Form_Activate();
+    });
 }
 
 void FormMain::showPanel(int index)
@@ -93,9 +349,195 @@ bool FormMain::optSysModeClick(int index, QString *error)
     const bool full = index == 0;
     frame_->InterfaceMode(full);
     s.Config.FullMode = full;
+    modes_[full ? 0 : 1]->setChecked(true);
     return StoreConfig(error);
 }
 
-void FormMain::DrawAppendedGrafo() {}
+QPixmap FormMain::pixmapOf(const QImage &img)
+{
+    if (img.isNull())
+        return blank_;
+    const qint64 key = img.cacheKey();
+    auto it = pixmaps_.find(key);
+    if (it != pixmaps_.end())
+        return *it;
+    if (pixmaps_.size() > 4000)
+        pixmaps_.clear();
+    return *pixmaps_.insert(key, QPixmap::fromImage(img));
+}
+
+void FormMain::showGrid(int what)
+{
+    const GridState &g = ed().Grid;
+    if (what >= 0 && what < kGridCells) {
+        showCell(what);
+    } else if (what == kRowsChanged) {
+        for (int i = 0; i < 4; ++i) {
+            rows_[i]->setText(QString::number(g.rows[i]));
+            rows_[i]->setGeometry(twipsRect(1400, 1850 + 1815 * i, 600, 300));
+        }
+    } else if (what == kTabsChanged) {
+        showTabs();
+    } else if (what == kCaptionChanged) {
+        frame_->setWindowTitle(g.caption);
+    }
+}
+
+void FormMain::showCell(int c)
+{
+    const GridCell &g = ed().Grid.cells[c];
+    QLabel *cell = cells_[c];
+    cell->setPixmap(pixmapOf(g.picture));
+    cell->setToolTip(g.toolTip);
+    cell->setFrameShape(g.border ? QFrame::Box : QFrame::NoFrame);
+    cell->setVisible(g.visible);
+    showCaption(one_[c], g.one);
+    showCaption(two_[c], g.two);
+}
+
+void FormMain::showCaption(QLabel *label, const CaptionLayout &c)
+{
+    if (!c.visible) {
+        label->hide();
+        label->setEnabled(false);
+        return;
+    }
+    label->setText(c.text);
+    label->setGeometry(twipsRect(c.left, c.top, c.width, c.height));
+    label->setFrameShape(c.border ? QFrame::Box : QFrame::NoFrame);
+    setBackground(label, common::bgrColor(c.background));
+    label->setEnabled(true);
+    label->show();
+    label->raise();
+}
+
+void FormMain::showTabs()
+{
+    const GridState &g = ed().Grid;
+    for (int n = 0; n < kSheets; ++n) {
+        const SheetTab &t = g.tabs[n];
+        QLabel *tab = tabs_[n];
+        tab->setText(t.caption);
+        tab->setVisible(t.visible);
+        tab->setEnabled(t.visible);
+        setBackground(tab, t.selected ? QColor(Qt::white) : buttonFace());
+        if (t.selected) {
+            const int left = kTabLeft + kTabWidth * n;
+            shpConectTag_->setGeometry(twipsRect(left + 10, kTabTop + kTabHeight - 50, kTabWidth - 10, kTabHeight));
+            shpConectTag_->lower();
+            shpWorkSpace_->lower();
+        }
+    }
+}
+
+int FormMain::scrollMax() const { return scroll_->maximum(); }
+void FormMain::setScrollMax(int max) { scroll_->setMaximum(max); }
+int FormMain::scrollValue() const { return scroll_->value(); }
+void FormMain::setScrollValue(int value) { scroll_->setValue(value); }
+void FormMain::scrollGridRow() { ScrollGridRow(); }
+void FormMain::showModifiedBlock() { ShowModifiedBlock(); }
+void FormMain::redrawGrid() { RedrawGrid(); }
+
+void FormMain::scrbarGrafo_Change(int value)
+{
+    EditorState &s = ed();
+    if (s.GridLocked || s.ToolState == 20000)
+        return;
+    scroll_->setToolTip(QStringLiteral("Linea ") + QString::number(value + 1));
+    ScrollBarChanged(value);
+}
+
+void FormMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
+{
+    switch (CellClick(c)) {
+    case CellAction::StartDialog: startDialog_->open(); break;
+    case CellAction::BlockMenu: emit blockMenuRequested(globalPos); break;
+    case CellAction::Nothing: break;
+    }
+}
+
+void FormMain::lblTwo_DblClick(int c, const QPoint &globalPos)
+{
+    if (TagDoubleClick(c, two_[c]->text(), !two_[c]->isHidden()) == CellAction::BlockMenu)
+        emit blockMenuRequested(globalPos);
+}
+
+void FormMain::lblSubTags_Click(int n) { SelectSheet(n); }
+
+void FormMain::sbarMain_PanelClick(int panel)
+{
+    if (panel != 7)
+        return;
+    EditorState &s = ed();
+    s.ToolState = 20001;
+    s.CommitDone = true;
+    s.EditorReturned = true;
+}
+
+bool FormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == frame_) {
+        if (event->type() == QEvent::Close && !askToSaveChanges(true)) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    for (int c = 0; c < kGridCells; ++c) {
+        if (watched == cells_[c] && type == QEvent::MouseButtonPress) {
+            imgGrafoScreen_Click(c, global);
+            return true;
+        }
+        if (watched == two_[c] && type == QEvent::MouseButtonDblClick) {
+            lblTwo_DblClick(c, global);
+            return true;
+        }
+    }
+    for (int n = 0; n < kSheets; ++n)
+        if (watched == tabs_[n] && type == QEvent::MouseButtonPress) {
+            lblSubTags_Click(n);
+            return true;
+        }
+    for (int i = 0; i < 7; ++i) {
+        if (watched != tools_[i])
+            continue;
+        if (type == QEvent::MouseButtonPress) {
+            ed().NewMode = true;
+            tools_[i]->setPixmap(listPixmap(kToolLists[i], 2));
+            const QRect r = tools_[i]->geometry();
+            emit paletteRequested(i, QPoint(common::pxToTwips(r.right() + 1) + 80, common::pxToTwips(r.top()) - 150));
+            // Without a palette to put the picture back, the button is released at once.
+            if (!isSignalConnected(QMetaMethod::fromSignal(&FormMain::paletteRequested)))
+                tools_[i]->setPixmap(listPixmap(kToolLists[i], 1));
+        }
+        return true;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (watched != examples_[i])
+            continue;
+        if (type == QEvent::MouseButtonPress) {
+            examples_[i]->setPixmap(examplePixmap(kExamples[i], true));
+        } else if (type == QEvent::MouseButtonRelease) {
+            examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
+            emit exampleMenuRequested(i, global);
+            ed().PendingRefresh = false;
+        }
+        return true;
+    }
+    if (watched == lblHelp_ && type == QEvent::MouseButtonPress) {
+        emit helpRequested();
+        return true;
+    }
+    if (watched == panels_[7] && type == QEvent::MouseButtonPress) {
+        sbarMain_PanelClick(7);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 } // namespace editor

@@ -1,6 +1,8 @@
 #include "model.h"
 
 #include "descriptions.h"
+#include "grid.h"
+#include "renderer.h"
 
 #include "common/numbers.h"
 #include "common/services.h"
@@ -55,6 +57,37 @@ void resetRecord(GrafoRecord &r)
 
 void ResetGrafoBuffer() { resetRecord(ed().GrafoBuffer); }
 
+namespace {
+
+// A block is appended after the sheet's last one, so the view goes to the sheet's
+// end first: the new block then lands in the cell after the last, whatever part of
+// the sheet was shown and whatever deletions left of the cursor.
+void showSheetEnd(int sheet, int length)
+{
+    EditorState &s = ed();
+    WorkspaceView &v = *s.View;
+    const SheetView end = bottomView(length);
+    s.SheetCursor[sheet] = end.cursor;
+    s.SheetScrollMax[sheet] = end.scrollMax;
+    const bool moved = s.ScrollOffset[sheet] != end.scrollMax * kGridColumns;
+    if (moved || v.scrollMax() != end.scrollMax || v.scrollValue() != end.scrollMax) {
+        const int16_t toolState = s.ToolState;
+        s.ToolState = 20000;
+        v.setScrollMax(end.scrollMax);
+        v.setScrollValue(end.scrollMax);
+        s.ToolState = toolState;
+    }
+    s.ScrollOffset[sheet] = int16_t(end.scrollMax * kGridColumns);
+    if (moved) {
+        // The redraw passes every shown record through the buffer.
+        const GrafoRecord block = s.GrafoBuffer;
+        v.redrawGrid();
+        s.GrafoBuffer = block;
+    }
+}
+
+} // namespace
+
 bool AppendGrafo()
 {
     EditorState &s = ed();
@@ -71,10 +104,12 @@ bool AppendGrafo()
             common::MsgIcon::Exclamation);
         return false;
     }
+    WorkspaceView &v = *s.View;
+    if (s.EditorMode == 0)
+        showSheetEnd(sheet, length);
     sheetRecord(sheet, length) = s.GrafoBuffer;
     length += 1;
 
-    WorkspaceView &v = *s.View;
     s.SheetCursor[sheet] += 1;
     if (s.SheetCursor[sheet] > kGridCells) {
         s.ScrollOffset[sheet] += kGridColumns;
@@ -190,6 +225,9 @@ void ResetProgramModel()
     s.TotalLength = 0;
     s.GridLocked = false;
     s.EditorMode = 0;
+    s.imlstBuffer.clear();
+    s.NextBufferImage = 1;
+    s.imlstTemp.clear();
     ResetGrafoBuffer();
     for (GrafoRecord &r : s.ProgGrafos)
         r = s.GrafoBuffer;
@@ -218,10 +256,12 @@ void ResetProgramModel()
     start.Variant = InicioNormal;
     start.Arg1 = 0;
     start.Text = QStringLiteral("Inicio");
+    RenderGrafo(false);
     BuildGrafoHelp(start);
     AppendGrafo();
 
     s.ProgramChanged = false;
+    s.ProgramHasFile = false;
     s.MidEditMode = false;
     s.ToolState = 1;
 }

@@ -3,6 +3,8 @@
 // hand-over flags between the workspace, the edit commands and the block dialogs.
 #include "config.h"
 #include "grafo.h"
+#include "gridstate.h"
+#include "picturestore.h"
 #include "settings.h"
 #include "tone.h"
 
@@ -23,7 +25,6 @@ constexpr int kSubroutineNameEntries = 33;
 // What a program file keeps: the main sheet writes records 0..599, a subroutine 0..127.
 constexpr int kMainCapacity = 600;
 constexpr int kSubCapacity = 128;
-constexpr int kGridCells = 28; // 4 rows of 7
 constexpr int kGridColumns = 7;
 
 struct NameEntry {
@@ -45,6 +46,8 @@ public:
     virtual void scrollGridRow() = 0;
     // A modified block was stored: render the buffer and show it in the selected cell.
     virtual void showModifiedBlock() = 0;
+    // The view of the active sheet moved: every cell is drawn again.
+    virtual void redrawGrid() = 0;
 };
 
 class HeadlessView final : public WorkspaceView {
@@ -55,8 +58,10 @@ public:
     void setScrollValue(int value) override { value_ = value; }
     void scrollGridRow() override { ++gridRowsScrolled; }
     void showModifiedBlock() override { ++modifiedShown; }
+    void redrawGrid() override { ++gridRedrawn; }
     int gridRowsScrolled = 0;
     int modifiedShown = 0;
+    int gridRedrawn = 0;
 
 private:
     int max_ = 0;
@@ -128,9 +133,20 @@ struct EditorState {
     AppConfig Config;
     QString ProgramTitle = QStringLiteral("Mi Programa.gtf");
     QString ProgramPath;
+    // The workspace's inner size in twips, taken while the frame starts up.
+    int16_t MainAreaWidth = 0;
+    int16_t MainAreaHeight = 0;
+    // The program was opened from or saved to ProgramPath.
+    bool ProgramHasFile = false;
 
     WorkspaceView *View = &headless;
     HeadlessView headless;
+
+    // The picture store of drawn blocks, the renderer's scratch list and the grid.
+    PictureStore imlstBuffer;
+    int16_t NextBufferImage = 1;
+    PictureStore imlstTemp;
+    GridState Grid;
 };
 
 // The process-wide editor state. Tests start from a fresh one with resetEditorState().

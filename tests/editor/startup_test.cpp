@@ -394,8 +394,8 @@ TEST_F(Startup, ToolbarButtonsAndInterfaceMode)
         EXPECT_TRUE(frame->toolbarButton(i)->isSeparator()) << i;
 
     // The palette buttons are found by name wherever the workspace holds them.
-    QWidget *tool = new QWidget(frame->formMain());
-    tool->setObjectName(QStringLiteral("imgTools(3)"));
+    QWidget *tool = frame->formMain()->findChild<QWidget *>(QStringLiteral("imgTools(3)"));
+    ASSERT_NE(tool, nullptr);
     frame->show();
     frame->InterfaceMode(false);
     EXPECT_TRUE(tool->isHidden());

@@ -1,0 +1,418 @@
+#include "grid.h"
+
+#include "descriptions.h"
+#include "renderer.h"
+
+#include "common/numbers.h"
+#include "common/services.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kStoreLimit = 600; // positions 1..599 of the picture store are used
+constexpr int kStoreWarning = 550;
+
+QString trimBlanks(const QString &t)
+{
+    int from = 0, to = int(t.size());
+    while (from < to && t[from] == u' ')
+        ++from;
+    while (to > from && t[to - 1] == u' ')
+        --to;
+    return t.mid(from, to - from);
+}
+
+void setCell(int cell, const QImage &picture, const QString &tip)
+{
+    GridCell &g = ed().Grid.cells[cell];
+    g.picture = picture;
+    g.toolTip = tip;
+}
+
+bool warnEmpty = true; // off while the whole grid is redrawn
+
+} // namespace
+
+CellCaptions captionLayout(const GrafoRecord &r, int cell)
+{
+    CellCaptions c;
+    if (r.Type == Vacio || r.Type == Separador)
+        return c;
+    const int left = cellLeft(cell), top = cellTop(cell);
+    if (r.LblOneTop >= 1) {
+        CaptionLayout &one = c.one;
+        one.visible = true;
+        const bool decision = r.Type == Decision || r.Type == DecisionInvertida;
+        one.text = common::plain(decision ? r.Arg2 : r.Arg1);
+        one.left = left + r.LblOneLeft;
+        one.top = top + r.LblOneTop;
+        one.width = 375;
+        one.height = 195;
+    }
+    CaptionLayout &two = c.two;
+    if (r.LblTwoTop >= 1) {
+        two.visible = true;
+        two.left = left + r.LblTwoLeft;
+        two.top = top + r.LblTwoTop;
+        if (!r.Text.isEmpty()) {
+            two.text = r.Text;
+            two.border = true;
+            two.width = 855;
+            two.height = 255;
+            if (r.Type == Motores || r.is(Salidas, SalidaPantalla)) {
+                two.width = 450;
+                two.height = 240;
+                if (r.is(Salidas, SalidaPantalla) && r.Variant == CargarPorConstante)
+                    two.border = false;
+            }
+            if (r.Type == Saltos && r.Subtype != SaltarEtiqueta && r.Subtype != LlamarSubrutina) {
+                two.border = false;
+                two.background = r.Subtype == InicioSubrutina ? 0xC0FFC0 : 0xC0FFFF;
+            }
+        } else {
+            two.text = common::plain(r.Arg2);
+            two.width = 375;
+            two.height = 195;
+            if (r.is(Salidas, SalidaSonido) && r.Variant == CargarPorConstante) {
+                two.text += QStringLiteral("Hz");
+                two.width = 850;
+                two.height = 255;
+                two.border = true;
+            }
+        }
+    }
+    return c;
+}
+
+bool lacksCode(const GrafoRecord &r)
+{
+    return r.Type >= 10 && r.Type <= 25 && r.Type != Saltos &&
+           isTemplateKey(r.Type, r.Subtype, r.Variant) && FuncSize(r.Type, r.Subtype, r.Variant) == 0;
+}
+
+const GrafoRecord &recordOrEmpty(int sheet, int pos)
+{
+    static const GrafoRecord empty;
+    const int records = sheet == 0 ? kMainRecords : kSubRecords;
+    if (pos < 0 || pos >= records)
+        return empty;
+    return sheetRecord(sheet, pos);
+}
+
+SheetView bottomView(int length)
+{
+    SheetView v;
+    if (length <= kGridCells) {
+        v.cursor = int16_t(length < 0 ? 0 : length);
+        return v;
+    }
+    v.scrollMax = int16_t((length - kGridCells + kGridColumns - 1) / kGridColumns);
+    v.cursor = int16_t(length - kGridColumns * v.scrollMax);
+    return v;
+}
+
+int tagFollowValue(int record, int scrollMax)
+{
+    const int row = record / kGridColumns;
+    int v = row > 3 ? row - 3 : row;
+    if (v > scrollMax)
+        v = scrollMax;
+    return v < 0 ? 0 : v;
+}
+
+void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
+{
+    if (cell < 0 || cell >= kGridCells)
+        return;
+    EditorState &s = ed();
+    const GrafoRecord &r = s.GrafoBuffer;
+    GridState &g = s.Grid;
+    if (warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r))
+        common::showMessage(QStringLiteral("Aviso"),
+                            QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"),
+                            common::MsgIcon::Exclamation);
+    GridCell &c = g.cells[cell];
+    if (r.Type == Vacio || r.Type == Separador) {
+        if (!keepPicture)
+            setCell(cell, QImage(), QString());
+        c.one.visible = false;
+        c.two.visible = false;
+        g.LblOneVisible[cell] = false;
+        g.LblTwoVisible[cell] = false;
+        g.touch(cell);
+        return;
+    }
+    if (!keepPicture) {
+        // A block the renderer could not draw shows as the blank cell.
+        const QImage pic = s.imlstTemp.at(s.ToolState);
+        setCell(cell, pic, trimBlanks(r.Description));
+    }
+    const CellCaptions layout = captionLayout(r, cell);
+    const bool oneShown = c.one.visible, twoShown = c.two.visible;
+    c.one = layout.one;
+    c.two = layout.two;
+    if (deferVisible) {
+        g.LblOneVisible[cell] = layout.one.visible;
+        g.LblTwoVisible[cell] = layout.two.visible;
+        c.one.visible = oneShown;
+        c.two.visible = twoShown;
+    }
+    g.touch(cell);
+}
+
+void DrawAppendedGrafo()
+{
+    EditorState &s = ed();
+    const int sheet = s.ActiveSheet;
+    // Always the record just appended, whatever the view shows.
+    const int c = sheetLength(sheet) - 1;
+    if (c < 0)
+        return;
+    if (s.NextBufferImage >= kStoreLimit) {
+        GridState &g = s.Grid;
+        if (!(g.capacityOnce && g.capacityShown))
+            common::showMessage(QStringLiteral("Error"),
+                                QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"),
+                                common::MsgIcon::Critical);
+        g.capacityShown = true;
+        return;
+    }
+    GrafoRecord &stored = sheetRecord(sheet, c);
+    s.GrafoBuffer = stored;
+    const int r = RenderGrafo(false, LabelJudging::Appended);
+    stored.LblOneTop = s.GrafoBuffer.LblOneTop;
+    stored.LblOneLeft = s.GrafoBuffer.LblOneLeft;
+    stored.LblTwoTop = s.GrafoBuffer.LblTwoTop;
+    stored.LblTwoLeft = s.GrafoBuffer.LblTwoLeft;
+    if (r != 0) {
+        s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
+        stored.ImageIndex = s.NextBufferImage;
+        s.GrafoBuffer.ImageIndex = s.NextBufferImage;
+        s.NextBufferImage += 1;
+    }
+    const int cell = c - s.ScrollOffset[sheet];
+    if (cell >= 0 && cell < kGridCells)
+        DrawCellCaptions(cell, false, false);
+    if (s.NextBufferImage == kStoreWarning)
+        common::showMessage(
+            QStringLiteral("Aviso"),
+            QStringLiteral("Solo Queda Espacio para 50 Instrucciones Graficas, Es Recomendable\r\n"
+                           "Guardar el Programa y Volver a Abrirlo para Recuperar Espacio."),
+            common::MsgIcon::Information);
+}
+
+void ScrollGridRow()
+{
+    EditorState &s = ed();
+    GridState &g = s.Grid;
+    const GrafoRecord keep = s.GrafoBuffer;
+    for (int c = 0; c < kGridCells - kGridColumns; ++c)
+        setCell(c, g.cells[c + kGridColumns].picture, g.cells[c + kGridColumns].toolTip);
+    for (int c = kGridCells - kGridColumns; c < kGridCells; ++c)
+        setCell(c, QImage(), QString());
+    const int sheet = s.ActiveSheet;
+    const int d = s.ScrollOffset[sheet];
+    for (int c = 0; c < kGridCells; ++c) {
+        s.GrafoBuffer = recordOrEmpty(sheet, d + c);
+        RenderGrafo(true);
+        DrawCellCaptions(c, true, false);
+    }
+    for (int i = 0; i < kGridRowCount; ++i)
+        g.rows[i] = d / kGridColumns + i + 1;
+    g.touch(kRowsChanged);
+    s.GrafoBuffer = keep;
+}
+
+void RedrawGrid()
+{
+    EditorState &s = ed();
+    GridState &g = s.Grid;
+    const int sheet = s.ActiveSheet;
+    const int d = s.ScrollOffset[sheet];
+    warnEmpty = false;
+    for (int c = 0; c < kGridCells; ++c) {
+        GridCell &cell = g.cells[c];
+        cell.visible = false;
+        cell.one.visible = false;
+        cell.two.visible = false;
+        g.LblOneVisible[c] = false;
+        g.LblTwoVisible[c] = false;
+    }
+    for (int c = 0; c < kGridCells; ++c) {
+        s.GrafoBuffer = recordOrEmpty(sheet, d + c);
+        const GrafoRecord &r = s.GrafoBuffer;
+        if (r.ImageIndex < 1)
+            setCell(c, QImage(), QString());
+        else
+            setCell(c, s.imlstBuffer.at(r.ImageIndex), trimBlanks(r.Description));
+        DrawCellCaptions(c, true, true);
+    }
+    for (int c = 0; c < kGridCells; ++c) {
+        GridCell &cell = g.cells[c];
+        cell.visible = true;
+        cell.one.visible = g.LblOneVisible[c];
+        cell.two.visible = g.LblTwoVisible[c];
+        g.touch(c);
+    }
+    for (int i = 0; i < kGridRowCount; ++i)
+        g.rows[i] = d / kGridColumns + i + 1;
+    g.touch(kRowsChanged);
+    warnEmpty = true;
+}
+
+void ShowModifiedBlock()
+{
+    EditorState &s = ed();
+    const int r = RenderGrafo(false);
+    DrawCellCaptions(s.SelectedCell, false, false);
+    GrafoRecord &buf = s.GrafoBuffer;
+    if (r != 0) {
+        if (buf.ImageIndex >= 1) {
+            s.imlstBuffer.put(buf.ImageIndex, s.imlstTemp.at(r));
+        } else if (s.NextBufferImage < kStoreLimit) {
+            // A block never drawn before takes the next free position.
+            buf.ImageIndex = s.NextBufferImage;
+            s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
+            s.NextBufferImage += 1;
+            const int i = s.ScrollOffset[s.ActiveSheet] + s.SelectedCell;
+            const int sheet = s.ActiveSheet;
+            if (i >= 0 && i < (sheet == 0 ? kMainRecords : kSubRecords) && (sheet != 0 || i >= 1))
+                sheetRecord(sheet, i).ImageIndex = buf.ImageIndex;
+        }
+    }
+    if (s.SelectedCell >= 0 && s.SelectedCell < kGridCells) {
+        s.Grid.cells[s.SelectedCell].border = false;
+        s.Grid.touch(s.SelectedCell);
+    }
+}
+
+void ScrollBarChanged(int value)
+{
+    EditorState &s = ed();
+    if (s.GridLocked || s.ToolState == 20000)
+        return;
+    s.ScrollOffset[s.ActiveSheet] = int16_t(value * kGridColumns);
+    RedrawGrid();
+}
+
+void ClearGridCells()
+{
+    GridState &g = ed().Grid;
+    for (int c = 0; c < kGridCells; ++c) {
+        GridCell &cell = g.cells[c];
+        cell = GridCell{};
+        g.LblOneVisible[c] = false;
+        g.LblTwoVisible[c] = false;
+        g.touch(c);
+    }
+    for (int i = 0; i < kGridRowCount; ++i)
+        g.rows[i] = i + 1;
+    g.touch(kRowsChanged);
+}
+
+void ResetSheetTabs()
+{
+    GridState &g = ed().Grid;
+    for (SheetTab &t : g.tabs)
+        t = SheetTab{};
+    g.tabs[0] = {true, QStringLiteral("Mi_Prog"), true};
+    g.touch(kTabsChanged);
+}
+
+void setFrameCaption(const QString &programTitle)
+{
+    GridState &g = ed().Grid;
+    g.caption = QStringLiteral("Tarvok Lab 2.0 : ") + programTitle;
+    g.touch(kCaptionChanged);
+}
+
+void SelectSheet(int n)
+{
+    EditorState &s = ed();
+    if (n >= 0 && n < kSheets && n != s.ActiveSheet) {
+        s.ActiveSheet = uint8_t(n);
+        for (int i = 0; i < kSheets; ++i)
+            s.Grid.tabs[i].selected = i == n;
+        s.Grid.touch(kTabsChanged);
+        RedrawGrid();
+        s.ToolState = 20000;
+        s.View->setScrollMax(s.SheetScrollMax[n]);
+        s.View->setScrollValue(int(common::roundHalfEven(s.ScrollOffset[n] / 7.0)));
+        s.ToolState = 0;
+    }
+    RefreshPanelObjects();
+}
+
+void SetStartVariant(uint8_t variant)
+{
+    EditorState &s = ed();
+    GrafoRecord &start = s.ProgGrafos[0];
+    start.Variant = variant;
+    start.Description = variant == InicioConTacto
+                            ? QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]")
+                            : QStringLiteral("Inicio de programa [1]");
+    // An edit like any other: New and Open ask before it is lost.
+    s.ProgramChanged = true;
+    if (s.ActiveSheet == 0 && s.ScrollOffset[0] == 0) {
+        s.Grid.cells[0].toolTip = start.Description;
+        s.Grid.touch(0);
+    }
+}
+
+CellAction CellClick(int c)
+{
+    EditorState &s = ed();
+    if (c < 0 || c >= kGridCells)
+        return CellAction::Nothing;
+    s.SelectedCell = int16_t(c);
+    const int r = s.ScrollOffset[s.ActiveSheet] + c;
+    if (recordOrEmpty(s.ActiveSheet, r).Type == Vacio)
+        return CellAction::Nothing;
+    if (s.ActiveSheet == 0 && r == 0)
+        return CellAction::StartDialog;
+    return CellAction::BlockMenu;
+}
+
+CellAction TagDoubleClick(int c, const QString &tag, bool tagVisible)
+{
+    EditorState &s = ed();
+    if (c < 0 || c >= kGridCells)
+        return CellAction::Nothing;
+    s.SelectedCell = int16_t(c);
+    const int r = s.ScrollOffset[s.ActiveSheet] + c;
+    const GrafoRecord &rec = recordOrEmpty(s.ActiveSheet, r);
+    if (s.ActiveSheet != 0)
+        return rec.Type == Vacio ? CellAction::Nothing : CellAction::BlockMenu;
+    const bool follows = rec.is(Saltos, SaltarEtiqueta) || rec.Type == Decision || rec.Type == DecisionInvertida;
+    if (!follows || !tagVisible)
+        return CellAction::Nothing;
+    for (int i = 1; i < kMainRecords; ++i) {
+        const GrafoRecord &label = s.ProgGrafos[i];
+        if (label.is(Saltos, Etiqueta) && label.Text == tag) {
+            s.View->setScrollValue(tagFollowValue(i, s.View->scrollMax()));
+            break;
+        }
+    }
+    return CellAction::Nothing;
+}
+
+void GridScrollView::setScrollMax(int max)
+{
+    max_ = max < 0 ? 0 : max;
+    if (value_ > max_) {
+        value_ = max_;
+        ScrollBarChanged(value_);
+    }
+}
+
+void GridScrollView::setScrollValue(int value)
+{
+    value = value < 0 ? 0 : (value > max_ ? max_ : value);
+    if (value == value_)
+        return;
+    value_ = value;
+    ScrollBarChanged(value_);
+}
+
+} // namespace editor

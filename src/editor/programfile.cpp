@@ -1,0 +1,396 @@
+#include "programfile.h"
+
+#include "descriptions.h"
+#include "grid.h"
+#include "model.h"
+
+#include "common/codepage.h"
+#include "common/numbers.h"
+#include "common/services.h"
+#include "common/textfile.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstring>
+
+namespace editor {
+
+namespace {
+
+constexpr int kTextBytes = 10;
+constexpr int kReservedBytes = 10;
+constexpr int kTextAt = 8;
+constexpr int kPayloadAt = kTextAt + kTextBytes + kReservedBytes; // 28
+constexpr int kMaxSubroutines = 8;
+constexpr int kMaxLabelEntries = kLabelEntries; // entry 0 (the sheet's start) and 200 labels
+
+const QString kFilter = QStringLiteral("Archivos de Lenguaje Grafico (*.gtf *.GTF)");
+
+QString trimBlanks(const QString &t)
+{
+    int from = 0, to = int(t.size());
+    while (from < to && t[from] == u' ')
+        ++from;
+    while (to > from && t[to - 1] == u' ')
+        --to;
+    return t.mid(from, to - from);
+}
+
+void putInt16(QByteArray &b, int at, int16_t v)
+{
+    const uint16_t u = static_cast<uint16_t>(v);
+    b[at] = char(u & 0xFF);
+    b[at + 1] = char(u >> 8);
+}
+
+int16_t getInt16(const char *p)
+{
+    return static_cast<int16_t>(uint8_t(p[0]) | (uint16_t(uint8_t(p[1])) << 8));
+}
+
+// NextToken with "%" as separator: blanks before the token are skipped; without a
+// separator further on, the token runs to a carriage return or the end.
+QString settingsToken(const QString &text, int &pos)
+{
+    const int n = int(text.size());
+    while (pos < n && text[pos] == u' ')
+        ++pos;
+    if (pos >= n)
+        return QString();
+    const int from = pos;
+    int p = int(text.indexOf(u'%', from));
+    if (p < 0) {
+        p = int(text.indexOf(u'\r', from));
+        if (p < 0)
+            p = n;
+    }
+    pos = p + 1;
+    return text.mid(from, p - from);
+}
+
+// The token's number, half-even to a whole one, masked on its two's-complement form.
+// A number past the 32-bit range reads as 0, like a token that is not a number.
+int maskedNumber(const QString &token, int mask)
+{
+    const std::optional<int32_t> v = common::roundToInt32(common::readNumber(token));
+    return v ? (*v & mask) : 0;
+}
+
+QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+
+// The chosen program into the model, as if each block had just been made.
+void readIntoModel(const ProgramFileImage &image)
+{
+    EditorState &s = ed();
+    int sheet = 0, k = 0;
+    bool first = true;
+    for (const GrafoRecord &rec : image.records) {
+        s.GrafoBuffer = rec;
+        if (rec.is(Saltos, InicioPrograma) || rec.is(Saltos, Etiqueta)) {
+            s.LabelNames[sheet][k].Name = rec.Text;
+            ++k;
+            s.LabelCount[sheet] = int16_t(k);
+        } else if (rec.is(Saltos, InicioSubrutina)) {
+            s.SubroutineCount += 1;
+            s.ActiveSheet += 1;
+            sheet += 1;
+            s.SubroutineNames[sheet].Name = rec.Text;
+            s.LabelNames[sheet][0].Name = rec.Text;
+            k = 1;
+            s.LabelCount[sheet] = 1;
+            s.Grid.tabs[sheet].visible = true;
+            s.Grid.tabs[sheet].caption = rec.Text;
+            s.Grid.touch(kTabsChanged);
+        }
+        if (first) {
+            s.Settings = image.settings;
+            first = false;
+        }
+        BuildGrafoHelp(s.GrafoBuffer);
+        if (AppendGrafo())
+            DrawAppendedGrafo();
+    }
+}
+
+} // namespace
+
+QByteArray PackGrafoRecord(const GrafoRecord &r)
+{
+    QByteArray b(kFileRecordSize, '\0');
+    b[0] = char(r.Type);
+    b[1] = char(r.Subtype);
+    b[2] = char(r.Variant);
+    putInt16(b, 3, r.Arg1);
+    putInt16(b, 5, r.Arg2);
+    b[7] = char(r.Result);
+    QByteArray text = common::toAnsi(r.Text).left(kTextBytes);
+    text = text.leftJustified(kTextBytes, ' ');
+    std::memcpy(b.data() + kTextAt, text.constData(), kTextBytes);
+    std::memcpy(b.data() + kPayloadAt, r.Payload.data(), kPayloadSize);
+    return b;
+}
+
+GrafoRecord UnpackGrafoRecord(const char *bytes)
+{
+    GrafoRecord r;
+    r.Type = uint8_t(bytes[0]);
+    r.Subtype = uint8_t(bytes[1]);
+    r.Variant = uint8_t(bytes[2]);
+    r.Arg1 = getInt16(bytes + 3);
+    r.Arg2 = getInt16(bytes + 5);
+    r.Result = uint8_t(bytes[7]);
+    r.Text = trimBlanks(common::fromAnsi(QByteArray(bytes + kTextAt, kTextBytes)));
+    std::memcpy(r.Payload.data(), bytes + kPayloadAt, kPayloadSize);
+    return r;
+}
+
+PayloadBytes formatSettings(const ProgramSettings &p)
+{
+    const QString text = p.MotNameRG + u'%' + p.MotNameLF + u'%' + u' ' + QString::number(p.SetLuz) +
+                         u'%' + QString::number(p.SenseTO) + u'%' + QString::number(p.CountTO) + u'%' +
+                         QString::number(p.DirMode) + u'%' + QString::number(p.MotorTime) + u'%' +
+                         QString::number(p.MotorSpin) + u'%' + QString::number(p.AppID) + u'%';
+    const QByteArray bytes = common::toAnsi(text).left(kPayloadSize);
+    PayloadBytes out = blankPayload();
+    std::memcpy(out.data(), bytes.constData(), size_t(bytes.size()));
+    return out;
+}
+
+ProgramSettings parseSettings(const PayloadBytes &payload)
+{
+    const QString text = common::fromAnsi(QByteArray(reinterpret_cast<const char *>(payload.data()), kPayloadSize));
+    int pos = 0;
+    ProgramSettings p;
+    p.MotNameRG = settingsToken(text, pos);
+    p.MotNameLF = settingsToken(text, pos);
+    p.SetLuz = uint8_t(maskedNumber(settingsToken(text, pos), 255));
+    p.SenseTO = int16_t(maskedNumber(settingsToken(text, pos), 32767));
+    p.CountTO = int16_t(maskedNumber(settingsToken(text, pos), 32767));
+    p.DirMode = uint8_t(maskedNumber(settingsToken(text, pos), 255));
+    p.MotorTime = int16_t(maskedNumber(settingsToken(text, pos), 32767));
+    p.MotorSpin = int16_t(maskedNumber(settingsToken(text, pos), 32767));
+    p.AppID = uint8_t(maskedNumber(settingsToken(text, pos), 31));
+    return p;
+}
+
+QByteArray serializeProgram()
+{
+    EditorState &s = ed();
+    s.ProgGrafos[0].Payload = formatSettings(s.Settings);
+    QByteArray out;
+    for (int i = 0; i < kMainCapacity && s.ProgGrafos[i].Type != Vacio; ++i)
+        out += PackGrafoRecord(s.ProgGrafos[i]);
+    for (int n = 1; n < kSheets; ++n)
+        for (int k = 0; k < kSubCapacity && s.SubGrafos[n][k].Type != Vacio; ++k)
+            out += PackGrafoRecord(s.SubGrafos[n][k]);
+    return out;
+}
+
+std::optional<ProgramFileImage> parseProgramFile(const QByteArray &bytes, QString *why)
+{
+    auto refuse = [why](const char *text) -> std::optional<ProgramFileImage> {
+        if (why)
+            *why = QString::fromUtf8(text);
+        return std::nullopt;
+    };
+    const int count = int(bytes.size() / kFileRecordSize); // a trailing partial record is ignored
+    if (count == 0)
+        return refuse("El archivo no contiene ningun programa.");
+    ProgramFileImage image;
+    int sheet = 0, labels = 0, taken = 0;
+    for (int n = 0; n < count; ++n) {
+        const GrafoRecord r = UnpackGrafoRecord(bytes.constData() + n * kFileRecordSize);
+        if (n == 0 && !r.is(Saltos, InicioPrograma))
+            return refuse("El archivo no es un programa grafico: falta el Inicio del Programa.");
+        if (r.Type == Vacio)
+            continue;
+        if (r.is(Saltos, InicioSubrutina)) {
+            if (++sheet > kMaxSubroutines)
+                return refuse("El programa tiene mas de 8 subrutinas.");
+            labels = 1;
+            taken = 0;
+        } else if (r.is(Saltos, InicioPrograma) || r.is(Saltos, Etiqueta)) {
+            if (++labels > kMaxLabelEntries)
+                return refuse("El programa tiene mas de 200 etiquetas en una hoja.");
+        }
+        // A block for a sheet that is already full ends the reading.
+        if (taken >= (sheet == 0 ? kMainCapacity : kSubCapacity))
+            break;
+        if (image.records.empty())
+            image.settings = parseSettings(r.Payload);
+        image.records.push_back(r);
+        ++taken;
+    }
+    return image;
+}
+
+QString withGtfExtension(const QString &path)
+{
+    if (path.endsWith(QStringLiteral(".gtf"), Qt::CaseInsensitive))
+        return path;
+    return path + QStringLiteral(".gtf");
+}
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u'.' &&
+           !name.contains(QStringLiteral(".."));
+}
+
+bool SaveProgram(bool saveAs)
+{
+    EditorState &s = ed();
+    QString path = s.ProgramPath;
+    // A program that never had a file is not written over a default name unasked.
+    const bool ask = saveAs || !s.ProgramHasFile;
+    if (ask) {
+        const QString preset = s.ProgramPath.size() > 3 ? s.ProgramPath : s.ProgramTitle;
+        const std::optional<QString> chosen =
+            common::fileChooser().saveFile(QStringLiteral("Guardar Programa Grafico"), preset, kFilter);
+        if (!chosen)
+            return false;
+        path = *chosen;
+    }
+    path = withGtfExtension(path);
+    QString error;
+    if (!common::writeWholeFile(path, serializeProgram(), &error)) {
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("No se pudo guardar el programa en ") + path +
+                                QStringLiteral("\r\n") + error,
+                            common::MsgIcon::Critical);
+        return false;
+    }
+    s.ProgramPath = path;
+    if (ask) {
+        s.ProgramTitle = fileNameOf(path);
+        setFrameCaption(s.ProgramTitle);
+    }
+    s.ProgramHasFile = true;
+    s.ProgramChanged = false;
+    return true;
+}
+
+bool askToSaveChanges(bool withCancel)
+{
+    if (!ed().ProgramChanged)
+        return true;
+    const common::MsgAnswer a = common::showMessage(
+        QStringLiteral("Aviso"), QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"),
+        common::MsgIcon::Question, withCancel ? common::MsgButtons::YesNoCancel : common::MsgButtons::YesNo);
+    if (a == common::MsgAnswer::Cancel)
+        return false;
+    if (a == common::MsgAnswer::Yes)
+        return SaveProgram(true);
+    return true;
+}
+
+bool OpenProgram(const QString &extFileName)
+{
+    EditorState &s = ed();
+    if (!askToSaveChanges(false))
+        return false;
+    QString path;
+    if (!extFileName.isEmpty()) {
+        if (!isPlainFileName(extFileName)) {
+            common::showMessage(QStringLiteral("Error"),
+                                QStringLiteral("Nombre de programa no valido: ") + extFileName,
+                                common::MsgIcon::Critical);
+            return false;
+        }
+        path = common::programFile(extFileName);
+    } else {
+        const std::optional<QString> chosen = common::fileChooser().openFile(
+            QStringLiteral("Abrir Programa Grafico"), common::programFolder(), kFilter);
+        if (!chosen)
+            return false;
+        path = *chosen;
+    }
+    QString error;
+    const std::optional<QByteArray> bytes = common::readWholeFile(path, &error);
+    std::optional<ProgramFileImage> image;
+    if (bytes)
+        image = parseProgramFile(*bytes, &error);
+    if (!image) {
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("No se pudo abrir el programa ") + path + QStringLiteral("\r\n") + error,
+                            common::MsgIcon::Critical);
+        return false;
+    }
+
+    s.GridLocked = false;
+    s.EditorMode = 0;
+    s.ProgramChanged = false;
+    ClearWorkSpace();
+    s.ProgramPath = path;
+    s.ProgramTitle = extFileName.isEmpty() ? fileNameOf(path) : extFileName;
+    s.ProgramHasFile = true;
+    setFrameCaption(s.ProgramTitle);
+
+    s.Grid.capacityOnce = true;
+    s.Grid.capacityShown = false;
+    s.Grid.quiet = true;
+    readIntoModel(*image);
+    s.Grid.quiet = false;
+    s.Grid.capacityOnce = false;
+
+    // The main sheet is shown, with its own scroll bar.
+    s.ActiveSheet = 0;
+    const int16_t toolState = s.ToolState;
+    s.ToolState = 20000;
+    s.View->setScrollMax(s.SheetScrollMax[0]);
+    s.View->setScrollValue(s.ScrollOffset[0] / kGridColumns);
+    s.ToolState = toolState == 20000 ? 0 : toolState;
+    for (int i = 0; i < kSheets; ++i)
+        s.Grid.tabs[i].selected = i == 0;
+    s.Grid.touch(kTabsChanged);
+    s.Grid.touch(kCaptionChanged);
+    RedrawGrid();
+    RefreshPanelObjects();
+    return true;
+}
+
+void ClearWorkSpace()
+{
+    EditorState &s = ed();
+    s.imlstBuffer.clear();
+    s.NextBufferImage = 1;
+    s.ProgLength = 0;
+    s.SubroutineCount = 0;
+    s.ActiveSheet = 0;
+    s.NewMode = true;
+    GrafoRecord &b = s.GrafoBuffer;
+    const uint8_t result = b.Result;
+    const PayloadBytes payload = b.Payload;
+    b = GrafoRecord{};
+    b.Result = result;
+    b.Payload = payload;
+    for (GrafoRecord &r : s.ProgGrafos)
+        r = b;
+    for (int n = 1; n < kSheets; ++n) {
+        for (GrafoRecord &r : s.SubGrafos[n])
+            r = b;
+        s.SubLength[n] = 0;
+    }
+    for (int n = 0; n < kSheets; ++n) {
+        for (NameEntry &e : s.LabelNames[n])
+            e = NameEntry{};
+        s.LabelCount[n] = 0;
+    }
+    s.LabelNames[0][0].Name = QStringLiteral("Inicio");
+    s.LabelCount[0] = 1;
+    for (NameEntry &e : s.SubroutineNames)
+        e = NameEntry{};
+    s.SheetCursor.fill(0);
+    s.ScrollOffset.fill(0);
+    ResetSheetTabs();
+    ClearGridCells();
+    s.SheetScrollMax.fill(0);
+    const int16_t toolState = s.ToolState;
+    s.ToolState = 20000;
+    s.View->setScrollValue(0);
+    s.View->setScrollMax(0);
+    s.ToolState = toolState;
+}
+
+} // namespace editor

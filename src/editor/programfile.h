@@ -1,0 +1,66 @@
+#pragma once
+// .gtf program files: a headerless run of 92-byte records, the main sheet first and
+// then each subroutine from its start block, the program settings in the payload of
+// the main start block.
+#include "grafo.h"
+#include "settings.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace editor {
+
+constexpr int kFileRecordSize = 92;
+
+// The file record of a block: codes, arguments, Text in 10 Windows-1252 bytes
+// (space-padded, cut after 10), 10 zero bytes, the 64 payload bytes.
+QByteArray PackGrafoRecord(const GrafoRecord &r);
+// `bytes` holds at least 92 bytes. Text loses its outer blanks; what the file does
+// not keep (picture, caption offsets, description) starts empty.
+GrafoRecord UnpackGrafoRecord(const char *bytes);
+
+// "Derecho%Izquierdo% 150%0%1000%0%400%800%31%", space-padded to 64 bytes.
+PayloadBytes formatSettings(const ProgramSettings &p);
+// Nine "%"-separated fields; a missing or non-numeric number reads as 0, a missing
+// name as "". Numbers round half to even and are masked to their field.
+ProgramSettings parseSettings(const PayloadBytes &payload);
+
+// The bytes SaveProgram writes for the program in memory. Puts the settings text
+// into main record 0 first.
+QByteArray serializeProgram();
+
+// A file's records as they will be read into the sheets, checked whole before the
+// open program is touched.
+struct ProgramFileImage {
+    std::vector<GrafoRecord> records; // records of Type 0 left out; reading stops at a full sheet
+    ProgramSettings settings;
+};
+// Refuses (with the reason) a file without records, one whose first record is not the
+// main start block, one with more than 8 subroutines or more than 200 labels in a
+// sheet. A trailing partial record is ignored.
+std::optional<ProgramFileImage> parseProgramFile(const QByteArray &bytes, QString *why);
+
+// ".gtf" appended unless the name ends in it, in any letter case.
+QString withGtfExtension(const QString &path);
+// A name from outside the dialog must name a plain file in the program folder.
+bool isPlainFileName(const QString &name);
+
+// Writes the program, asking for the file when `saveAs` or when it never had one.
+// True once the file is written; a cancelled dialog or a failed write (which is
+// shown) changes nothing and keeps ProgramChanged.
+bool SaveProgram(bool saveAs);
+// Asks to save a changed program, then opens `extFileName` from the program folder,
+// or the file chosen in a dialog when it is empty. A file that cannot be read or is
+// refused is shown and leaves the open program as it was. True once read.
+bool OpenProgram(const QString &extFileName);
+// Empties the program model, the picture store, the tabs and the grid.
+void ClearWorkSpace();
+
+// The save question of New, Open and closing; false when the command must stop
+// (Cancel, or Yes followed by a save that did not complete).
+bool askToSaveChanges(bool withCancel);
+
+} // namespace editor

@@ -1,0 +1,419 @@
+#include "editor/descriptions.h"
+#include "editor/grid.h"
+#include "editor/model.h"
+#include "editor/programfile.h"
+
+#include "common/textfile.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "qtprint.h"
+
+#include <gtest/gtest.h>
+
+using namespace editor;
+using common::MsgAnswer;
+using testing_support::FakeFileChooser;
+using testing_support::fixture;
+using testing_support::ScriptedMessages;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+QByteArray fixtureBytes(const char *name)
+{
+    return *common::readWholeFile(fixture(QStringLiteral("programs/") + QLatin1String(name)));
+}
+
+class ProgramFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEditorState();
+        ed().View = &view;
+        setCodeSizeLookup([](int, int, int) { return 4; });
+        ResetProgramModel();
+        DrawAppendedGrafo();
+    }
+    void TearDown() override { setCodeSizeLookup({}); }
+
+    void append(int t, int st, int v = 10, int a1 = 1, int a2 = 1, const char *text = "")
+    {
+        EditorState &s = ed();
+        ResetGrafoBuffer();
+        s.GrafoBuffer.Type = uint8_t(t);
+        s.GrafoBuffer.Subtype = uint8_t(st);
+        s.GrafoBuffer.Variant = uint8_t(v);
+        s.GrafoBuffer.Arg1 = int16_t(a1);
+        s.GrafoBuffer.Arg2 = int16_t(a2);
+        s.GrafoBuffer.Text = QString::fromUtf8(text);
+        BuildGrafoHelp(s.GrafoBuffer);
+        AppendGrafo();
+        DrawAppendedGrafo();
+    }
+    // Opens a file through the dialog.
+    bool open(const QString &path)
+    {
+        files.result(path);
+        return OpenProgram(QString());
+    }
+    QByteArray saveAs(const QString &path)
+    {
+        files.result(path);
+        EXPECT_TRUE(SaveProgram(true));
+        return common::readWholeFile(withGtfExtension(path)).value_or(QByteArray());
+    }
+
+    GridScrollView view;
+    ScriptedMessages msgs;
+    FakeFileChooser files;
+    TempProgramFolder folder;
+};
+
+TEST(FileRecord, PackAndUnpack)
+{
+    GrafoRecord r;
+    r.Type = 14; r.Subtype = 15; r.Variant = 12; r.Arg1 = -2; r.Arg2 = 0x1234; r.Result = 200;
+    r.Text = QString::fromUtf8("Señal de luz"); // 12 characters
+    for (int i = 0; i < kPayloadSize; ++i)
+        r.Payload[i] = uint8_t(255 - i);
+    r.ImageIndex = 7; r.LblTwoTop = 5; r.Description = "x";
+    const QByteArray b = PackGrafoRecord(r);
+    ASSERT_EQ(b.size(), 92);
+    EXPECT_EQ(b.left(8), QByteArray::fromHex("0e0f0cfeff3412c8"));
+    EXPECT_EQ(b.mid(8, 10), QByteArray("Se\xf1" "al de l")); // Windows-1252, cut after 10
+    EXPECT_EQ(b.mid(18, 10), QByteArray(10, '\0'));
+    for (int i = 0; i < kPayloadSize; ++i)
+        EXPECT_EQ(uint8_t(b[28 + i]), 255 - i);
+
+    const GrafoRecord back = UnpackGrafoRecord(b.constData());
+    EXPECT_EQ(back.Type, 14); EXPECT_EQ(back.Subtype, 15); EXPECT_EQ(back.Variant, 12);
+    EXPECT_EQ(back.Arg1, -2); EXPECT_EQ(back.Arg2, 0x1234); EXPECT_EQ(back.Result, 200);
+    EXPECT_EQ(back.Text, QString::fromUtf8("Señal de l"));
+    EXPECT_EQ(back.Payload, r.Payload);
+    EXPECT_EQ(back.ImageIndex, 0); EXPECT_EQ(back.LblTwoTop, 0); EXPECT_TRUE(back.Description.isEmpty());
+
+    GrafoRecord shortText;
+    shortText.Text = "ab";
+    const QByteArray s = PackGrafoRecord(shortText);
+    EXPECT_EQ(s.mid(8, 10), QByteArray("ab        "));
+    EXPECT_EQ(UnpackGrafoRecord(s.constData()).Text, QStringLiteral("ab"));
+}
+
+TEST(SettingsText, DefaultsAndReading)
+{
+    const PayloadBytes p = formatSettings(ProgramSettings{});
+    const QByteArray text(reinterpret_cast<const char *>(p.data()), kPayloadSize);
+    EXPECT_EQ(text, QByteArray("Derecho%Izquierdo% 150%0%1000%0%400%800%31%") + QByteArray(21, ' '));
+
+    struct Case { const char *text; ProgramSettings want; };
+    auto settings = [](const char *rg, const char *lf, int luz, int sense, int count, int dir, int time,
+                       int spin, int app) {
+        ProgramSettings s;
+        s.MotNameRG = QString::fromUtf8(rg); s.MotNameLF = QString::fromUtf8(lf);
+        s.SetLuz = uint8_t(luz); s.SenseTO = int16_t(sense); s.CountTO = int16_t(count);
+        s.DirMode = uint8_t(dir); s.MotorTime = int16_t(time); s.MotorSpin = int16_t(spin); s.AppID = uint8_t(app);
+        return s;
+    };
+    const Case cases[] = {
+        {"Derecho%Izquierdo% 150%0%1000%0%400%800%31%", ProgramSettings{}},
+        // masks and half-even rounding; names keep what follows their leading blanks
+        {" Rueda B % Rueda A %250%-1%40000%300%12.5%abc%40%", settings("Rueda B ", "Rueda A ", 250, 32767, 7232, 44, 12, 0, 8)},
+        {"Uno%Dos% 99%", settings("Uno", "Dos", 99, 0, 0, 0, 0, 0, 0)},
+        {"", settings("", "", 0, 0, 0, 0, 0, 0, 0)},
+        {"a%b%1%2%3%1%13.5%5e2%99999999999%", settings("a", "b", 1, 2, 3, 1, 14, 500, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        PayloadBytes in = blankPayload();
+        for (int i = 0; c.text[i]; ++i)
+            in[i] = uint8_t(c.text[i]);
+        const ProgramSettings got = parseSettings(in);
+        EXPECT_EQ(got.MotNameRG, c.want.MotNameRG); EXPECT_EQ(got.MotNameLF, c.want.MotNameLF);
+        EXPECT_EQ(got.SetLuz, c.want.SetLuz); EXPECT_EQ(got.SenseTO, c.want.SenseTO);
+        EXPECT_EQ(got.CountTO, c.want.CountTO); EXPECT_EQ(got.DirMode, c.want.DirMode);
+        EXPECT_EQ(got.MotorTime, c.want.MotorTime); EXPECT_EQ(got.MotorSpin, c.want.MotorSpin);
+        EXPECT_EQ(got.AppID, c.want.AppID);
+    }
+}
+
+TEST(FileNames, ExtensionAndPlainNames)
+{
+    EXPECT_EQ(withGtfExtension("prog"), QStringLiteral("prog.gtf"));
+    EXPECT_EQ(withGtfExtension("PROG.GTF"), QStringLiteral("PROG.GTF"));
+    EXPECT_EQ(withGtfExtension("a.Gtf"), QStringLiteral("a.Gtf"));
+    EXPECT_EQ(withGtfExtension("x.txt"), QStringLiteral("x.txt.gtf"));
+    for (const char *ok : {"Lumpo1.gtf", "mi programa.gtf"})
+        EXPECT_TRUE(isPlainFileName(QString::fromUtf8(ok))) << ok;
+    for (const char *bad : {"", "../x.gtf", "sub/x.gtf", "..\\x.gtf", "/etc/passwd", ".."})
+        EXPECT_FALSE(isPlainFileName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST_F(ProgramFiles, TheStartBlockAloneIsOneRecord)
+{
+    EXPECT_EQ(serializeProgram(), fixtureBytes("start_only.gtf"));
+    ed().Settings.AppID = 5;
+    ed().Settings.SetLuz = 250;
+    const QByteArray saved = saveAs(folder.file("uno"));
+    EXPECT_EQ(saved.size(), 92);
+    EXPECT_TRUE(QFile::exists(folder.file("uno.gtf")));
+    resetEditorState();
+    ed().View = &view;
+    ResetProgramModel();
+    ASSERT_TRUE(open(folder.file("uno.gtf")));
+    EXPECT_EQ(ed().Settings.AppID, 5);
+    EXPECT_EQ(ed().Settings.SetLuz, 250);
+    EXPECT_EQ(ed().ProgLength, 1);
+}
+
+TEST_F(ProgramFiles, MainAndTwoSubroutines)
+{
+    ASSERT_TRUE(open(fixture("programs/main_and_two_subs.gtf")));
+    EditorState &s = ed();
+    EXPECT_EQ(s.ProgLength, 130);
+    EXPECT_EQ(s.SubLength[1], 5);
+    EXPECT_EQ(s.SubLength[2], 5);
+    EXPECT_EQ(s.SubroutineCount, 2);
+    EXPECT_EQ(s.ActiveSheet, 0);
+    EXPECT_EQ(s.SubroutineNames[1].Name, QStringLiteral("Giro"));
+    EXPECT_EQ(s.LabelNames[2][0].Name, QStringLiteral("Luces"));
+    EXPECT_EQ(s.LabelCount[2], 1);
+    EXPECT_TRUE(s.Grid.tabs[1].visible);
+    EXPECT_EQ(s.Grid.tabs[2].caption, QStringLiteral("Luces"));
+    EXPECT_FALSE(s.Grid.tabs[3].visible);
+    EXPECT_TRUE(s.Grid.tabs[0].selected);
+    EXPECT_EQ(s.ProgramTitle, QStringLiteral("main_and_two_subs.gtf"));
+    EXPECT_EQ(s.Grid.caption, QStringLiteral("Tarvok Lab 2.0 : main_and_two_subs.gtf"));
+    EXPECT_FALSE(s.ProgramChanged);
+    // Every sheet's view follows its own length, and the main sheet has its scroll bar.
+    EXPECT_EQ(s.SheetScrollMax[0], 15);
+    EXPECT_EQ(s.SheetCursor[0], 25);
+    EXPECT_EQ(s.ScrollOffset[0], 105);
+    EXPECT_EQ(s.SheetScrollMax[1], 0);
+    EXPECT_EQ(s.SheetCursor[2], 5);
+    EXPECT_EQ(view.scrollMax(), 15);
+    EXPECT_EQ(view.scrollValue(), 15);
+    EXPECT_EQ(s.Grid.rows[0], 16);
+    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  130/ 140"));
+    // Written again, byte for byte the same.
+    EXPECT_EQ(saveAs(folder.file("again.gtf")), fixtureBytes("main_and_two_subs.gtf"));
+}
+
+TEST_F(ProgramFiles, EveryProgramWrittenReadsBackIdentical)
+{
+    append(10, 10, 11, 1, 1, "AB");
+    append(11, 12, 11, 100, 440);
+    append(14, 10, 12, 1, 2);
+    append(17, 12, 10, 0, 0, "fin");
+    append(17, 11, 10, 0, 0, "fin");
+    append(100, 0);
+    ed().ProgGrafos[3].Payload[5] = 0x00;
+    ed().ProgGrafos[3].Payload[6] = 0xFF;
+    ed().ActiveSheet = 1;
+    ed().SubroutineCount = 1;
+    append(17, 13, 10, 0, 0, "Sub_1");
+    for (int i = 0; i < 30; ++i)
+        append(13, 11, 10, i);
+    append(17, 15);
+    ed().ActiveSheet = 0;
+    ed().Settings.MotNameRG = QString::fromUtf8("Señor");
+    ed().Settings.SenseTO = 2500;
+    const QByteArray first = saveAs(folder.file("a.gtf"));
+    EXPECT_EQ(first.size(), 92 * (6 + 1 + 32));
+    for (const QByteArray &b : {first, fixtureBytes("texts.gtf")}) {
+        QFile f(folder.file("in.gtf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        f.close();
+        ASSERT_TRUE(open(folder.file("in.gtf")));
+        const QByteArray again = saveAs(folder.file("out.gtf"));
+        EXPECT_EQ(again.size(), b.size());
+        for (int i = 0; i < std::min(again.size(), b.size()); ++i)
+            if (again[i] != b[i]) {
+                ADD_FAILURE() << "record " << i / 92 + 1 << " byte " << i % 92;
+                break;
+            }
+    }
+}
+
+TEST_F(ProgramFiles, WhatAFullSheetWrites)
+{
+    EditorState &s = ed();
+    GrafoRecord wait;
+    wait.Type = 13; wait.Subtype = 10;
+    for (int i = 1; i < kMainRecords; ++i)
+        s.ProgGrafos[i] = wait;
+    GrafoRecord subStart;
+    subStart.Type = 17; subStart.Subtype = 13; subStart.Text = "S";
+    s.SubGrafos[1][0] = subStart;
+    for (int i = 1; i < kSubRecords; ++i)
+        s.SubGrafos[1][i] = wait;
+    const QByteArray b = serializeProgram();
+    EXPECT_EQ(b.size(), 92 * (600 + 128));
+    // A file of full sheets reads back whole, subroutine included.
+    const auto image = parseProgramFile(b, nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->records.size(), size_t(728));
+}
+
+TEST_F(ProgramFiles, RefusedFilesLeaveTheProgramAsItWas)
+{
+    append(13, 10, 10, 5);
+    append(17, 12, 10, 0, 0, "x");
+    ed().ProgramChanged = false;
+    ed().ProgramTitle = "Actual.gtf";
+    QFile empty(folder.file("empty.gtf"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString cases[] = {fixture("programs/not_a_program.gtf"), fixture("programs/nine_subroutines.gtf"),
+                             fixture("programs/too_many_labels.gtf"), folder.file("empty.gtf"),
+                             folder.file("missing.gtf")};
+    for (const QString &path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        msgs.shown.clear();
+        const QByteArray before = serializeProgram();
+        const int pictures = ed().NextBufferImage;
+        EXPECT_FALSE(open(path));
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(serializeProgram(), before);
+        EXPECT_EQ(ed().ProgLength, 3);
+        EXPECT_EQ(ed().NextBufferImage, pictures);
+        EXPECT_EQ(ed().ProgramTitle, QStringLiteral("Actual.gtf"));
+        EXPECT_FALSE(QFile::exists(folder.file("missing.gtf")));
+    }
+}
+
+TEST_F(ProgramFiles, AcceptedEdgesOfTheChecks)
+{
+    ASSERT_TRUE(open(fixture("programs/labels_at_limit.gtf")));
+    EXPECT_EQ(ed().LabelCount[0], 201);
+    ASSERT_TRUE(open(fixture("programs/trailing_partial.gtf")));
+    EXPECT_EQ(ed().ProgLength, 2);
+    ASSERT_TRUE(open(fixture("programs/texts.gtf")));
+    EXPECT_EQ(ed().ProgGrafos[1].Text, QStringLiteral("ab"));
+    EXPECT_EQ(ed().ProgGrafos[2].Text, QStringLiteral("abcdefghij"));
+    EXPECT_EQ(ed().LabelNames[0][1].Name, QStringLiteral("ab"));
+    const QString sent = QString::fromUtf8("Enviar Texto: Señal") + QChar(0) + QChar(0xFF) + QChar(0x20AC) +
+                         QStringLiteral(" [4]");
+    EXPECT_EQ(ed().ProgGrafos[3].Description, sent);
+}
+
+TEST_F(ProgramFiles, DamagedCodesShowBlankCellsWithoutWarnings)
+{
+    ed().Config.ShowEmptyIcons = true;
+    ASSERT_TRUE(open(fixture("programs/damaged_codes.gtf")));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(ed().ProgLength, 5);
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(ed().ProgGrafos[c].ImageIndex, 0) << c;
+        EXPECT_TRUE(ed().Grid.cells[c].picture.isNull()) << c;
+        EXPECT_FALSE(ed().Grid.cells[c].one.visible || ed().Grid.cells[c].two.visible) << c;
+    }
+    EXPECT_EQ(ed().ProgGrafos[2].Description, QStringLiteral("")); // 13/40/10: no text, no suffix
+}
+
+TEST_F(ProgramFiles, TheSaveQuestion)
+{
+    struct Case {
+        const char *what;
+        std::vector<MsgAnswer> answers;
+        bool saveAsked;
+        std::optional<QString> saveTo; // the save dialog's answer
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no", {MsgAnswer::No}, false, std::nullopt, true},
+        {"yes, then the save is cancelled", {MsgAnswer::Yes}, true, std::nullopt, false},
+        {"yes, then the save fails", {MsgAnswer::Yes, MsgAnswer::Ok}, true, QString("/nonexistent/dir/x.gtf"), false},
+        {"yes, saved", {MsgAnswer::Yes}, true, folder.file("saved.gtf"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramModel();
+        append(13, 10, 10, 5);
+        ed().ProgramChanged = true;
+        ScriptedMessages answers;
+        for (MsgAnswer a : c.answers)
+            answers.answer(a);
+        FakeFileChooser dialogs;
+        if (c.saveAsked)
+            dialogs.result(c.saveTo);
+        dialogs.result(fixture("programs/start_only.gtf"));
+        EXPECT_EQ(OpenProgram(QString()), c.opens);
+        EXPECT_EQ(ed().ProgLength, c.opens ? 1 : 2);
+        EXPECT_EQ(ed().ProgramChanged, !c.opens);
+        ASSERT_FALSE(answers.shown.isEmpty());
+        EXPECT_EQ(answers.shown[0].text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
+        EXPECT_EQ(answers.shown[0].title, QStringLiteral("Aviso"));
+    }
+}
+
+TEST_F(ProgramFiles, SaveAsksForAFileUntilTheProgramHasOne)
+{
+    ed().ProgramChanged = true;
+    files.result(folder.file("Primero"));
+    ASSERT_TRUE(SaveProgram(false)); // Guardar on a new program asks as Guardar Como does
+    EXPECT_EQ(files.titles, QStringList{QStringLiteral("Guardar Programa Grafico")});
+    EXPECT_FALSE(QFile::exists(common::programFile("Mi Programa.gtf")));
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("Primero.gtf"));
+    EXPECT_EQ(ed().Grid.caption, QStringLiteral("Tarvok Lab 2.0 : Primero.gtf"));
+    EXPECT_FALSE(ed().ProgramChanged);
+
+    append(13, 10, 10, 5);
+    ASSERT_TRUE(SaveProgram(false)); // now it writes without asking
+    EXPECT_EQ(files.titles.size(), 1);
+    EXPECT_EQ(common::readWholeFile(folder.file("Primero.gtf"))->size(), 184);
+
+    // A longer earlier version leaves nothing behind.
+    ResetProgramModel();
+    files.result(folder.file("Primero.gtf"));
+    ASSERT_TRUE(SaveProgram(true));
+    EXPECT_EQ(common::readWholeFile(folder.file("Primero.gtf"))->size(), 92);
+}
+
+TEST_F(ProgramFiles, AFailedSaveIsShownAndKeepsTheChange)
+{
+    ed().ProgramChanged = true;
+    const QString path = ed().ProgramPath;
+    files.result(QStringLiteral("/nonexistent/dir/x.gtf"));
+    EXPECT_FALSE(SaveProgram(true));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(ed().ProgramChanged);
+    EXPECT_EQ(ed().ProgramPath, path);
+}
+
+TEST_F(ProgramFiles, NamesFromTheExampleList)
+{
+    QFile::copy(fixture("programs/start_only.gtf"), folder.file("Ejemplo1.gtf"));
+    ASSERT_TRUE(OpenProgram(QStringLiteral("Ejemplo1.gtf")));
+    EXPECT_TRUE(files.titles.isEmpty());
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("Ejemplo1.gtf"));
+    EXPECT_EQ(ed().ProgramPath, folder.file("Ejemplo1.gtf"));
+
+    QDir(folder.path()).mkdir("sub");
+    QFile::copy(fixture("programs/start_only.gtf"), folder.file("sub/x.gtf"));
+    append(13, 10);
+    for (const char *name : {"sub/x.gtf", "../x.gtf"}) {
+        msgs.shown.clear();
+        EXPECT_FALSE(OpenProgram(QString::fromUtf8(name)));
+        EXPECT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(ed().ProgLength, 2);
+    }
+}
+
+TEST_F(ProgramFiles, ACancelledOpenDialogChangesNothing)
+{
+    append(13, 10);
+    ed().ProgramChanged = true;
+    msgs.answer(MsgAnswer::No);
+    files.result(std::nullopt);
+    EXPECT_FALSE(OpenProgram(QString()));
+    EXPECT_EQ(ed().ProgLength, 2);
+    EXPECT_TRUE(ed().ProgramChanged);
+}
+
+} // namespace

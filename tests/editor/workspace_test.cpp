@@ -1,0 +1,192 @@
+#include "editor/formmain.h"
+#include "editor/formsaltoinicioprog.h"
+#include "editor/grid.h"
+#include "editor/mdiform1.h"
+#include "editor/model.h"
+#include "editor/programfile.h"
+
+#include "support/fakes.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace editor;
+using testing_support::fixture;
+using testing_support::ScriptedMessages;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+class Workspace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEditorState();
+        frame = std::make_unique<MDIForm1>();
+        ed().Config.ShowEmptyIcons = false;
+        frame->mnuFileNuevo_Click();
+        w = frame->formMain();
+    }
+    void TearDown() override { frame.reset(); }
+
+    // A block committed by a dialog, drawn once the workspace is active again.
+    void commit(int t, int st, int v = 10, int a1 = 1, const char *text = "")
+    {
+        EditorState &s = ed();
+        ResetGrafoBuffer();
+        s.GrafoBuffer.Type = uint8_t(t);
+        s.GrafoBuffer.Subtype = uint8_t(st);
+        s.GrafoBuffer.Variant = uint8_t(v);
+        s.GrafoBuffer.Arg1 = int16_t(a1);
+        s.GrafoBuffer.Text = QString::fromUtf8(text);
+        s.NewMode = true;
+        CommitGrafo();
+        w->Form_Activate();
+    }
+    void waits(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            commit(13, 10, 10, next_++);
+    }
+    QString tip(int c) const { return w->cell(c)->toolTip(); }
+
+    TempProgramFolder folder;
+    ScriptedMessages msgs;
+    std::unique_ptr<MDIForm1> frame;
+    FormMain *w = nullptr;
+    int next_ = 1;
+};
+
+TEST_F(Workspace, ANewProgram)
+{
+    EXPECT_EQ(tip(0), QStringLiteral("Inicio del Programa  [0]"));
+    EXPECT_FALSE(w->cell(0)->pixmap().isNull());
+    EXPECT_TRUE(tip(1).isEmpty());
+    EXPECT_EQ(w->lblSubTags(0)->text(), QStringLiteral("Mi_Prog"));
+    EXPECT_FALSE(w->lblSubTags(0)->isHidden());
+    for (int n = 1; n < kSheets; ++n)
+        EXPECT_TRUE(w->lblSubTags(n)->isHidden()) << n;
+    EXPECT_EQ(w->lblTwo(0)->text(), QStringLiteral("Inicio"));
+    EXPECT_FALSE(w->lblTwo(0)->isHidden());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->lblFilas(i)->text(), QString::number(i + 1));
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 0);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+}
+
+TEST_F(Workspace, TheGridAfterOne28And29Blocks)
+{
+    waits(1);
+    EXPECT_EQ(tip(1), QStringLiteral("Demora de 1 Segundos [0]"));
+    EXPECT_EQ(w->lblOne(1)->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w->lblOne(1)->isHidden());
+    waits(26);
+    EXPECT_EQ(tip(27), QStringLiteral("Demora de 27 Segundos [0]"));
+    EXPECT_EQ(w->lblFilas(0)->text(), QStringLiteral("1"));
+    waits(1);
+    EXPECT_EQ(w->lblFilas(0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->lblFilas(3)->text(), QStringLiteral("5"));
+    EXPECT_EQ(tip(0), QStringLiteral("Demora de 7 Segundos [0]"));
+    EXPECT_EQ(tip(21), QStringLiteral("Demora de 28 Segundos [0]"));
+    EXPECT_TRUE(tip(22).isEmpty());
+    EXPECT_TRUE(w->lblOne(22)->isHidden());
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 1);
+    EXPECT_EQ(w->scrbarGrafo()->value(), 1);
+
+    // The user scrolls to the top; the scroll bar's tooltip names the line.
+    w->scrbarGrafo()->setValue(0);
+    EXPECT_EQ(tip(0), QStringLiteral("Inicio del Programa  [0]"));
+    EXPECT_EQ(w->scrbarGrafo()->toolTip(), QStringLiteral("Linea 1"));
+}
+
+TEST_F(Workspace, SwitchingSheets)
+{
+    EditorState &s = ed();
+    waits(30);
+    // A subroutine as its dialog creates it.
+    s.SubroutineCount = 1;
+    s.Grid.tabs[1] = {true, QStringLiteral("Sub1"), false};
+    s.Grid.touch(kTabsChanged);
+    QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
+    EXPECT_EQ(s.ActiveSheet, 1);
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 0);
+    EXPECT_TRUE(tip(0).isEmpty());
+    commit(17, 13, 10, 0, "Sub1");
+    EXPECT_EQ(tip(0), QStringLiteral("Inicio de Subrutina  [0]"));
+    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  1/ 32"));
+
+    QTest::mouseClick(w->lblSubTags(0), Qt::LeftButton);
+    EXPECT_EQ(s.ActiveSheet, 0);
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 1);
+    EXPECT_EQ(w->scrbarGrafo()->value(), 1);
+    EXPECT_EQ(tip(0), s.ProgGrafos[7].Description);
+}
+
+TEST_F(Workspace, DoubleClickOnAJumpTagShowsItsLabel)
+{
+    ed().NoSintaxis = 1; // blocks may follow the jump
+    commit(17, 12, 10, 0, "Lejos");
+    waits(35);
+    commit(17, 11, 10, 0, "Lejos"); // record 37, row 5
+    w->scrbarGrafo()->setValue(0);
+    ASSERT_EQ(w->lblTwo(1)->text(), QStringLiteral("Lejos"));
+    QTest::mouseDClick(w->lblTwo(1), Qt::LeftButton);
+    EXPECT_EQ(w->scrbarGrafo()->value(), 2);
+    EXPECT_EQ(ed().ScrollOffset[0], 14);
+    EXPECT_EQ(tip(37 - 14), ed().ProgGrafos[37].Description);
+}
+
+TEST_F(Workspace, TheStartBlockDialog)
+{
+    QTest::mouseClick(w->cell(0), Qt::LeftButton);
+    FormSaltoInicioProg *d = w->startDialog();
+    ASSERT_FALSE(d->isHidden());
+    d->findChild<QRadioButton *>(QStringLiteral("optInicio(1)"))->setChecked(true);
+    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    EXPECT_TRUE(d->isHidden());
+    EXPECT_EQ(ed().ProgGrafos[0].Variant, 11);
+    EXPECT_EQ(tip(0), QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
+    EXPECT_TRUE(ed().ProgramChanged);
+}
+
+TEST_F(Workspace, ARefusedFileLeavesTheProgramUntouched)
+{
+    waits(3);
+    const QString before = tip(3);
+    testing_support::FakeFileChooser files;
+    files.result(fixture("programs/nine_subroutines.gtf"));
+    ed().ProgramChanged = false;
+    EXPECT_FALSE(OpenProgram(QString()));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(ed().ProgLength, 4);
+    EXPECT_EQ(tip(3), before);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+
+    files.result(fixture("programs/main_and_two_subs.gtf"));
+    ASSERT_TRUE(OpenProgram(QString()));
+    EXPECT_EQ(w->lblSubTags(2)->text(), QStringLiteral("Luces"));
+    EXPECT_FALSE(w->lblSubTags(2)->isHidden());
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 15);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : main_and_two_subs.gtf"));
+}
+
+TEST_F(Workspace, ClosingAsksAndCancelKeepsTheApplicationOpen)
+{
+    ed().ProgramChanged = true;
+    msgs.answer(common::MsgAnswer::Cancel);
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoCancel);
+    msgs.answer(common::MsgAnswer::No);
+    EXPECT_TRUE(frame->close());
+}
+
+} // namespace
