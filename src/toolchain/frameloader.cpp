@@ -1,5 +1,7 @@
 #include "frameloader.h"
 
+#include "editor/descriptions.h"
+
 #include "library.h"
 #include "state.h"
 
@@ -46,6 +48,10 @@ void installLibraryLoader()
 {
     static FrameLibraryLoader loader;
     editor::setLibraryLoader(&loader);
+    // Block descriptions quote the code size the loaded library gives.
+    editor::setCodeSizeLookup([](int type, int subtype, int variant) {
+        return int(tc().FuncSizeTable(type, subtype, variant));
+    });
 }
 
 } // namespace toolchain

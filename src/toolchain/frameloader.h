@@ -18,7 +18,8 @@ public:
     QString controlCode() const override;
 };
 
-// Installs the loader above for the whole run.
+// Installs the loader above, and the code sizes the block descriptions quote, for
+// the whole run.
 void installLibraryLoader();
 
 } // namespace toolchain

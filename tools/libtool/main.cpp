@@ -1,4 +1,8 @@
 // libtool control-code LIB      prints the library's 16-character control code
+// libtool generate LIB PROGRAM.gtf
+//                                prints the source a build of the program writes to
+//                                SysTemp.src; a file that Abrir refuses gives Abrir's
+//                                message and exit status 1
 // libtool assemble LIB SOURCE    assembles a source file as the build does: the message
 //                                list as the build window shows it, then "Bytes: N" and
 //                                the image; exit status 1, and no image, on errors
@@ -8,12 +12,16 @@
 //   code=$(libtool control-code LIB) && sed -i "s/^ZEMOBYTECODE .*\r$/ZEMOBYTECODE $code\r/" LIB
 // (the code is always 16 characters, so writing it moves no recorded position).
 #include "toolchain/assembler.h"
+#include "toolchain/frameloader.h"
 #include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/tokenizer.h"
 
 #include "common/codepage.h"
 #include "common/services.h"
 #include "common/textfile.h"
+#include "editor/model.h"
+#include "editor/programfile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -36,6 +44,7 @@ public:
 int usage()
 {
     std::fprintf(stderr, "uso: libtool control-code LIB\n"
+                         "     libtool generate LIB PROGRAM.gtf\n"
                          "     libtool assemble LIB SOURCE.src\n");
     return 2;
 }
@@ -64,6 +73,28 @@ int controlCode(const QString &lib)
         return 1;
     }
     std::printf("%s\n", code->toLatin1().constData());
+    return 0;
+}
+
+// Opens the program as Abrir does (from its own folder), then generates as the build does.
+int generate(const QString &lib, const QString &programPath)
+{
+    toolchain::installLibraryLoader(); // descriptions quote code sizes, as in the application
+    if (!load(lib))
+        return 1;
+    const QFileInfo program(programPath);
+    common::setProgramFolder(program.absolutePath());
+    if (!editor::OpenProgram(program.fileName()))
+        return 1;
+    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
+    gen.resetOpenSubCount();
+    const auto library = toolchain::ReadLoadedLibrary();
+    if (!library) {
+        std::fprintf(stderr, "%s\n", toolchain::kLibraryOpenFailed);
+        return 1;
+    }
+    const QByteArray source = toolchain::GenerateProgramSource(gen, *library);
+    std::fwrite(source.constData(), 1, size_t(source.size()), stdout);
     return 0;
 }
 
@@ -103,6 +134,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == u"control-code")
         return controlCode(args[1]);
+    if (args.size() == 3 && args[0] == u"generate")
+        return generate(args[1], args[2]);
     if (args.size() == 3 && args[0] == u"assemble")
         return assemble(args[1], args[2]);
     return usage();
