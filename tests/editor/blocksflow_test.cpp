@@ -56,6 +56,14 @@ protected:
         settle();
         frame.reset();
     }
+    // A new frame for the next case of a table (the first has the fixture's).
+    void fresh(bool first)
+    {
+        if (first)
+            return;
+        TearDown();
+        SetUp();
+    }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
 
@@ -163,5 +171,164 @@ TEST_F(BlocksFlow, AvanzarForBothMotorsThenModifiedToMotorAOnly)
     EXPECT_EQ(w->cell(1)->toolTip(), QStringLiteral("Encender Motor(es) para Avanzar [0]"));
     EXPECT_FALSE(w->cell(1)->pixmap().isNull());
     EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// "Modificar" on stored blocks of several kinds: the dialog it opens, or none, and
+// the cell's mark left only while a dialog is open.
+TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
+{
+    struct Case {
+        const char *what;
+        int type, subtype, variant;
+        const char *text;
+        bool opens;           // formMotoresBasico
+        const char *phrase;   // the help phrase it is given
+        bool asks;            // the recorded-path question
+        bool refused;         // nothing happens at all
+    };
+    const Case cases[] = {
+        {"motors off", Motores, MotorApagar, MotoresAB, "AB", true, "Detener", false, false},
+        {"backward", Motores, MotorRetroceder, MotorSoloB, "-B", true, "Encender", false, false},
+        {"turn", Motores, MotorDoblarIzquierda, 13, "", false, "", false, false},
+        {"wait, its dialog not built", Esperas, EsperaSegundos, 10, "", false, "", false, false},
+        {"recorded path", Motores, MotorRecorrido, 10, "Ruta", false, "", true, false},
+        {"separator", Separador, 0, 10, "", false, "", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(&c == cases);
+        EditorState &s = ed();
+        commit(c.type, c.subtype, c.variant, c.text);
+        const GrafoRecord before = s.ProgGrafos[1];
+        blocks::QuickHelpPhrase() = QStringLiteral("previa");
+        msgs.answer(common::MsgAnswer::Cancel);
+        modify(1);
+        EXPECT_EQ(s.NewMode, c.refused);
+        blocks::formMotoresBasico *d = motorDialog();
+        EXPECT_EQ(d != nullptr, c.opens);
+        EXPECT_EQ(marked(1), c.opens);
+        EXPECT_EQ(blocks::QuickHelpPhrase(), c.opens ? QString::fromUtf8(c.phrase) : QStringLiteral("previa"));
+        if (c.asks) {
+            ASSERT_EQ(msgs.shown.size(), 1);
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+            EXPECT_EQ(msgs.shown[0].text,
+                      QStringLiteral("El Recorrido contenido en este objeto no es editable, si desea\n\r"
+                                     "crear un nuevo recorrido para este Objeto Presione Aceptar"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Information);
+            EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::OkCancel);
+        } else {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+        }
+        if (d) {
+            // Cancel keeps the block as it was and takes the mark away.
+            EXPECT_TRUE(d->lblQuickHelp()->text().contains(QString::fromUtf8(c.phrase)));
+            QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+            settle();
+            EXPECT_FALSE(marked(1));
+            EXPECT_EQ(active(), frame->formMainWindow());
+        }
+        EXPECT_EQ(s.ProgGrafos[1].Variant, before.Variant);
+        EXPECT_EQ(s.ProgGrafos[1].Text, before.Text);
+        EXPECT_EQ(s.ProgLength, 2);
+        msgs.shown.clear();
+    }
+}
+
+// The palettes' refusals speak with their exact texts, and nothing is stored.
+TEST_F(BlocksFlow, RefusalsOfThePalettes)
+{
+    const QString structure = QStringLiteral("Error: Uso Invalido de Estructura");
+    const QString afterJump = QStringLiteral("Despues de un Salto DEBE seguir con una etiqueta para no dejar\r\n"
+                                             "Codigo huerfano que nunca se puede acceder");
+    struct Case {
+        const char *what;
+        bool subroutine; // on a subroutine sheet, after its start
+        bool jumpFirst;  // after a jump to a label
+        int palette, cell;
+        bool throughDialog; // refused by the motor dialog's OK
+        QString title, text;
+        common::MsgIcon icon;
+    };
+    const Case cases[] = {
+        {"turn after a jump", false, true, 0, 2, false, structure, afterJump, common::MsgIcon::Information},
+        {"Avanzar after a jump", false, true, 0, 0, true, structure, afterJump, common::MsgIcon::Information},
+        {"end of subroutine on the main sheet", false, false, 6, 4, false,
+         QStringLiteral("Error: Contexto Invalido"),
+         QStringLiteral("El Fin de Subrutina No Puede Estar Dentro del Cuerpo\r\nPrincipal del Programa!"),
+         common::MsgIcon::Information},
+        {"call inside a subroutine", true, false, 6, 3, false, QStringLiteral("Error: Limitacion de Sistema"),
+         QStringLiteral("Este Ladrillo No Permite Anidar Subrutinas!"), common::MsgIcon::Exclamation},
+        {"end of program inside a subroutine", true, false, 6, 6, false, QStringLiteral("Error: Contexto Invalido"),
+         QStringLiteral("El Fin de Programa No Puede Estar Dentro de una Subrutina"), common::MsgIcon::Information},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(&c == cases);
+        EditorState &s = ed();
+        if (c.subroutine) {
+            s.SubroutineCount = 1;
+            s.Grid.tabs[1] = {true, QStringLiteral("Sub1"), false};
+            s.Grid.touch(kTabsChanged);
+            QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
+            commit(Saltos, InicioSubrutina, 10, "Sub1");
+        }
+        if (c.jumpFirst)
+            commit(Saltos, SaltarEtiqueta, 10, "Lejos");
+        const int length = sheetLength(s.ActiveSheet);
+        QPointer<blocks::BlockPalette> p = pressTool(c.palette);
+        ASSERT_NE(p, nullptr);
+        clickCell(p, c.cell);
+        EXPECT_TRUE(p.isNull());
+        EXPECT_TRUE(toolShows(c.palette, blocks::kToolReleased));
+        if (c.throughDialog) {
+            blocks::formMotoresBasico *d = motorDialog();
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(msgs.shown.isEmpty());
+            ok(d);
+        }
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, c.title);
+        EXPECT_EQ(msgs.shown[0].text, c.text);
+        EXPECT_EQ(msgs.shown[0].icon, c.icon);
+        EXPECT_EQ(sheetLength(s.ActiveSheet), length);
+        EXPECT_EQ(active(), frame->formMainWindow());
+        EXPECT_TRUE(w->cell(length)->toolTip().isEmpty());
+        msgs.shown.clear();
+    }
+}
+
+// Each palette stands beside its tool button and closes when another window of the
+// frame becomes active, putting the button's released picture back.
+TEST_F(BlocksFlow, PalettesFromTheToolButtonsStandBesideThemAndClose)
+{
+    EditorState &s = ed();
+    for (int k = 0; k < blocks::kPaletteCount; ++k) {
+        SCOPED_TRACE(k);
+        s.NewMode = false;
+        QPointer<blocks::BlockPalette> p = pressTool(k);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->index(), k);
+        EXPECT_TRUE(s.NewMode);
+        EXPECT_TRUE(toolShows(k, blocks::kToolPressed));
+        // Button k at 120, 360 + 1080 k, 960 twips wide: 80 twips right of it, 150 above it.
+        EXPECT_EQ(p->pos(), QPoint(int(std::nearbyint((120 + 960 + 80) / 15.0)), (360 + 1080 * k - 150) / 15));
+        if (k % 2 == 0) {
+            frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        } else {
+            // Another palette's button: the first palette gives way to the second.
+            QPointer<blocks::BlockPalette> next = pressTool((k + 1) % blocks::kPaletteCount);
+            ASSERT_NE(next, nullptr);
+            settle();
+            EXPECT_TRUE(p.isNull());
+            next->closePalette();
+        }
+        settle();
+        EXPECT_TRUE(p.isNull());
+        for (int i = 0; i < blocks::kPaletteCount; ++i)
+            EXPECT_TRUE(toolShows(i, blocks::kToolReleased)) << i;
+    }
+    EXPECT_EQ(s.ProgLength, 1);
+    EXPECT_EQ(s.GrafoBuffer.Type, 0);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
