@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "descriptions.h"
+#include "editcommands.h"
 #include "formsaltoinicioprog.h"
 #include "grid.h"
 #include "mdiform1.h"
@@ -104,6 +105,7 @@ FormMain::FormMain(MDIForm1 *frame, QWidget *parent)
     s.Grid.changed = [this](int what) { showGrid(what); };
     setCodeSizeLookup([](int t, int st, int v) { return int(toolchain::tc().FuncSizeTable(t, st, v)); });
     frame_->setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
+    frame_->setGrafoModify([this] { mnuGrafoModificar_Click(*this); });
     // New, Open, Salir and the close button all ask before unsaved work goes.
     frame_->installEventFilter(this);
     previousHost_ = blocks::setHost(this);

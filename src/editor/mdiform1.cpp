@@ -1,16 +1,21 @@
 #include "mdiform1.h"
 
 #include "config.h"
+#include "formabout.h"
 #include "formmain.h"
+#include "formmonitorwarning.h"
 #include "formwelcome.h"
 #include "frametexts.h"
 #include "library.h"
 #include "model.h"
+#include "programfile.h"
 
 #include "common/services.h"
 #include "common/textfile.h"
 #include "common/units.h"
+#include "link/formconnecting.h"
 #include "pictures/imagelist.h"
+#include "toolchain/formscreencompi.h"
 
 #include <QAction>
 #include <QEvent>
@@ -19,36 +24,15 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QToolBar>
 
 namespace editor {
 
 namespace {
-
-struct ToolbarButton {
-    const char *key;
-    const char *caption;
-    const char *tip;
-    int picture;
-};
-// Index 0 is unused; empty keys are the separators.
-const ToolbarButton kButtons[14] = {
-    {"", "", "", 0},
-    {"New", "Nuevo", "Comenzar un Nuevo Programa", 1},
-    {"Open", "Abrir", "Abrir un Programa Existente", 2},
-    {"Save", "Guardar", "Guardar el Programa Actual", 3},
-    {"", "", "", 0},
-    {"Run", "Ejecutar", "Ejecutar el Programa Guardado en el Ladrillo", 14},
-    {"Compi", "Compilar", "Covertir el Programa de Grafos en Codigo-Ladrillo", 15},
-    {"Send", "Grabar", "Envia el Programa al Ladrillo", 16},
-    {"CompiSend", "CompiGraba", "Compila, Envia Programa al Ladrillo y lo Ejecuta", 17},
-    {"", "", "", 0},
-    {"Conect", "Conectar", "Iniciar Conexion con el Ladrillo", 13},
-    {"", "", "", 0},
-    {"Monitor", "Monitor", "Monitor de Comunicacion para Aplicacion", 7},
-    {"Consola", "Tester", "Consola de prueba desde PC", 8},
-};
 
 // Failure numbers of the resize failure message.
 constexpr int kFileAccessFailure = 75;
@@ -66,8 +50,10 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Tarvok Lab 2.0"));
+    setWindowIcon(::pictures::applicationIcon());
     area_->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(area_);
+    createMenus();
     createToolbar();
     brick::setToolbarLinkView(this);
 
@@ -95,9 +81,77 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
             QMetaObject::invokeMethod(formMainWindow_, &QWidget::lower, Qt::QueuedConnection);
     });
     formMain_->createPanels();
+    connect(formMain_, &FormMain::blockMenuRequested, this, [this](const QPoint &at) {
+        popupMenu(QStringLiteral("mnuGrafo"))->popup(at);
+    });
+    setOpenProgram([] { return OpenProgram(QString()); });
 }
 
 MDIForm1::~MDIForm1() { brick::setToolbarLinkView(nullptr); }
+
+namespace {
+
+QAction *addMenuItem(QMenu *menu, const MenuItemDef &item)
+{
+    QAction *a = QString::fromUtf8(item.caption) == QLatin1String("-")
+                     ? menu->addSeparator()
+                     : menu->addAction(QString::fromUtf8(item.caption));
+    a->setObjectName(QString::fromUtf8(item.name));
+    a->setEnabled(item.enabled);
+    return a;
+}
+
+// imgWeb's click opens the web page.
+class WebPicture final : public QLabel {
+public:
+    WebPicture(QWidget *parent, std::function<void()> click) : QLabel(parent), click_(std::move(click)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            click_();
+    }
+
+private:
+    std::function<void()> click_;
+};
+
+} // namespace
+
+void MDIForm1::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    for (const MenuDef &def : menuBarDefs()) {
+        if (def.items.empty()) {
+            QAction *a = bar->addAction(QString::fromUtf8(def.caption));
+            a->setObjectName(QString::fromUtf8(def.name));
+            a->setEnabled(def.enabled);
+            const Command c = def.command;
+            connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
+            continue;
+        }
+        QMenu *menu = bar->addMenu(QString::fromUtf8(def.caption));
+        menu->setObjectName(QString::fromUtf8(def.name));
+        for (const MenuItemDef &item : def.items) {
+            QAction *a = addMenuItem(menu, item);
+            const Command c = item.command;
+            if (c != Command::None)
+                connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
+        }
+    }
+    for (const MenuDef &def : popupMenuDefs()) {
+        auto *menu = new QMenu(QString::fromUtf8(def.caption), this);
+        menu->setObjectName(QString::fromUtf8(def.name));
+        for (const MenuItemDef &item : def.items) {
+            QAction *a = addMenuItem(menu, item);
+            const Command c = item.command;
+            if (c != Command::None)
+                connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
+        }
+        popups_.push_back(menu);
+    }
+}
 
 void MDIForm1::createToolbar()
 {
@@ -106,8 +160,8 @@ void MDIForm1::createToolbar()
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (int i = 1; i <= 13; ++i) {
-        const ToolbarButton &b = kButtons[i];
+    for (int i = 1; i <= kToolbarButtons; ++i) {
+        const ToolbarButtonDef &b = toolbarButtonDef(i);
         if (!*b.key) {
             buttons_[i] = toolbar_->addSeparator();
             continue;
@@ -115,19 +169,113 @@ void MDIForm1::createToolbar()
         QAction *a = toolbar_->addAction(toolbarPictures().icon(b.picture), QString::fromUtf8(b.caption));
         a->setObjectName(QString::fromUtf8(b.key));
         a->setToolTip(QString::fromUtf8(b.tip));
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
         buttons_[i] = a;
     }
     // The web picture sits on the toolbar at a fixed place.
     picWeb_ = new QLabel(toolbar_);
     picWeb_->setObjectName(QStringLiteral("picWeb"));
-    auto *imgWeb = new QLabel(picWeb_);
+    auto *imgWeb = new WebPicture(picWeb_, [this] { imgWeb_Click(); });
     imgWeb->setObjectName(QStringLiteral("imgWeb"));
     imgWeb->setPixmap(::pictures::imageList(QStringLiteral("imlstMisc")).pixmap(1));
     imgWeb->setToolTip(QStringLiteral("Ir a la pagina web de Brumelia"));
+    imgWeb->setCursor(Qt::PointingHandCursor);
     const int width = common::twipsToPx(5200);
     picWeb_->setGeometry(common::twipsToPx(10100), 0, width, toolbar_->sizeHint().height());
     imgWeb->setGeometry(0, 0, width, picWeb_->height());
 }
+
+void MDIForm1::Toolbar1_ButtonClick(QAction *button)
+{
+    if (button)
+        runCommand(toolbarCommand(button->objectName()), *this);
+}
+
+void MDIForm1::imgWeb_Click() { runCommand(Command::GoWeb, *this); }
+
+QAction *MDIForm1::menuAction(const QString &name) const
+{
+    for (QAction *a : menuBar()->actions()) {
+        if (a->objectName() == name)
+            return a;
+        if (QMenu *m = a->menu())
+            for (QAction *item : m->actions())
+                if (item->objectName() == name)
+                    return item;
+    }
+    for (QMenu *m : popups_)
+        for (QAction *item : m->actions())
+            if (item->objectName() == name)
+                return item;
+    return nullptr;
+}
+
+QMenu *MDIForm1::popupMenu(const QString &name) const
+{
+    for (QMenu *m : popups_)
+        if (m->objectName() == name)
+            return m;
+    return nullptr;
+}
+
+bool MDIForm1::brickLinkOn() const { return brick::ls().BrickLinkOn; }
+bool MDIForm1::usbLinkOpen() const { return brick::ls().UsbLinkOpen; }
+
+void MDIForm1::connectTool(bool connected) { ConnectTool(connected); }
+
+void MDIForm1::programHelpOff()
+{
+    if (programHelpOff_) {
+        programHelpOff_();
+        return;
+    }
+    if (QLabel *help = formMain_->findChild<QLabel *>(QStringLiteral("lblHelp"))) {
+        QPalette p = help->palette();
+        p.setColor(QPalette::WindowText, common::bgrColor(0xC0C0C0));
+        help->setPalette(p);
+        help->setToolTip(QStringLiteral("No hay ayuda para este programa"));
+    }
+}
+
+void MDIForm1::newProgram() { mnuFileNuevo_Click(); }
+
+bool MDIForm1::openProgram() { return openProgram_ && openProgram_(); }
+
+void MDIForm1::saveProgram(bool saveAs)
+{
+    if (saveProgram_)
+        saveProgram_(saveAs);
+}
+
+bool MDIForm1::build(int16_t request) { return toolchain::formScreenCompi::Build(area_, request); }
+
+void MDIForm1::showLinkAfterBuild() { toolchain::ShowLinkAfterBuild(); }
+
+void MDIForm1::fullComConnect() { brick::FullComConnect(area_); }
+
+bool MDIForm1::brickRunProgram() { return brick::BrickRunProgram(); }
+
+bool MDIForm1::brickTurnOff() { return brick::BrickTurnOff(); }
+
+void MDIForm1::showMonitorWarning() { showAndWait(FormMonitorWarning::create(this), 2.5); }
+
+void MDIForm1::showWindow(Command c)
+{
+    switch (c) {
+    case Command::About:
+        FormAbout::showAbout(this);
+        return;
+    case Command::GrafoModify:
+        if (grafoModify_)
+            grafoModify_();
+        return;
+    default:
+        // The other windows are not there yet; their menu items stay disabled.
+        return;
+    }
+}
+
+void MDIForm1::exitProgram() { mnuFileSalir_Click(); }
 
 QAction *MDIForm1::toolbarButton(int index) const
 {

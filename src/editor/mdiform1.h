@@ -2,16 +2,20 @@
 // The frame window: the toolbar, the workspace and every tool window as MDI children.
 // It starts the program: its load sets the start values, its first resize reads
 // Config.txt, loads the compile library, greets and opens a new program.
+#include "menus.h"
+
 #include "link/link.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 class QToolBar;
 
@@ -19,7 +23,7 @@ namespace editor {
 
 class FormMain;
 
-class MDIForm1 : public QMainWindow, public brick::ToolbarLinkView {
+class MDIForm1 : public QMainWindow, public brick::ToolbarLinkView, private CommandHost {
     Q_OBJECT
 public:
     explicit MDIForm1(QWidget *parent = nullptr);
@@ -30,6 +34,16 @@ public:
     QMdiSubWindow *formMainWindow() const { return formMainWindow_; }
     // Toolbar1's button of that index (1..13; 4, 9 and 11 are separators).
     QAction *toolbarButton(int index) const;
+    // The menu-bar item or pop-up item of that object name (mnuTextCompilar, ...).
+    QAction *menuAction(const QString &name) const;
+    // A pop-up menu (mnuGrafo, mnuTourOptions, mnuProgLumpo, ...), opened by other
+    // windows at the mouse position.
+    QMenu *popupMenu(const QString &name) const;
+
+    // The ButtonClick handler of Toolbar1: the command of the button's key.
+    void Toolbar1_ButtonClick(QAction *button);
+    // The Click handler of imgWeb.
+    void imgWeb_Click();
 
     // New program: asks to save a changed program, resets the model and the
     // workspace, shows the link state and draws the start block.
@@ -52,6 +66,14 @@ public:
     // SaveProgram of the program files, installed when they are there; true when the
     // program was saved. Until then nothing is saved.
     void setSaveProgram(std::function<bool(bool saveAs)> save) { saveProgram_ = std::move(save); }
+    // OpenProgram of the program files with an empty name (the open dialog); true once
+    // a chosen file was opened. Until it is installed nothing opens.
+    void setOpenProgram(std::function<bool()> open) { openProgram_ = std::move(open); }
+    // Greys the workspace's program help; until it is installed only the help label
+    // found by its name is greyed.
+    void setProgramHelpOff(std::function<void()> off) { programHelpOff_ = std::move(off); }
+    // The handler of the block pop-up's "Modificar".
+    void setGrafoModify(std::function<void()> modify) { grafoModify_ = std::move(modify); }
 
     // The resize handler: the maximise rule, the start-up at the first resize, the
     // workspace fitted, the library check. Runs queued after resizes and state changes.
@@ -69,6 +91,24 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    // CommandHost
+    bool brickLinkOn() const override;
+    bool usbLinkOpen() const override;
+    void connectTool(bool connected) override;
+    void programHelpOff() override;
+    void newProgram() override;
+    bool openProgram() override;
+    void saveProgram(bool saveAs) override;
+    bool build(int16_t request) override;
+    void showLinkAfterBuild() override;
+    void fullComConnect() override;
+    bool brickRunProgram() override;
+    bool brickTurnOff() override;
+    void showMonitorWarning() override;
+    void showWindow(Command c) override;
+    void exitProgram() override;
+
+    void createMenus();
     void createToolbar();
     void queueResize();
     // The start-up's configuration and library steps; false after a failure, which
@@ -87,6 +127,10 @@ private:
     FormMain *formMain_ = nullptr;
     QMdiSubWindow *formMainWindow_ = nullptr;
     std::function<bool(bool)> saveProgram_;
+    std::function<bool()> openProgram_;
+    std::function<void()> programHelpOff_;
+    std::function<void()> grafoModify_;
+    std::vector<QMenu *> popups_;
     bool resizeQueued_ = false;
     bool startupRunning_ = false;
 };

@@ -77,6 +77,8 @@ ImageList::ImageList(QString name, QSize size, std::optional<QRgb> maskColour)
 {
 }
 
+// Only counts the pictures; each one is rendered the first time it is asked for, so a
+// window that shows two pictures of a list does not pay for all of them.
 void ImageList::load() const
 {
     if (loaded_)
@@ -85,15 +87,13 @@ void ImageList::load() const
     initPictureResources();
     if (!size_.isValid())
         return;
-    for (int i = 1;; ++i) {
-        const QString path = QStringLiteral(":/pictures/%1/%2.svg").arg(name_).arg(i);
-        if (!QFile::exists(path))
-            break;
-        QImage img = render(path, size_);
-        if (mask_)
-            clearMaskColour(img, *mask_);
-        images_.push_back(img);
-    }
+    for (int i = 1; QFile::exists(picturePath(i)); ++i)
+        images_.emplace_back();
+}
+
+QString ImageList::picturePath(int index) const
+{
+    return QStringLiteral(":/pictures/%1/%2.svg").arg(name_).arg(index);
 }
 
 int ImageList::count() const
@@ -107,7 +107,13 @@ QImage ImageList::image(int index) const
     load();
     if (index < 1 || index > static_cast<int>(images_.size()))
         return {};
-    return images_[index - 1];
+    QImage &img = images_[index - 1];
+    if (img.isNull()) {
+        img = render(picturePath(index), size_);
+        if (mask_)
+            clearMaskColour(img, *mask_);
+    }
+    return img;
 }
 
 QPixmap ImageList::pixmap(int index) const { return QPixmap::fromImage(image(index)); }

@@ -29,6 +29,7 @@ public:
 
 private:
     void load() const;
+    QString picturePath(int index) const;
     QString name_;
     QSize size_;
     std::optional<QRgb> mask_;

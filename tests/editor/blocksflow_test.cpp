@@ -1,6 +1,5 @@
 // Building a program in the real workspace: palettes from the tool buttons, the motor
 // dialog's OK, "Modificar" and the palettes' refusals.
-#include "editor/editcommands.h"
 #include "editor/formmain.h"
 #include "editor/grid.h"
 #include "editor/mdiform1.h"
@@ -16,7 +15,9 @@
 
 #include "support/fakes.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
@@ -109,7 +110,11 @@ protected:
     void modify(int c)
     {
         QTest::mouseClick(w->cell(c), Qt::LeftButton);
-        mnuGrafoModificar_Click(*w);
+        QMenu *menu = frame->popupMenu(QStringLiteral("mnuGrafo"));
+        EXPECT_TRUE(menu->isVisible());
+        // The item's click closes the menu, then runs the command.
+        menu->hide();
+        frame->menuAction(QStringLiteral("mnuGrafoModificar"))->trigger();
     }
 
     TempProgramFolder folder;

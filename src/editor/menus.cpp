@@ -1,0 +1,262 @@
+#include "menus.h"
+
+#include "model.h"
+
+#include "common/services.h"
+
+#ifndef TARVOK_FIRM_WEB_ADDRESS
+#define TARVOK_FIRM_WEB_ADDRESS "https://www.brumelia.example/"
+#endif
+
+namespace editor {
+
+namespace {
+
+using C = Command;
+
+// Items whose window comes later are disabled until it is there.
+constexpr bool kLater = false;
+
+const ToolbarButtonDef kButtons[kToolbarButtons + 1] = {
+    {"", "", "", 0},
+    {"New", "Nuevo", "Comenzar un Nuevo Programa", 1},
+    {"Open", "Abrir", "Abrir un Programa Existente", 2},
+    {"Save", "Guardar", "Guardar el Programa Actual", 3},
+    {"", "", "", 0},
+    {"Run", "Ejecutar", "Ejecutar el Programa Guardado en el Ladrillo", 14},
+    {"Compi", "Compilar", "Covertir el Programa de Grafos en Codigo-Ladrillo", 15},
+    {"Send", "Grabar", "Envia el Programa al Ladrillo", 16},
+    {"CompiSend", "CompiGraba", "Compila, Envia Programa al Ladrillo y lo Ejecuta", 17},
+    {"", "", "", 0},
+    {"Conect", "Conectar", "Iniciar Conexion con el Ladrillo", 13},
+    {"", "", "", 0},
+    {"Monitor", "Monitor", "Monitor de Comunicacion para Aplicacion", 7},
+    {"Consola", "Tester", "Consola de prueba desde PC", 8},
+};
+
+struct KeyCommand {
+    const char *key;
+    Command command;
+};
+const KeyCommand kToolbarKeys[] = {
+    {"New", C::NewProgram},      {"Open", C::OpenProgramTool}, {"Save", C::SaveProgramTool},
+    {"Run", C::Run},             {"Compi", C::CompileTool},    {"Send", C::Send},
+    {"CompiSend", C::CompileSendRun}, {"Conect", C::Connect},      {"Monitor", C::Monitor},
+    {"Consola", C::Console},
+};
+
+constexpr int16_t kBuildCompile = 3;
+constexpr int16_t kBuildSend = 4;
+constexpr int16_t kBuildCompileSendRun = 15;
+
+void pendingRefreshDone() { ed().PendingRefresh = false; }
+
+} // namespace
+
+const std::vector<MenuDef> &menuBarDefs()
+{
+    static const std::vector<MenuDef> bar = {
+        {"mnuFile(0)", "Archivo",
+         {
+             {"mnuFileNuevo", "Nuevo", C::NewProgram, true},
+             {"mnuFileAbrir", "Abrir", C::OpenProgram, true},
+             {"mnuFileGuardar", "Guardar", C::SaveProgram, true},
+             {"mnuFileGuardarComo", "Guardar Como", C::SaveProgramAs, true},
+             {"mnuTester", "Tester", C::Tester, kLater},
+             {"mnuFileSep1", "-", C::None, true},
+             {"mnuFileSalir", "Salir", C::Exit, true},
+         }},
+        {"mnuCompi", "Compilacion",
+         {
+             {"mnuTextCompilar", "Compilar Programa", C::Compile, true},
+             {"mnuTextCompiGrabar", "Compilar, Grabar y Ejecutar", C::CompileSendRun, true},
+             {"mnuEditSource", "Ver y Editar Codigo Fuente", C::EditSource, kLater},
+         }},
+        {"mnuConexion", "Conexion",
+         {
+             {"mnuTextConect", "Conectarse con el Ladrillo", C::Connect, true},
+             {"mnuTextGrabar", "Grabar en el Ladrillo", C::Send, true},
+             {"mnuTextExe", "Ejecutar Programa Ladrillo", C::Run, true},
+             {"mnuTextTurnOff", "Apagar Ladrillo", C::TurnOff, true},
+             {"mnuTextMonitor", "Iniciar Monitor", C::MonitorWarned, kLater},
+             {"mnuTextConsola", "Iniciar Consola", C::Console, kLater},
+         }},
+        {"mnuAyuda", "Ayuda",
+         {
+             {"mnuTextGoWeb", "Ir a Brumelia en la Web", C::GoWeb, true},
+             {"mnuTextAyuda", "Ayuda General", C::Manual, true},
+             {"mnuTextAyudaAdvance", "Ayuda Avanzada", C::None, true},
+             {"mnutextSepAyuda", "-", C::None, true},
+             {"mnuTextAcercaDe", "Acerca de....", C::About, true},
+         }},
+        {"mnuConfig", "Configuracion", {}, C::Settings, kLater},
+    };
+    return bar;
+}
+
+const std::vector<MenuDef> &popupMenuDefs()
+{
+    static const std::vector<MenuDef> popups = {
+        {"mnuGrafo", "GrafoPopUp",
+         {
+             {"mnuGrafoEliminar", "Eliminar", C::GrafoDelete, kLater},
+             {"mnuGrafoModificar", "Modificar", C::GrafoModify, true},
+             {"mnuGrafoReemplazar", "Reemplazar", C::GrafoReplace, kLater},
+             {"mnuGrafoInsert", "Insertar", C::GrafoInsert, kLater},
+             {"mnuGrafoInsEsp", "Insertar Espacio", C::GrafoInsertSpace, kLater},
+             {"mnuSep2", "-", C::None, true},
+             {"mnuGrafoAyuda", "Ayuda", C::QuickHelp, kLater},
+         }},
+        // The path recorder acts on the item it gets back from the menu.
+        {"mnuTourOptions", "OpcionesTour",
+         {
+             {"mnuEndTour", "Terminar Recorrido", C::None, true},
+             {"mnuLuzOn", "Encender Luz", C::None, true},
+             {"mnuLuzOff", "Apagar Luz", C::None, true},
+             {"mnuCont", "Continuar", C::None, true},
+         }},
+        {"mnuProgDravik", "ProgsDravik", {}},
+        {"mnuProgFenwal", "ProgsFenwal", {}},
+        {"mnuProgLumpo", "ProgsLumpo", {}},
+        {"mnuProgTrasko", "ProgsTrasko", {}},
+        {"mnuProgEjemplos", "ProgsEjemplos", {}},
+    };
+    return popups;
+}
+
+const ToolbarButtonDef &toolbarButtonDef(int index)
+{
+    return kButtons[index >= 1 && index <= kToolbarButtons ? index : 0];
+}
+
+Command toolbarCommand(const QString &key)
+{
+    for (const KeyCommand &k : kToolbarKeys)
+        if (key == QLatin1String(k.key))
+            return k.command;
+    return C::None;
+}
+
+bool linkGuarded(Command c)
+{
+    switch (c) {
+    case C::Run:
+    case C::CompileTool:
+    case C::Send:
+    case C::CompileSendRun:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString FirmWebAddress() { return QStringLiteral(TARVOK_FIRM_WEB_ADDRESS); }
+
+bool openWebPage(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return false;
+    common::documents().open(url);
+    return true;
+}
+
+QUrl manualUrl() { return QUrl::fromLocalFile(common::programFile(QStringLiteral("manual tarvok lab 2.pdf"))); }
+
+void runCommand(Command c, CommandHost &host)
+{
+    if (linkGuarded(c) && !host.brickLinkOn())
+        return;
+    switch (c) {
+    case C::None:
+        return;
+    case C::NewProgram:
+        host.programHelpOff();
+        host.newProgram();
+        return;
+    case C::OpenProgram:
+    case C::OpenProgramTool:
+        // The help of the program on screen stays while the dialog may still be cancelled.
+        if (host.openProgram())
+            host.programHelpOff();
+        if (c == C::OpenProgram) {
+            RefreshPanelObjects();
+            pendingRefreshDone();
+        }
+        return;
+    case C::SaveProgram:
+        host.saveProgram(false);
+        pendingRefreshDone();
+        return;
+    case C::SaveProgramAs:
+        host.saveProgram(true);
+        pendingRefreshDone();
+        return;
+    case C::SaveProgramTool:
+        host.saveProgram(true);
+        return;
+    case C::Exit:
+        host.exitProgram();
+        return;
+    case C::Compile:
+    case C::CompileTool:
+        host.build(kBuildCompile);
+        return;
+    case C::Send:
+        host.build(kBuildSend);
+        return;
+    case C::CompileSendRun:
+        if (host.build(kBuildCompileSendRun))
+            host.showLinkAfterBuild();
+        return;
+    case C::Connect:
+        host.fullComConnect();
+        return;
+    case C::Run:
+        if (host.brickRunProgram()) {
+            host.connectTool(false);
+            ed().Panels.set(2, QStringLiteral("Ladrillo: Conectado?"));
+        } else {
+            // Nothing ran: the toolbar shows the link as it is.
+            const bool open = host.usbLinkOpen();
+            host.connectTool(open);
+            if (!open)
+                ed().Panels.set(2, QStringLiteral("Ladrillo: Ninguno"));
+        }
+        return;
+    case C::TurnOff:
+        host.brickTurnOff();
+        // Switching the brick off closes the link; a connected toolbar would lie.
+        host.connectTool(host.usbLinkOpen());
+        return;
+    case C::MonitorWarned:
+        if (!(ed().Config.DontShows & kDontShowMonitorWarning))
+            host.showMonitorWarning();
+        host.showWindow(C::Monitor);
+        return;
+    case C::GoWeb:
+        openWebPage(FirmWebAddress());
+        return;
+    case C::Manual:
+        common::documents().open(manualUrl());
+        return;
+    case C::Tester:
+    case C::EditSource:
+    case C::Monitor:
+    case C::Console:
+    case C::Settings:
+    case C::About:
+    case C::GrafoDelete:
+    case C::GrafoModify:
+    case C::GrafoReplace:
+    case C::GrafoInsert:
+    case C::GrafoInsertSpace:
+    case C::QuickHelp:
+        host.showWindow(c);
+        return;
+    }
+}
+
+} // namespace editor

@@ -1,0 +1,405 @@
+// The frame's menus and toolbar as the user sees them, and a build from the menu on
+// the simulated brick.
+#include "editor/formmain.h"
+#include "editor/mdiform1.h"
+#include "editor/model.h"
+#include "editor/programfile.h"
+
+#include "common/textfile.h"
+
+#include "link/link.h"
+#include "support/fakes.h"
+#include "support/simbrick.h"
+#include "toolchain/formscreencompi.h"
+#include "toolchain/library.h"
+#include "toolchain/pipeline_fakes.h"
+#include "toolchain/state.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace editor;
+
+namespace {
+
+struct Item {
+    const char *name;
+    const char *caption; // "-" for a separator
+};
+struct Tree {
+    const char *name;
+    const char *caption;
+    std::vector<Item> items;
+};
+
+// Items whose window is not there yet.
+const QStringList kDisabled = {"mnuTester",          "mnuEditSource",      "mnuTextMonitor",
+                               "mnuTextConsola",     "mnuConfig",          "mnuGrafoEliminar",
+                               "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
+                               "mnuGrafoAyuda"};
+
+QStringList describe(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        out << a->objectName() + QLatin1Char('|') + (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QStringList describe(const std::vector<Item> &items)
+{
+    QStringList out;
+    for (const Item &i : items)
+        out << QString::fromUtf8(i.name) + QLatin1Char('|') + QString::fromUtf8(i.caption);
+    return out;
+}
+
+class FrameMenus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEditorState();
+        brick::resetLinkState();
+        frame = std::make_unique<MDIForm1>();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        brick::resetLinkState();
+    }
+    QToolBar *toolbar() const { return frame->findChild<QToolBar *>(QStringLiteral("Toolbar1")); }
+
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    testing_support::RecordingDocuments docs;
+    std::unique_ptr<MDIForm1> frame;
+};
+
+} // namespace
+
+TEST_F(FrameMenus, MenuBarAndPopupsHoldTheirItemsInOrder)
+{
+    const std::vector<Tree> bar = {
+        {"mnuFile(0)", "Archivo",
+         {{"mnuFileNuevo", "Nuevo"}, {"mnuFileAbrir", "Abrir"}, {"mnuFileGuardar", "Guardar"},
+          {"mnuFileGuardarComo", "Guardar Como"}, {"mnuTester", "Tester"}, {"mnuFileSep1", "-"},
+          {"mnuFileSalir", "Salir"}}},
+        {"mnuCompi", "Compilacion",
+         {{"mnuTextCompilar", "Compilar Programa"}, {"mnuTextCompiGrabar", "Compilar, Grabar y Ejecutar"},
+          {"mnuEditSource", "Ver y Editar Codigo Fuente"}}},
+        {"mnuConexion", "Conexion",
+         {{"mnuTextConect", "Conectarse con el Ladrillo"}, {"mnuTextGrabar", "Grabar en el Ladrillo"},
+          {"mnuTextExe", "Ejecutar Programa Ladrillo"}, {"mnuTextTurnOff", "Apagar Ladrillo"},
+          {"mnuTextMonitor", "Iniciar Monitor"}, {"mnuTextConsola", "Iniciar Consola"}}},
+        {"mnuAyuda", "Ayuda",
+         {{"mnuTextGoWeb", "Ir a Brumelia en la Web"}, {"mnuTextAyuda", "Ayuda General"},
+          {"mnuTextAyudaAdvance", "Ayuda Avanzada"}, {"mnutextSepAyuda", "-"},
+          {"mnuTextAcercaDe", "Acerca de...."}}},
+        {"mnuConfig", "Configuracion", {}},
+    };
+    const QList<QAction *> top = frame->menuBar()->actions();
+    ASSERT_EQ(top.size(), qsizetype(bar.size()));
+    for (size_t i = 0; i < bar.size(); ++i) {
+        SCOPED_TRACE(bar[i].name);
+        QAction *entry = top[qsizetype(i)];
+        EXPECT_EQ(entry->text(), QString::fromUtf8(bar[i].caption));
+        QMenu *menu = entry->menu();
+        if (bar[i].items.empty()) {
+            EXPECT_EQ(menu, nullptr);
+            EXPECT_EQ(entry->objectName(), QString::fromUtf8(bar[i].name));
+            continue;
+        }
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), QString::fromUtf8(bar[i].name));
+        EXPECT_EQ(describe(menu->actions()), describe(bar[i].items));
+        for (QAction *a : menu->actions())
+            EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+    }
+
+    const std::vector<Tree> popups = {
+        {"mnuGrafo", "GrafoPopUp",
+         {{"mnuGrafoEliminar", "Eliminar"}, {"mnuGrafoModificar", "Modificar"},
+          {"mnuGrafoReemplazar", "Reemplazar"}, {"mnuGrafoInsert", "Insertar"},
+          {"mnuGrafoInsEsp", "Insertar Espacio"}, {"mnuSep2", "-"}, {"mnuGrafoAyuda", "Ayuda"}}},
+        {"mnuTourOptions", "OpcionesTour",
+         {{"mnuEndTour", "Terminar Recorrido"}, {"mnuLuzOn", "Encender Luz"}, {"mnuLuzOff", "Apagar Luz"},
+          {"mnuCont", "Continuar"}}},
+        {"mnuProgDravik", "ProgsDravik", {}},
+        {"mnuProgFenwal", "ProgsFenwal", {}},
+        {"mnuProgLumpo", "ProgsLumpo", {}},
+        {"mnuProgTrasko", "ProgsTrasko", {}},
+        {"mnuProgEjemplos", "ProgsEjemplos", {}},
+    };
+    for (const Tree &p : popups) {
+        SCOPED_TRACE(p.name);
+        QMenu *menu = frame->popupMenu(QString::fromUtf8(p.name));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), QString::fromUtf8(p.caption));
+        EXPECT_EQ(describe(menu->actions()), describe(p.items));
+        // Never in the bar.
+        for (QAction *a : top)
+            EXPECT_NE(a->menu(), menu);
+    }
+
+    // Disabled are exactly the items whose window is not there yet.
+    QList<QMenu *> menus;
+    for (const Tree &p : popups)
+        menus << frame->popupMenu(QString::fromUtf8(p.name));
+    QStringList disabled;
+    for (QAction *a : top) {
+        if (!a->isEnabled())
+            disabled << a->objectName();
+        if (a->menu())
+            menus << a->menu();
+    }
+    for (QMenu *menu : menus)
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator() && !a->isEnabled())
+                disabled << a->objectName();
+    disabled.sort();
+    QStringList expected = kDisabled;
+    expected.sort();
+    EXPECT_EQ(disabled.join(' '), expected.join(' '));
+}
+
+TEST_F(FrameMenus, ToolbarButtonsHaveTheirKeysCaptionsAndTips)
+{
+    struct Button {
+        const char *key; // empty for a separator
+        const char *caption;
+        const char *tip;
+    };
+    const Button buttons[13] = {
+        {"New", "Nuevo", "Comenzar un Nuevo Programa"},
+        {"Open", "Abrir", "Abrir un Programa Existente"},
+        {"Save", "Guardar", "Guardar el Programa Actual"},
+        {"", "", ""},
+        {"Run", "Ejecutar", "Ejecutar el Programa Guardado en el Ladrillo"},
+        {"Compi", "Compilar", "Covertir el Programa de Grafos en Codigo-Ladrillo"},
+        {"Send", "Grabar", "Envia el Programa al Ladrillo"},
+        {"CompiSend", "CompiGraba", "Compila, Envia Programa al Ladrillo y lo Ejecuta"},
+        {"", "", ""},
+        {"Conect", "Conectar", "Iniciar Conexion con el Ladrillo"},
+        {"", "", ""},
+        {"Monitor", "Monitor", "Monitor de Comunicacion para Aplicacion"},
+        {"Consola", "Tester", "Consola de prueba desde PC"},
+    };
+    const QList<QAction *> actions = toolbar()->actions();
+    ASSERT_EQ(actions.size(), 13);
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(i + 1);
+        QAction *a = actions[i];
+        EXPECT_EQ(frame->toolbarButton(i + 1), a);
+        const Button &b = buttons[i];
+        if (!*b.key) {
+            EXPECT_TRUE(a->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(a->objectName(), QString::fromUtf8(b.key));
+        EXPECT_EQ(a->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(b.tip));
+        EXPECT_FALSE(a->icon().isNull());
+    }
+    auto *web = frame->findChild<QLabel *>(QStringLiteral("imgWeb"));
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->toolTip(), QStringLiteral("Ir a la pagina web de Brumelia"));
+    EXPECT_FALSE(frame->windowIcon().isNull());
+}
+
+TEST_F(FrameMenus, InterfaceModeHidesTheAdvancedButtonsOnly)
+{
+    const QList<int> advanced = {5, 6, 7, 12, 13};
+    for (bool full : {false, true, false, true}) {
+        SCOPED_TRACE(full);
+        frame->InterfaceMode(full);
+        for (int i = 1; i <= 13; ++i) {
+            QAction *a = frame->toolbarButton(i);
+            if (a->isSeparator())
+                continue;
+            const bool shown = full || !advanced.contains(i);
+            EXPECT_EQ(a->isVisible(), shown) << i;
+            EXPECT_EQ(a->isEnabled(), shown) << i;
+        }
+        for (int i = 0; i <= 6; ++i)
+            if (auto *tool = frame->formMain()->findChild<QWidget *>(QStringLiteral("imgTools(%1)").arg(i))) {
+                EXPECT_EQ(tool->isVisibleTo(frame->formMain()), full) << i;
+                EXPECT_EQ(tool->isEnabled(), full) << i;
+            }
+        // The menus stay as they are in both modes.
+        for (const char *name : {"mnuTextCompilar", "mnuTextExe", "mnuTextGrabar", "mnuFileNuevo"})
+            EXPECT_TRUE(frame->menuAction(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+}
+
+TEST_F(FrameMenus, ClicksReachTheirCommands)
+{
+    QList<bool> saves;
+    frame->setSaveProgram([&](bool saveAs) {
+        saves << saveAs;
+        return true;
+    });
+    int opens = 0;
+    frame->setOpenProgram([&] {
+        ++opens;
+        return false;
+    });
+    int modified = 0;
+    frame->setGrafoModify([&] { ++modified; });
+
+    frame->toolbarButton(3)->trigger();
+    frame->menuAction(QStringLiteral("mnuFileGuardar"))->trigger();
+    frame->menuAction(QStringLiteral("mnuFileGuardarComo"))->trigger();
+    EXPECT_EQ(saves, (QList<bool>{true, false, true}));
+
+    // A cancelled open keeps the program's help as it was.
+    QLabel *help = frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"));
+    ASSERT_NE(help, nullptr);
+    help->setToolTip(QStringLiteral("Ayuda del ejemplo"));
+    frame->menuAction(QStringLiteral("mnuFileAbrir"))->trigger();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("Ayuda del ejemplo"));
+    frame->menuAction(QStringLiteral("mnuFileNuevo"))->trigger();
+    EXPECT_EQ(help->toolTip(), QStringLiteral("No hay ayuda para este programa"));
+    EXPECT_EQ(help->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+
+    frame->popupMenu(QStringLiteral("mnuGrafo"))->actions().at(1)->trigger();
+    EXPECT_EQ(modified, 1);
+
+    QTest::mouseClick(frame->findChild<QLabel *>(QStringLiteral("imgWeb")), Qt::LeftButton);
+    frame->menuAction(QStringLiteral("mnuTextGoWeb"))->trigger();
+    frame->menuAction(QStringLiteral("mnuTextAyudaAdvance"))->trigger();
+    ASSERT_EQ(docs.opened.size(), 2);
+    EXPECT_EQ(docs.opened[0], QUrl(FirmWebAddress()));
+    EXPECT_EQ(docs.opened[1], QUrl(FirmWebAddress()));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+namespace {
+
+class BuildFromMenu : public FrameMenus {
+protected:
+    void SetUp() override
+    {
+        toolchain::resetToolchainState();
+        toolchain::resetPipelineState();
+        FrameMenus::SetUp();
+        ASSERT_FALSE(toolchain::LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        for (int i = 0; i < 4; ++i)
+            ed().ProgGrafos[i].Type = 10;
+        gen.text = [](const GrafoRecord &, int16_t) {
+            return QByteArray("    MOTON 6\r\n    WAIT 10\r\n    MOTOFF 6\r\n");
+        };
+        toolchain::setBuildSeams({&gen, nullptr, {}});
+        frame->resize(1000, 700);
+    }
+    void TearDown() override
+    {
+        toolchain::setBuildSeams({});
+        FrameMenus::TearDown();
+        sim.reset();
+    }
+    QString panel2() const { return frame->formMain()->panel(2)->text(); }
+
+    testing_support::VirtualClock clock;
+    std::optional<testing_support::SimBrick> sim{std::in_place, &clock};
+    toolchain::FakeGenerator gen;
+};
+
+} // namespace
+
+TEST_F(BuildFromMenu, CompileSendAndRunEndsWithTheLinkClosed)
+{
+    sim->addBrick();
+    frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+    ASSERT_TRUE(brick::ls().BrickLinkOn);
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectado!"));
+
+    frame->menuAction(QStringLiteral("mnuTextCompiGrabar"))->trigger();
+    const toolchain::ToolchainState &t = toolchain::tc();
+    ASSERT_GT(t.ProgCounter, 1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), t.ProgCounter),
+              QByteArray(reinterpret_cast<const char *>(t.ProgBytes.data()), t.ProgCounter));
+    EXPECT_TRUE(sim->device().downloadErrors.empty());
+    EXPECT_TRUE(sim->device().ran);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->mdiArea()->findChild<toolchain::formScreenCompi *>(), nullptr);
+
+    // Running closed the link: the toolbar offers to connect again.
+    EXPECT_FALSE(brick::ls().UsbLinkOpen);
+    EXPECT_FALSE(brick::ls().BrickLinkOn);
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+    EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Conectado?"));
+
+    // Now the guarded commands do nothing.
+    const int writes = sim->writes;
+    frame->menuAction(QStringLiteral("mnuTextExe"))->trigger();
+    frame->toolbarButton(8)->trigger();
+    EXPECT_EQ(sim->writes, writes);
+    EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Conectado?"));
+}
+
+TEST_F(BuildFromMenu, SwitchingOffShowsTheLinkClosed)
+{
+    sim->addBrick();
+    frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+    ASSERT_TRUE(brick::ls().BrickLinkOn);
+    const QString before = panel2();
+
+    frame->menuAction(QStringLiteral("mnuTextTurnOff"))->trigger();
+    EXPECT_TRUE(sim->device().turnedOff);
+    EXPECT_FALSE(brick::ls().BrickLinkOn);
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+    EXPECT_EQ(panel2(), before);
+
+    // The guarded commands no longer reach a brick that is off.
+    const int writes = sim->writes;
+    frame->menuAction(QStringLiteral("mnuTextExe"))->trigger();
+    frame->toolbarButton(7)->trigger();
+    EXPECT_EQ(sim->writes, writes);
+}
+
+TEST_F(BuildFromMenu, RunOnALinkThatIsGoneSaysSo)
+{
+    // Automatic connection shows the link on without opening it.
+    ed().AutoConnect = true;
+    bool shown = false;
+    brick::ConnectTool(shown);
+    ASSERT_TRUE(brick::ls().BrickLinkOn);
+    ASSERT_FALSE(brick::ls().UsbLinkOpen);
+
+    frame->toolbarButton(5)->trigger();
+    EXPECT_EQ(sim->writes, 0);
+    EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Ninguno"));
+}
+
+TEST_F(FrameMenus, OpenGreysTheHelpOnceAProgramIsRead)
+{
+    const QString file = folder.file(QStringLiteral("Otro.gtf"));
+    ASSERT_TRUE(common::writeWholeFile(file, serializeProgram()));
+    QLabel *help = frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"));
+    ASSERT_NE(help, nullptr);
+    help->setToolTip(QStringLiteral("Ayuda del ejemplo"));
+
+    testing_support::FakeFileChooser chooser;
+    chooser.result(std::nullopt);
+    frame->toolbarButton(2)->trigger();
+    EXPECT_EQ(chooser.titles.size(), 1);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("Ayuda del ejemplo"));
+
+    chooser.result(file);
+    frame->toolbarButton(2)->trigger();
+    EXPECT_EQ(chooser.titles.size(), 2);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("No hay ayuda para este programa"));
+}
