@@ -117,12 +117,14 @@ FormMain::~FormMain()
 {
     if (&blocks::host() == this)
         blocks::setHost(previousHost_);
+    // Only the workspace that is installed lets go of the model's hooks.
     EditorState &s = ed();
-    s.Panels.changed = nullptr;
-    s.Grid.changed = nullptr;
-    if (s.View == this)
+    if (s.View == this) {
+        s.Panels.changed = nullptr;
+        s.Grid.changed = nullptr;
         s.View = &s.headless;
-    setCodeSizeLookup({});
+        setCodeSizeLookup({});
+    }
 }
 
 void FormMain::createControls()
