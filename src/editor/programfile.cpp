@@ -356,24 +356,7 @@ void ClearWorkSpace()
     b = GrafoRecord{};
     b.Result = result;
     b.Payload = payload;
-    for (GrafoRecord &r : s.ProgGrafos)
-        r = b;
-    for (int n = 1; n < kSheets; ++n) {
-        for (GrafoRecord &r : s.SubGrafos[n])
-            r = b;
-        s.SubLength[n] = 0;
-    }
-    for (int n = 0; n < kSheets; ++n) {
-        for (NameEntry &e : s.LabelNames[n])
-            e = NameEntry{};
-        s.LabelCount[n] = 0;
-    }
-    s.LabelNames[0][0].Name = QStringLiteral("Inicio");
-    s.LabelCount[0] = 1;
-    for (NameEntry &e : s.SubroutineNames)
-        e = NameEntry{};
-    s.SheetCursor.fill(0);
-    s.ScrollOffset.fill(0);
+    ClearSheetsAndNames(b);
     ResetSheetTabs();
     ClearGridCells();
     s.SheetScrollMax.fill(0);
