@@ -2,6 +2,7 @@
 
 #include "model.h"
 
+#include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 
@@ -21,17 +22,6 @@ QString fromTable(int16_t code, int first, std::initializer_list<const char *> t
     if (i < 0 || i >= static_cast<int>(texts.size()))
         return QString();
     return QString::fromUtf8(texts.begin()[i]);
-}
-
-// Blanks only: other white space is part of a text.
-QString trimBlanks(const QString &t)
-{
-    int from = 0, to = int(t.size());
-    while (from < to && t[from] == u' ')
-        ++from;
-    while (to > from && t[to - 1] == u' ')
-        --to;
-    return t.mid(from, to - from);
 }
 
 QString plain(long long v) { return common::plain(v); }
@@ -64,8 +54,8 @@ QString salidasText(const GrafoRecord &r)
     const QString first = OutputActionName(r.Variant) + u' ' + OutputDeviceName(r.Subtype);
     if (r.Subtype == SalidaMensaje) {
         if (r.Variant == EnviarTexto) {
-            QString t = QStringLiteral("Enviar Texto: ") + trimBlanks(payloadText(r.Payload, 2));
-            if (trimBlanks(payloadText(r.Payload, 0)).size() == 2)
+            QString t = QStringLiteral("Enviar Texto: ") + common::trimBlanks(payloadText(r.Payload, 2));
+            if (common::trimBlanks(payloadText(r.Payload, 0)).size() == 2)
                 t += QStringLiteral("<Vacio>");
             return t;
         }
@@ -81,7 +71,7 @@ QString salidasText(const GrafoRecord &r)
         case SonidoOk: return first + QStringLiteral(" : Sonido de OK");
         case SonidoError: return first + QStringLiteral(" : Sonido de ERROR");
         case EjecutarSecuencia:
-            return QStringLiteral("Reproducir Melodia (") + trimBlanks(r.Text) + u')';
+            return QStringLiteral("Reproducir Melodia (") + common::trimBlanks(r.Text) + u')';
         default: break;
         }
     }
@@ -211,7 +201,7 @@ QString ConditionName(int16_t code)
 QString MotorActionName(int16_t code, const QString &text)
 {
     if (code == MotorRecorrido)
-        return QStringLiteral("Ejecutar Recorrido (") + trimBlanks(text) + u')';
+        return QStringLiteral("Ejecutar Recorrido (") + common::trimBlanks(text) + u')';
     return fromTable(code, 10,
                      {"Encender Motor(es) para Avanzar", "Encender Motor(es) para Retroceder",
                       "Doblar Hacia La Izquierda", "Doblar Hacia La Derecha",

@@ -2,12 +2,14 @@
 
 #include "config.h"
 #include "descriptions.h"
+#include "editcommands.h"
 #include "formsaltoinicioprog.h"
 #include "grid.h"
 #include "mdiform1.h"
 #include "programfile.h"
 #include "renderer.h"
 
+#include "blocks/paletteform.h"
 #include "common/services.h"
 #include "common/units.h"
 #include "pictures/imagelist.h"
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -68,6 +69,12 @@ QPixmap examplePixmap(const ExampleButton &b, bool pressed)
     return p;
 }
 
+QRectF rectTw(const QRect &r)
+{
+    const auto tw = [](int px) { return double(common::pxToTwips(px)); };
+    return {tw(r.left()), tw(r.top()), tw(r.width()), tw(r.height())};
+}
+
 QColor buttonFace() { return QColor(0xF0, 0xF0, 0xF0); }
 
 void setBackground(QWidget *w, const QColor &c)
@@ -98,19 +105,26 @@ FormMain::FormMain(MDIForm1 *frame, QWidget *parent)
     s.Grid.changed = [this](int what) { showGrid(what); };
     setCodeSizeLookup([](int t, int st, int v) { return int(toolchain::tc().FuncSizeTable(t, st, v)); });
     frame_->setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
+    frame_->setGrafoModify([this] { mnuGrafoModificar_Click(*this); });
     // New, Open, Salir and the close button all ask before unsaved work goes.
     frame_->installEventFilter(this);
+    previousHost_ = blocks::setHost(this);
+    connect(this, &FormMain::paletteRequested, this, [this](int k) { blocks::openPalette(k, frame_->mdiArea()); });
     Form_Load();
 }
 
 FormMain::~FormMain()
 {
+    if (&blocks::host() == this)
+        blocks::setHost(previousHost_);
+    // Only the workspace that is installed lets go of the model's hooks.
     EditorState &s = ed();
-    s.Panels.changed = nullptr;
-    s.Grid.changed = nullptr;
-    if (s.View == this)
+    if (s.View == this) {
+        s.Panels.changed = nullptr;
+        s.Grid.changed = nullptr;
         s.View = &s.headless;
-    setCodeSizeLookup({});
+        setCodeSizeLookup({});
+    }
 }
 
 void FormMain::createControls()
@@ -438,6 +452,55 @@ void FormMain::scrollGridRow() { ScrollGridRow(); }
 void FormMain::showModifiedBlock() { ShowModifiedBlock(); }
 void FormMain::redrawGrid() { RedrawGrid(); }
 
+QSizeF FormMain::mainAreaTw() const
+{
+    const EditorState &s = ed();
+    return {double(s.MainAreaWidth), double(s.MainAreaHeight)};
+}
+
+QRectF FormMain::toolButtonTw(int k) const
+{
+    if (k < 0 || k >= int(tools_.size()))
+        return {};
+    return rectTw(tools_[k]->geometry());
+}
+
+void FormMain::showToolPicture(int k, int index)
+{
+    if (k >= 0 && k < int(tools_.size()))
+        tools_[k]->setPixmap(listPixmap(kToolLists[k], index));
+}
+
+QRectF FormMain::cellTw(int c) const
+{
+    return rectTw(cells_[c]->geometry());
+}
+
+void FormMain::markCell(int cell)
+{
+    if (cell < 0 || cell >= kGridCells)
+        return;
+    ed().Grid.cells[cell].border = true;
+    ed().Grid.touch(cell);
+    cells_[cell]->raise();
+    one_[cell]->raise();
+    two_[cell]->raise();
+}
+
+void FormMain::clearCellMark(int cell)
+{
+    if (cell < 0 || cell >= kGridCells)
+        return;
+    ed().Grid.cells[cell].border = false;
+    ed().Grid.touch(cell);
+}
+
+QImage FormMain::renderPreview()
+{
+    const int r = RenderGrafo(false);
+    return r == 0 ? QImage() : ed().imlstTemp.at(r);
+}
+
 void FormMain::scrbarGrafo_Change(int value)
 {
     EditorState &s = ed();
@@ -506,14 +569,10 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     for (int i = 0; i < 7; ++i) {
         if (watched != tools_[i])
             continue;
+        // Any button opens the palette, which presses the button's picture.
         if (type == QEvent::MouseButtonPress) {
-            ed().NewMode = true;
-            tools_[i]->setPixmap(listPixmap(kToolLists[i], 2));
             const QRect r = tools_[i]->geometry();
             emit paletteRequested(i, QPoint(common::pxToTwips(r.right() + 1) + 80, common::pxToTwips(r.top()) - 150));
-            // Without a palette to put the picture back, the button is released at once.
-            if (!isSignalConnected(QMetaMethod::fromSignal(&FormMain::paletteRequested)))
-                tools_[i]->setPixmap(listPixmap(kToolLists[i], 1));
         }
         return true;
     }

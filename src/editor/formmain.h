@@ -5,6 +5,8 @@
 // by the plain grid logic into ed().Grid; this window shows it.
 #include "model.h"
 
+#include "blocks/host.h"
+
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
@@ -23,7 +25,7 @@ namespace editor {
 class MDIForm1;
 class FormSaltoInicioProg;
 
-class FormMain : public QWidget, public WorkspaceView {
+class FormMain : public QWidget, public WorkspaceView, public blocks::BlocksHost {
     Q_OBJECT
 public:
     explicit FormMain(MDIForm1 *frame, QWidget *parent = nullptr);
@@ -68,6 +70,19 @@ public:
     void scrollGridRow() override;
     void showModifiedBlock() override;
     void redrawGrid() override;
+
+    // BlocksHost: what the palettes and block dialogs see of the workspace.
+    QSizeF mainAreaTw() const override;
+    QRectF toolButtonTw(int k) const override;
+    void showToolPicture(int k, int index) override;
+    void clearCellMark(int cell) override;
+    QImage renderPreview() override;
+    // The mark "Modificar" puts on a cell: its border, the cell and its captions in front.
+    void markCell(int cell);
+    // Cell c within the workspace, in twips.
+    QRectF cellTw(int c) const;
+    MDIForm1 *frame() const { return frame_; }
+    QLabel *imgTools(int k) const { return tools_[k]; }
 
 signals:
     // The block menu of the frame at the mouse (its commands belong to the edit commands).
@@ -115,6 +130,7 @@ private:
     FormSaltoInicioProg *startDialog_ = nullptr;
     QPixmap blank_;
     QHash<qint64, QPixmap> pixmaps_;
+    blocks::BlocksHost *previousHost_ = nullptr;
 };
 
 } // namespace editor

@@ -3,6 +3,7 @@
 #include "descriptions.h"
 #include "renderer.h"
 
+#include "common/strings.h"
 #include "common/numbers.h"
 #include "common/services.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 constexpr int kStoreLimit = 600; // positions 1..599 of the picture store are used
 constexpr int kStoreWarning = 550;
-
-QString trimBlanks(const QString &t)
-{
-    int from = 0, to = int(t.size());
-    while (from < to && t[from] == u' ')
-        ++from;
-    while (to > from && t[to - 1] == u' ')
-        --to;
-    return t.mid(from, to - from);
-}
 
 void setCell(int cell, const QImage &picture, const QString &tip)
 {
@@ -146,7 +137,7 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
     if (!keepPicture) {
         // A block the renderer could not draw shows as the blank cell.
         const QImage pic = s.imlstTemp.at(s.ToolState);
-        setCell(cell, pic, trimBlanks(r.Description));
+        setCell(cell, pic, common::trimBlanks(r.Description));
     }
     const CellCaptions layout = captionLayout(r, cell);
     const bool oneShown = c.one.visible, twoShown = c.two.visible;
@@ -245,7 +236,7 @@ void RedrawGrid()
         if (r.ImageIndex < 1)
             setCell(c, QImage(), QString());
         else
-            setCell(c, s.imlstBuffer.at(r.ImageIndex), trimBlanks(r.Description));
+            setCell(c, s.imlstBuffer.at(r.ImageIndex), common::trimBlanks(r.Description));
         DrawCellCaptions(c, true, true);
     }
     for (int c = 0; c < kGridCells; ++c) {

@@ -209,6 +209,29 @@ void RefreshPanelObjects()
     s.Panels.set(4, objectsPanelText());
 }
 
+void ClearSheetsAndNames(const GrafoRecord &empty)
+{
+    EditorState &s = ed();
+    for (GrafoRecord &r : s.ProgGrafos)
+        r = empty;
+    for (int n = 1; n < kSheets; ++n) {
+        for (GrafoRecord &r : s.SubGrafos[n])
+            r = empty;
+        s.SubLength[n] = 0;
+    }
+    for (int n = 0; n < kSheets; ++n) {
+        for (NameEntry &e : s.LabelNames[n])
+            e = NameEntry{};
+        s.LabelCount[n] = 0;
+    }
+    s.LabelNames[0][0].Name = QStringLiteral("Inicio");
+    s.LabelCount[0] = 1;
+    for (NameEntry &e : s.SubroutineNames)
+        e = NameEntry{};
+    s.SheetCursor.fill(0);
+    s.ScrollOffset.fill(0);
+}
+
 void ResetProgramModel()
 {
     EditorState &s = ed();
@@ -229,24 +252,7 @@ void ResetProgramModel()
     s.NextBufferImage = 1;
     s.imlstTemp.clear();
     ResetGrafoBuffer();
-    for (GrafoRecord &r : s.ProgGrafos)
-        r = s.GrafoBuffer;
-    for (int n = 1; n < kSheets; ++n) {
-        for (GrafoRecord &r : s.SubGrafos[n])
-            r = s.GrafoBuffer;
-        s.SubLength[n] = 0;
-    }
-    for (int n = 0; n < kSheets; ++n) {
-        for (NameEntry &e : s.LabelNames[n])
-            e = NameEntry{};
-        s.LabelCount[n] = 0;
-    }
-    s.LabelNames[0][0].Name = QStringLiteral("Inicio");
-    s.LabelCount[0] = 1;
-    for (NameEntry &e : s.SubroutineNames)
-        e = NameEntry{};
-    s.SheetCursor.fill(0);
-    s.ScrollOffset.fill(0);
+    ClearSheetsAndNames(s.GrafoBuffer);
     s.SheetScrollMax.fill(0);
     s.View->setScrollMax(0);
 

@@ -169,6 +169,10 @@ QString SanitizeName(QString &name);
 void RefreshPanelObjects();
 QString objectsPanelText();
 
+// Every record of every sheet := `empty`; sheet lengths, label and subroutine tables
+// and the view's cursors and offsets emptied, label 0 of the main sheet "Inicio".
+void ClearSheetsAndNames(const GrafoRecord &empty);
+
 // The model part of a new program: every table and flag reset, the start block
 // appended to the main sheet. The workspace window draws it.
 void ResetProgramModel();

@@ -4,6 +4,7 @@
 #include "grid.h"
 #include "model.h"
 
+#include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 #include "common/services.h"
@@ -26,16 +27,6 @@ constexpr int kMaxSubroutines = 8;
 constexpr int kMaxLabelEntries = kLabelEntries; // entry 0 (the sheet's start) and 200 labels
 
 const QString kFilter = QStringLiteral("Archivos de Lenguaje Grafico (*.gtf *.GTF)");
-
-QString trimBlanks(const QString &t)
-{
-    int from = 0, to = int(t.size());
-    while (from < to && t[from] == u' ')
-        ++from;
-    while (to > from && t[to - 1] == u' ')
-        --to;
-    return t.mid(from, to - from);
-}
 
 void putInt16(QByteArray &b, int at, int16_t v)
 {
@@ -140,7 +131,7 @@ GrafoRecord UnpackGrafoRecord(const char *bytes)
     r.Arg1 = getInt16(bytes + 3);
     r.Arg2 = getInt16(bytes + 5);
     r.Result = uint8_t(bytes[7]);
-    r.Text = trimBlanks(common::fromAnsi(QByteArray(bytes + kTextAt, kTextBytes)));
+    r.Text = common::trimBlanks(common::fromAnsi(QByteArray(bytes + kTextAt, kTextBytes)));
     std::memcpy(r.Payload.data(), bytes + kPayloadAt, kPayloadSize);
     return r;
 }
@@ -365,24 +356,7 @@ void ClearWorkSpace()
     b = GrafoRecord{};
     b.Result = result;
     b.Payload = payload;
-    for (GrafoRecord &r : s.ProgGrafos)
-        r = b;
-    for (int n = 1; n < kSheets; ++n) {
-        for (GrafoRecord &r : s.SubGrafos[n])
-            r = b;
-        s.SubLength[n] = 0;
-    }
-    for (int n = 0; n < kSheets; ++n) {
-        for (NameEntry &e : s.LabelNames[n])
-            e = NameEntry{};
-        s.LabelCount[n] = 0;
-    }
-    s.LabelNames[0][0].Name = QStringLiteral("Inicio");
-    s.LabelCount[0] = 1;
-    for (NameEntry &e : s.SubroutineNames)
-        e = NameEntry{};
-    s.SheetCursor.fill(0);
-    s.ScrollOffset.fill(0);
+    ClearSheetsAndNames(b);
     ResetSheetTabs();
     ClearGridCells();
     s.SheetScrollMax.fill(0);

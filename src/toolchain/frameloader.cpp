@@ -19,7 +19,9 @@ bool FrameLibraryLoader::open(QString &libFile, QString *error)
 {
     const bool ok = OpenCompLib(libFile);
     if (ok) {
-        libFile = tc().CLibFile;
+        // The file that opened: the one asked for, or the default library in its place.
+        libFile = tc().LoadedLibFile;
+        tc().CLibFile = libFile;
     } else if (error) {
         LibLoadError e;
         e.cannotOpen = true;

@@ -4,6 +4,7 @@
 #include "editor/mdiform1.h"
 #include "editor/model.h"
 
+#include "common/textfile.h"
 #include "link/link.h"
 #include "support/fakes.h"
 #include "toolchain/frameloader.h"
@@ -53,6 +54,9 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
         EXPECT_EQ(frame.formMain()->panel(3)->text(), QStringLiteral("Libreria: K3Q5"));
         EXPECT_EQ(frame.formMain()->panel(5)->text(), QStringLiteral("Memoria: 0/255"));
         EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+        // The defaults name the library beside the program.
+        const QByteArray config = common::readWholeFile(folder.file(QStringLiteral("Config.txt"))).value_or("");
+        EXPECT_EQ(config, "1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n" + folder.file(lib).toUtf8() + "\r\n\r\n");
     }
     editor::setLibraryLoader(previous);
 }

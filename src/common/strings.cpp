@@ -1,0 +1,21 @@
+#include "strings.h"
+
+namespace common {
+
+namespace {
+template <typename S>
+S trimmed(const S &t)
+{
+    qsizetype from = 0, to = t.size();
+    while (from < to && t[from] == ' ')
+        ++from;
+    while (to > from && t[to - 1] == ' ')
+        --to;
+    return t.mid(from, to - from);
+}
+} // namespace
+
+QString trimBlanks(const QString &text) { return trimmed(text); }
+QByteArray trimBlanks(const QByteArray &text) { return trimmed(text); }
+
+} // namespace common

@@ -1,0 +1,71 @@
+#include "editcommands.h"
+
+#include "formmain.h"
+#include "grid.h"
+#include "mdiform1.h"
+#include "model.h"
+
+#include "blocks/dialogs.h"
+#include "blocks/kinds.h"
+#include "blocks/palettes.h"
+#include "common/services.h"
+#include "common/units.h"
+
+namespace editor {
+
+namespace {
+
+// Recorded paths and melodies are recorded anew, never edited: the user is asked first.
+bool askToRecordAnew(blocks::ModifyQuestion q)
+{
+    const QString text =
+        q == blocks::ModifyQuestion::Path
+            ? QStringLiteral("El Recorrido contenido en este objeto no es editable, si desea\n\r"
+                             "crear un nuevo recorrido para este Objeto Presione Aceptar")
+            : QStringLiteral("La Melodia contenida en este objeto no es editable, si desea\n\r"
+                             "crear una nueva Melodia para este Objeto Presione Aceptar");
+    return common::showMessage(QStringLiteral("Aviso"), text, common::MsgIcon::Information,
+                               common::MsgButtons::OkCancel) == common::MsgAnswer::Ok;
+}
+
+} // namespace
+
+void mnuGrafoModificar_Click(FormMain &w)
+{
+    EditorState &s = ed();
+    const int sheet = s.ActiveSheet;
+    const int cell = s.SelectedCell;
+    if (cell < 0 || cell >= kGridCells)
+        return;
+    const int i = s.ScrollOffset[sheet] + cell;
+    const GrafoRecord &r = recordOrEmpty(sheet, i);
+    if (sheet != 0 && r.is(Saltos, FinSubrutina))
+        return;
+    if (r.Type == Separador || (sheet == 0 && (s.ProgLength <= 1 || i <= 0)))
+        return;
+
+    s.PendingRefresh = false;
+    s.NewMode = false;
+    if (!r.is(Saltos, InicioPrograma))
+        w.markCell(cell);
+    const QRectF c = w.cellTw(cell);
+    const QPointF at = blocks::modifyDialogPlacement(common::pxToTwips(w.frame()->frameGeometry().width()), c.top(),
+                                                     c.height(), cell);
+    s.GrafoBuffer = r;
+
+    const blocks::ModifyTarget t = blocks::modifyDialogFor(s.GrafoBuffer);
+    QMdiArea *area = w.frame()->mdiArea();
+    if (t.question != blocks::ModifyQuestion::None) {
+        // The recorder opens as from its palette cell, and stores in place of the block.
+        if (askToRecordAnew(t.question))
+            blocks::openNewDialog(t.dialog, area);
+        w.clearCellMark(cell);
+        return;
+    }
+    if (!t.phrase.isNull())
+        blocks::QuickHelpPhrase() = t.phrase;
+    if (!blocks::openModifyDialog(t.dialog, area, at))
+        w.clearCellMark(cell);
+}
+
+} // namespace editor

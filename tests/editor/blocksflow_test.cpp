@@ -1,0 +1,339 @@
+// Building a program in the real workspace: palettes from the tool buttons, the motor
+// dialog's OK, "Modificar" and the palettes' refusals.
+#include "editor/formmain.h"
+#include "editor/grid.h"
+#include "editor/mdiform1.h"
+#include "editor/model.h"
+#include "editor/renderer.h"
+
+#include "blocks/blockdialog.h"
+#include "blocks/formmotoresbasico.h"
+#include "blocks/kinds.h"
+#include "blocks/paletteform.h"
+#include "blocks/palettes.h"
+#include "pictures/imagelist.h"
+
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace editor;
+using testing_support::ScriptedMessages;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+class BlocksFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEditorState();
+        frame = std::make_unique<MDIForm1>();
+        ed().Config.ShowEmptyIcons = false;
+        frame->resize(1000, 700);
+        frame->show();
+        frame->mnuFileNuevo_Click();
+        frame->formMainWindow()->setGeometry(QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()));
+        frame->formMainWindow()->show();
+        frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        w = frame->formMain();
+        ed().MainAreaWidth = 12000;
+        ed().MainAreaHeight = 9000;
+    }
+    void TearDown() override
+    {
+        settle();
+        frame.reset();
+    }
+    // A new frame for the next case of a table (the first has the fixture's).
+    void fresh(bool first)
+    {
+        if (first)
+            return;
+        TearDown();
+        SetUp();
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
+
+    // The tool button's press, as the user makes it.
+    blocks::BlockPalette *pressTool(int k)
+    {
+        QTest::mousePress(w->imgTools(k), Qt::LeftButton);
+        QTest::mouseRelease(w->imgTools(k), Qt::LeftButton);
+        return qobject_cast<blocks::BlockPalette *>(active());
+    }
+    void clickCell(blocks::BlockPalette *p, int i)
+    {
+        QTest::mouseClick(p->cell(i), Qt::LeftButton);
+        settle();
+    }
+    blocks::formMotoresBasico *motorDialog() const { return qobject_cast<blocks::formMotoresBasico *>(active()); }
+    void ok(blocks::BlockDialog *d)
+    {
+        QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+        settle();
+    }
+    bool toolShows(int k, int picture) const
+    {
+        const QImage want = pictures::imageList(blocks::palette(k).imageList).pixmap(picture).toImage();
+        return w->imgTools(k)->pixmap().toImage() == want;
+    }
+    bool marked(int c) const { return w->cell(c)->frameShape() == QFrame::Box; }
+    // A block stored as its dialog stores it.
+    void commit(int t, int st, int v, const char *text)
+    {
+        EditorState &s = ed();
+        ResetGrafoBuffer();
+        s.GrafoBuffer.Type = uint8_t(t);
+        s.GrafoBuffer.Subtype = uint8_t(st);
+        s.GrafoBuffer.Variant = uint8_t(v);
+        s.GrafoBuffer.Arg1 = 1;
+        s.GrafoBuffer.Text = QString::fromUtf8(text);
+        s.NewMode = true;
+        CommitGrafo();
+        w->Form_Activate();
+    }
+    // "Modificar" on grid cell c, chosen from its block menu.
+    void modify(int c)
+    {
+        QTest::mouseClick(w->cell(c), Qt::LeftButton);
+        QMenu *menu = frame->popupMenu(QStringLiteral("mnuGrafo"));
+        EXPECT_TRUE(menu->isVisible());
+        // The item's click closes the menu, then runs the command.
+        menu->hide();
+        frame->menuAction(QStringLiteral("mnuGrafoModificar"))->trigger();
+    }
+
+    TempProgramFolder folder;
+    ScriptedMessages msgs;
+    std::unique_ptr<MDIForm1> frame;
+    FormMain *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(BlocksFlow, AvanzarForBothMotorsThenModifiedToMotorAOnly)
+{
+    EditorState &s = ed();
+    QPointer<blocks::BlockPalette> p = pressTool(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->objectName(), QStringLiteral("subToolMotores"));
+    clickCell(p, 0);
+    EXPECT_TRUE(p.isNull());
+    EXPECT_TRUE(toolShows(0, blocks::kToolReleased));
+    blocks::formMotoresBasico *d = motorDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Encender Motor para Avanzar"));
+    EXPECT_TRUE(d->chkMotor(0)->isChecked());
+    EXPECT_TRUE(d->chkMotor(1)->isChecked());
+    EXPECT_FALSE(d->imgGrafo()->pixmap().isNull());
+    ok(d);
+
+    // The workspace is active again and shows the block.
+    EXPECT_EQ(active(), frame->formMainWindow());
+    ASSERT_EQ(s.ProgLength, 2);
+    EXPECT_EQ(s.ProgGrafos[1].Variant, MotoresAB);
+    EXPECT_FALSE(s.PendingRefresh);
+    const QImage drawn = w->cell(1)->pixmap().toImage();
+    EXPECT_FALSE(drawn.isNull());
+    EXPECT_NE(drawn, QPixmap::fromImage(blankCellPicture()).toImage());
+    EXPECT_EQ(w->cell(1)->toolTip(), QStringLiteral("Encender Motor(es) para Avanzar [0]"));
+    EXPECT_EQ(w->lblTwo(1)->text(), QStringLiteral("AB"));
+    EXPECT_FALSE(w->lblTwo(1)->isHidden());
+    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  2/ 2"));
+
+    modify(1);
+    d = motorDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(s.NewMode);
+    EXPECT_TRUE(marked(1));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Motores [Modificar]"));
+    EXPECT_EQ(blocks::QuickHelpPhrase(), QStringLiteral("Encender"));
+    // The frame's outer width (border included) / 4; under cell 1: its top 1050 + its
+    // height 1785 + 30 twips.
+    const double leftTw = std::nearbyint(frame->frameGeometry().width() * 15 / 4.0);
+    EXPECT_EQ(d->pos(), QPoint(int(std::nearbyint(leftTw / 15)), (1050 + 1785 + 30) / 15));
+    QTest::mouseClick(d->chkMotor(1), Qt::LeftButton, {}, QPoint(6, d->chkMotor(1)->height() / 2));
+    ok(d);
+
+    EXPECT_EQ(s.ProgLength, 2);
+    EXPECT_EQ(s.ProgGrafos[1].Variant, MotorSoloA);
+    EXPECT_EQ(s.ProgGrafos[1].Text, QStringLiteral("A-"));
+    EXPECT_EQ(w->lblTwo(1)->text(), QStringLiteral("A-"));
+    EXPECT_EQ(w->cell(1)->toolTip(), QStringLiteral("Encender Motor(es) para Avanzar [0]"));
+    EXPECT_FALSE(w->cell(1)->pixmap().isNull());
+    EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// "Modificar" on stored blocks of several kinds: the dialog it opens, or none, and
+// the cell's mark left only while a dialog is open.
+TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
+{
+    struct Case {
+        const char *what;
+        int type, subtype, variant;
+        const char *text;
+        bool opens;           // formMotoresBasico
+        const char *phrase;   // the help phrase it is given
+        bool asks;            // the recorded-path question
+        bool refused;         // nothing happens at all
+    };
+    const Case cases[] = {
+        {"motors off", Motores, MotorApagar, MotoresAB, "AB", true, "Detener", false, false},
+        {"backward", Motores, MotorRetroceder, MotorSoloB, "-B", true, "Encender", false, false},
+        {"turn", Motores, MotorDoblarIzquierda, 13, "", false, "", false, false},
+        {"wait, its dialog not built", Esperas, EsperaSegundos, 10, "", false, "", false, false},
+        {"recorded path", Motores, MotorRecorrido, 10, "Ruta", false, "", true, false},
+        {"separator", Separador, 0, 10, "", false, "", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(&c == cases);
+        EditorState &s = ed();
+        commit(c.type, c.subtype, c.variant, c.text);
+        const GrafoRecord before = s.ProgGrafos[1];
+        blocks::QuickHelpPhrase() = QStringLiteral("previa");
+        msgs.answer(common::MsgAnswer::Cancel);
+        modify(1);
+        EXPECT_EQ(s.NewMode, c.refused);
+        blocks::formMotoresBasico *d = motorDialog();
+        EXPECT_EQ(d != nullptr, c.opens);
+        EXPECT_EQ(marked(1), c.opens);
+        EXPECT_EQ(blocks::QuickHelpPhrase(), c.opens ? QString::fromUtf8(c.phrase) : QStringLiteral("previa"));
+        if (c.asks) {
+            ASSERT_EQ(msgs.shown.size(), 1);
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+            EXPECT_EQ(msgs.shown[0].text,
+                      QStringLiteral("El Recorrido contenido en este objeto no es editable, si desea\n\r"
+                                     "crear un nuevo recorrido para este Objeto Presione Aceptar"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Information);
+            EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::OkCancel);
+        } else {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+        }
+        if (d) {
+            // Cancel keeps the block as it was and takes the mark away.
+            EXPECT_TRUE(d->lblQuickHelp()->text().contains(QString::fromUtf8(c.phrase)));
+            QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+            settle();
+            EXPECT_FALSE(marked(1));
+            EXPECT_EQ(active(), frame->formMainWindow());
+        }
+        EXPECT_EQ(s.ProgGrafos[1].Variant, before.Variant);
+        EXPECT_EQ(s.ProgGrafos[1].Text, before.Text);
+        EXPECT_EQ(s.ProgLength, 2);
+        msgs.shown.clear();
+    }
+}
+
+// The palettes' refusals speak with their exact texts, and nothing is stored.
+TEST_F(BlocksFlow, RefusalsOfThePalettes)
+{
+    const QString structure = QStringLiteral("Error: Uso Invalido de Estructura");
+    const QString afterJump = QStringLiteral("Despues de un Salto DEBE seguir con una etiqueta para no dejar\r\n"
+                                             "Codigo huerfano que nunca se puede acceder");
+    struct Case {
+        const char *what;
+        bool subroutine; // on a subroutine sheet, after its start
+        bool jumpFirst;  // after a jump to a label
+        int palette, cell;
+        bool throughDialog; // refused by the motor dialog's OK
+        QString title, text;
+        common::MsgIcon icon;
+    };
+    const Case cases[] = {
+        {"turn after a jump", false, true, 0, 2, false, structure, afterJump, common::MsgIcon::Information},
+        {"Avanzar after a jump", false, true, 0, 0, true, structure, afterJump, common::MsgIcon::Information},
+        {"end of subroutine on the main sheet", false, false, 6, 4, false,
+         QStringLiteral("Error: Contexto Invalido"),
+         QStringLiteral("El Fin de Subrutina No Puede Estar Dentro del Cuerpo\r\nPrincipal del Programa!"),
+         common::MsgIcon::Information},
+        {"call inside a subroutine", true, false, 6, 3, false, QStringLiteral("Error: Limitacion de Sistema"),
+         QStringLiteral("Este Ladrillo No Permite Anidar Subrutinas!"), common::MsgIcon::Exclamation},
+        {"end of program inside a subroutine", true, false, 6, 6, false, QStringLiteral("Error: Contexto Invalido"),
+         QStringLiteral("El Fin de Programa No Puede Estar Dentro de una Subrutina"), common::MsgIcon::Information},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(&c == cases);
+        EditorState &s = ed();
+        if (c.subroutine) {
+            s.SubroutineCount = 1;
+            s.Grid.tabs[1] = {true, QStringLiteral("Sub1"), false};
+            s.Grid.touch(kTabsChanged);
+            QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
+            commit(Saltos, InicioSubrutina, 10, "Sub1");
+        }
+        if (c.jumpFirst)
+            commit(Saltos, SaltarEtiqueta, 10, "Lejos");
+        const int length = sheetLength(s.ActiveSheet);
+        QPointer<blocks::BlockPalette> p = pressTool(c.palette);
+        ASSERT_NE(p, nullptr);
+        clickCell(p, c.cell);
+        EXPECT_TRUE(p.isNull());
+        EXPECT_TRUE(toolShows(c.palette, blocks::kToolReleased));
+        if (c.throughDialog) {
+            blocks::formMotoresBasico *d = motorDialog();
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(msgs.shown.isEmpty());
+            ok(d);
+        }
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, c.title);
+        EXPECT_EQ(msgs.shown[0].text, c.text);
+        EXPECT_EQ(msgs.shown[0].icon, c.icon);
+        EXPECT_EQ(sheetLength(s.ActiveSheet), length);
+        EXPECT_EQ(active(), frame->formMainWindow());
+        EXPECT_TRUE(w->cell(length)->toolTip().isEmpty());
+        msgs.shown.clear();
+    }
+}
+
+// Each palette stands beside its tool button and closes when another window of the
+// frame becomes active, putting the button's released picture back.
+TEST_F(BlocksFlow, PalettesFromTheToolButtonsStandBesideThemAndClose)
+{
+    EditorState &s = ed();
+    for (int k = 0; k < blocks::kPaletteCount; ++k) {
+        SCOPED_TRACE(k);
+        s.NewMode = false;
+        QPointer<blocks::BlockPalette> p = pressTool(k);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->index(), k);
+        EXPECT_TRUE(s.NewMode);
+        EXPECT_TRUE(toolShows(k, blocks::kToolPressed));
+        // Button k at 120, 360 + 1080 k, 960 twips wide: 80 twips right of it, 150 above it.
+        EXPECT_EQ(p->pos(), QPoint(int(std::nearbyint((120 + 960 + 80) / 15.0)), (360 + 1080 * k - 150) / 15));
+        if (k % 2 == 0) {
+            frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        } else {
+            // Another palette's button: the first palette gives way to the second.
+            QPointer<blocks::BlockPalette> next = pressTool((k + 1) % blocks::kPaletteCount);
+            ASSERT_NE(next, nullptr);
+            settle();
+            EXPECT_TRUE(p.isNull());
+            next->closePalette();
+        }
+        settle();
+        EXPECT_TRUE(p.isNull());
+        for (int i = 0; i < blocks::kPaletteCount; ++i)
+            EXPECT_TRUE(toolShows(i, blocks::kToolReleased)) << i;
+    }
+    EXPECT_EQ(s.ProgLength, 1);
+    EXPECT_EQ(s.GrafoBuffer.Type, 0);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
