@@ -403,3 +403,36 @@ TEST_F(FrameMenus, OpenGreysTheHelpOnceAProgramIsRead)
     EXPECT_EQ(chooser.titles.size(), 2);
     EXPECT_EQ(help->toolTip(), QStringLiteral("No hay ayuda para este programa"));
 }
+
+TEST_F(BuildFromMenu, MotorBlocksThroughTheRealGeneratorReachTheBrick)
+{
+    toolchain::setBuildSeams({}); // the generator over the loaded library
+    ResetProgramModel();
+    for (auto [subtype, variant] : {std::pair{MotorAvanzar, MotoresAB}, std::pair{MotorRetroceder, MotorSoloA},
+                                    std::pair{MotorApagar, MotoresAB}}) {
+        ResetGrafoBuffer();
+        ed().GrafoBuffer.Type = Motores;
+        ed().GrafoBuffer.Subtype = subtype;
+        ed().GrafoBuffer.Variant = variant;
+        ed().GrafoBuffer.Arg1 = 1;
+        ed().GrafoBuffer.Text = variant == MotoresAB ? QStringLiteral("AB") : QStringLiteral("A-");
+        ed().NewMode = true;
+        CommitGrafo();
+    }
+    ASSERT_EQ(ed().ProgLength, 4);
+    sim->addBrick();
+    frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+    ASSERT_TRUE(brick::ls().BrickLinkOn);
+
+    frame->menuAction(QStringLiteral("mnuTextCompiGrabar"))->trigger();
+    const toolchain::ToolchainState &t = toolchain::tc();
+    EXPECT_TRUE(t.CompiMessages.isEmpty()) << t.CompiMessages.toStdString();
+    ASSERT_GT(t.ProgCounter, 1);
+    EXPECT_TRUE(toolchain::ps().GenSource.contains("END"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), t.ProgCounter),
+              QByteArray(reinterpret_cast<const char *>(t.ProgBytes.data()), t.ProgCounter));
+    EXPECT_TRUE(sim->device().ran);
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+    EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Conectado?"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
