@@ -2,6 +2,7 @@
 
 #include "tokenizer.h"
 
+#include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 #include "editor/model.h"
@@ -48,16 +49,6 @@ int templateVarIndex(char x)
 {
     const int idx = static_cast<unsigned char>(x >= 'a' && x <= 'z' ? x - 32 : x) - 'A';
     return idx >= 0 && idx < kTemplateVars ? idx : -1;
-}
-
-QByteArray trimBlanks(const QByteArray &text)
-{
-    qsizetype a = 0, b = text.size();
-    while (a < b && text[a] == ' ')
-        ++a;
-    while (b > a && text[b - 1] == ' ')
-        --b;
-    return text.mid(a, b - a);
 }
 
 int labelAbc(const QString &text)
@@ -227,7 +218,7 @@ void handleLine(QByteArray line, const editor::GrafoRecord &record, int16_t shee
     if (line.isEmpty())
         return;
 
-    const QByteArray trimmed = trimBlanks(line);
+    const QByteArray trimmed = common::trimBlanks(line);
     int pos = 1;
     const QByteArray word = NextToken(trimmed, pos, ' ');
     QByteArray out = word + ' ';

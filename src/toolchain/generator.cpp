@@ -1,5 +1,6 @@
 #include "generator.h"
 
+#include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 #include "editor/model.h"
@@ -22,16 +23,6 @@ constexpr TemplateKey kMelodyNoteKey{11, 12, 14};
 QByteArray spacedBytes(long long v)
 {
     return v < 0 ? QByteArray::number(v) : QByteArray(" ") + QByteArray::number(v);
-}
-
-QByteArray trimBlanks(const QByteArray &text)
-{
-    qsizetype a = 0, b = text.size();
-    while (a < b && text[a] == ' ')
-        ++a;
-    while (b > a && text[b - 1] == ' ')
-        --b;
-    return text.mid(a, b - a);
 }
 
 class Emitter {
@@ -68,7 +59,7 @@ public:
     void noCode(TemplateKey k)
     {
         text_ += ";No Code for: " + spacedBytes(k.Type) + ", " + spacedBytes(k.Subtype) + ", " +
-                 spacedBytes(k.Variant) + "  (" + trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
+                 spacedBytes(k.Variant) + "  (" + common::trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
         standIn();
     }
 

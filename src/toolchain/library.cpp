@@ -3,6 +3,7 @@
 #include "generator.h"
 #include "tokenizer.h"
 
+#include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 #include "common/services.h"
@@ -65,7 +66,7 @@ bool OpenCompLib(const QString &path)
 
 namespace {
 
-bool isEndLine(const QString &line) { return UpperAnsi(TrimBlanks(line)) == u"END"; }
+bool isEndLine(const QString &line) { return UpperAnsi(common::trimBlanks(line)) == u"END"; }
 
 } // namespace
 
@@ -186,7 +187,7 @@ bool ParseLibLine(QString &line)
     const qsizetype semi = line.indexOf(u';');
     if (semi >= 0)
         line.truncate(semi);
-    line = TrimBlanks(line);
+    line = common::trimBlanks(line);
     if (line.isEmpty())
         return true;
     const QString sp = QStringLiteral(" ");

@@ -104,15 +104,4 @@ QString UpperAnsi(const QString &text)
     return out;
 }
 
-QString TrimBlanks(const QString &text)
-{
-    int b = 0;
-    int e = int(text.size());
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 } // namespace toolchain

@@ -28,6 +28,5 @@ QString ByteToHex(uint8_t value);
 // no single upper-case form in the code page, as the system's texts expect.
 QString UpperAnsi(const QString &text);
 // Without blanks (only blanks) at both ends.
-QString TrimBlanks(const QString &text);
 
 } // namespace toolchain
