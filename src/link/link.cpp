@@ -71,6 +71,17 @@ bool simpleCommand(uint8_t group, uint8_t code, uint8_t arg)
     return BrickTransact(7);
 }
 
+// A command after which the brick leaves the link: the device is closed whatever came back.
+bool closingCommand(uint8_t group, uint8_t code)
+{
+    if (!ls().UsbLinkOpen)
+        return false;
+    setCommand(group, code);
+    const bool ok = BrickTransact(7);
+    UsbCloseHandles();
+    return ok;
+}
+
 bool statusExchange()
 {
     if (!ls().UsbLinkOpen)
@@ -268,25 +279,9 @@ bool BrickEndProgram()
     return BrickTransact(200);
 }
 
-bool BrickRunProgram()
-{
-    if (!ls().UsbLinkOpen)
-        return false;
-    setCommand(8, 2);
-    const bool ok = BrickTransact(7);
-    UsbCloseHandles();
-    return ok;
-}
+bool BrickRunProgram() { return closingCommand(8, 2); }
 
-bool BrickTurnOff()
-{
-    if (!ls().UsbLinkOpen)
-        return false;
-    setCommand(8, 3);
-    const bool ok = BrickTransact(7);
-    UsbCloseHandles();
-    return ok;
-}
+bool BrickTurnOff() { return closingCommand(8, 3); }
 
 bool BrickSetLeds(uint8_t leds) { return simpleCommand(4, 1, leds); }
 bool BrickSetMotors(uint8_t motors) { return simpleCommand(4, 2, motors); }
