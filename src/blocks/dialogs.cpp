@@ -9,20 +9,33 @@
 
 namespace blocks {
 
-bool dialogBuilt(DialogKind kind)
+namespace {
+
+using Factory = BlockDialog *(*)();
+
+template <typename Dialog>
+BlockDialog *make()
+{
+    return new Dialog;
+}
+
+// The one list of built dialogs: what exists and what creates it cannot disagree.
+Factory factoryFor(DialogKind kind)
 {
     switch (kind) {
-    case DialogKind::MotoresBasico: return true;
-    default: return false;
+    case DialogKind::MotoresBasico: return make<formMotoresBasico>;
+    default: return nullptr;
     }
 }
 
+} // namespace
+
+bool dialogBuilt(DialogKind kind) { return factoryFor(kind) != nullptr; }
+
 BlockDialog *createDialog(DialogKind kind)
 {
-    switch (kind) {
-    case DialogKind::MotoresBasico: return new formMotoresBasico;
-    default: return nullptr;
-    }
+    const Factory f = factoryFor(kind);
+    return f ? f() : nullptr;
 }
 
 namespace {
