@@ -2,10 +2,10 @@
 
 #include "constant.h"
 #include "host.h"
+#include "palettes.h"
 
 #include "editor/model.h"
 
-#include "common/numbers.h"
 #include "common/units.h"
 
 #include <QFont>
@@ -124,8 +124,7 @@ double BlockDialog::heightTw() const { return common::pxToTwips(height()); }
 
 void BlockDialog::showAt(QPointF atTw)
 {
-    const auto px = [](double tw) { return static_cast<int>(common::roundHalfEven(tw / common::kTwipsPerPixel)); };
-    move(px(atTw.x()), px(atTw.y()));
+    move(placementPx(atTw));
     show();
     if (QMdiArea *area = mdiArea())
         area->setActiveSubWindow(this);

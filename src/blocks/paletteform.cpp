@@ -8,7 +8,6 @@
 #include "editor/model.h"
 #include "pictures/imagelist.h"
 
-#include "common/numbers.h"
 #include "common/units.h"
 
 #include <QFrame>
@@ -21,8 +20,6 @@ namespace blocks {
 namespace {
 
 QPixmap picture(int k, int index) { return pictures::imageList(palette(k).imageList).pixmap(index); }
-
-int px(double tw) { return static_cast<int>(common::roundHalfEven(tw / common::kTwipsPerPixel)); }
 
 } // namespace
 
@@ -102,8 +99,7 @@ BlockPalette *openPalette(int k, QMdiArea *area)
     area->addSubWindow(p);
     p->adjustSize();
     p->setFixedSize(p->size());
-    const QPointF at = palettePlacement(host().toolButtonTw(k));
-    p->move(px(at.x()), px(at.y()));
+    p->move(placementPx(palettePlacement(host().toolButtonTw(k))));
     QObject::connect(area, &QMdiArea::subWindowActivated, p, [p](QMdiSubWindow *w) {
         if (w && w != p)
             p->closePalette();

@@ -3,6 +3,7 @@
 #include "editor/model.h"
 
 #include "common/numbers.h"
+#include "common/units.h"
 
 #include <array>
 
@@ -197,6 +198,12 @@ QPointF modifyDialogPlacement(double frameWidth, double cellTop, double cellHeig
 {
     const double top = cell <= 12 ? cellTop + cellHeight + 30 : cellTop - (cellHeight + 30);
     return {common::roundHalfEven(frameWidth / 4), common::roundHalfEven(top)};
+}
+
+QPoint placementPx(QPointF atTw)
+{
+    const auto px = [](double tw) { return static_cast<int>(common::roundHalfEven(tw / common::kTwipsPerPixel)); };
+    return {px(atTw.x()), px(atTw.y())};
 }
 
 std::optional<OpenRequest> chooseCell(int k, int cell, const std::function<bool(DialogKind)> &available)
