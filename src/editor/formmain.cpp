@@ -251,7 +251,7 @@ void FormMain::layoutGrid()
         columns_[i]->setGeometry(twipsRect(2350 + 1455 * i, 700, 300, 300));
     }
     for (int i = 0; i < 4; ++i)
-        rows_[i]->setGeometry(twipsRect(1400, 1850 + 1815 * i, 300, 300));
+        rows_[i]->setGeometry(twipsRect(1400, 1850 + 1815 * i, 600, 300));
 }
 
 void FormMain::resizeEvent(QResizeEvent *e)
@@ -386,10 +386,8 @@ void FormMain::showGrid(int what)
     if (what >= 0 && what < kGridCells) {
         showCell(what);
     } else if (what == kRowsChanged) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
             rows_[i]->setText(QString::number(g.rows[i]));
-            rows_[i]->setGeometry(twipsRect(1400, 1850 + 1815 * i, 600, 300));
-        }
     } else if (what == kTabsChanged) {
         showTabs();
     } else if (what == kCaptionChanged) {

@@ -298,11 +298,9 @@ void MDIForm1::ConnectTool(bool &BrickConnected) { brick::ConnectTool(BrickConne
 
 void MDIForm1::InterfaceMode(bool FullMode)
 {
-    for (int i = 0; i <= 6; ++i) {
-        if (QWidget *tool = formMain_ ? formMain_->findChild<QWidget *>(QStringLiteral("imgTools(%1)").arg(i)) : nullptr) {
-            tool->setEnabled(FullMode);
-            tool->setVisible(FullMode);
-        }
+    for (int i = 0; formMain_ && i <= 6; ++i) {
+        formMain_->imgTools(i)->setEnabled(FullMode);
+        formMain_->imgTools(i)->setVisible(FullMode);
     }
     for (int i : {5, 6, 7, 13, 12}) {
         buttons_[i]->setEnabled(FullMode);

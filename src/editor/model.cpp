@@ -194,8 +194,7 @@ QString SanitizeName(QString &name)
 QString objectsPanelText()
 {
     const EditorState &s = ed();
-    const int active = s.ActiveSheet == 0 ? s.ProgLength : s.SubLength[s.ActiveSheet];
-    return QStringLiteral("Objetos: ") + common::spaced(active) + QStringLiteral("/") +
+    return QStringLiteral("Objetos: ") + common::spaced(sheetLength(s.ActiveSheet)) + QStringLiteral("/") +
            common::spaced(s.TotalLength);
 }
 
