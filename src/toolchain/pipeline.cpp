@@ -22,7 +22,6 @@ namespace {
 
 std::unique_ptr<PipelineState> g_state;
 
-constexpr int kImageLimit = 2040;
 constexpr int kEditorLineLimit = 31000;
 constexpr int kAutoConnectLimit = 128; // a fixed bound, whatever the library says
 constexpr int kPacketAddressLimit = 255;
