@@ -63,11 +63,8 @@ bool OpenCompLib(const QString &path)
     s.LibLineStart = 1;
     s.LibOpen = true;
     // A new library starts the generator's counts afresh.
-    expandState().AutoLabelCount = 0;
-    GenState &g = genState();
-    g.GenFlags = 0;
-    g.GenBlockCount = 0;
-    g.GenCodeSize = 0;
+    StartGenerationPass();
+    genState().GenCodeSize = 0;
     return true;
 }
 
