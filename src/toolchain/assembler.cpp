@@ -14,8 +14,6 @@ namespace toolchain {
 
 namespace {
 
-constexpr int kMaxNameLength = 100;
-constexpr int kPipelineLimit = 2040;
 const QString kBlank = QStringLiteral(" ");
 const QString kComma = QStringLiteral(",");
 
@@ -497,7 +495,7 @@ void AssembleSource(const QByteArray &source)
         if (CompileLine(line))
             pos = 0;
         ended = pos >= source.size();
-        if (s.CompiDone || s.ProgCounter > kPipelineLimit)
+        if (s.CompiDone || s.ProgCounter > kImageLimit)
             break;
     }
 }

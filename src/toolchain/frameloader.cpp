@@ -23,10 +23,7 @@ bool FrameLibraryLoader::open(QString &libFile, QString *error)
         libFile = tc().LoadedLibFile;
         tc().CLibFile = libFile;
     } else if (error) {
-        LibLoadError e;
-        e.cannotOpen = true;
-        e.path = libFile;
-        *error = e.message();
+        *error = LibLoadError::cannotOpenFile(libFile).message();
     }
     return ok;
 }

@@ -20,11 +20,6 @@ constexpr int kMaxTourSteps = 20;
 constexpr int kMaxMelodyNotes = editor::kPayloadSize / 4;
 constexpr TemplateKey kMelodyNoteKey{11, 12, 14};
 
-QByteArray spacedBytes(long long v)
-{
-    return v < 0 ? QByteArray::number(v) : QByteArray(" ") + QByteArray::number(v);
-}
-
 class Emitter {
 public:
     Emitter(const TemplateSource &lib, editor::GrafoRecord &record, int16_t sheet, QByteArray &text)
@@ -58,8 +53,8 @@ public:
 
     void noCode(TemplateKey k)
     {
-        text_ += ";No Code for: " + spacedBytes(k.Type) + ", " + spacedBytes(k.Subtype) + ", " +
-                 spacedBytes(k.Variant) + "  (" + common::trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
+        text_ += ";No Code for: " + SpacedBytes(k.Type) + ", " + SpacedBytes(k.Subtype) + ", " +
+                 SpacedBytes(k.Variant) + "  (" + common::trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
         standIn();
     }
 
@@ -157,7 +152,7 @@ QByteArray GenerateGrafoCode(const TemplateSource &library, editor::GrafoRecord 
             if (out.has(step)) {
                 out.expand(step, true);
             } else {
-                text += ";No Code for: TrueTour," + spacedBytes(turn) + ", " + spacedBytes(light) + ", " + kLineEnd;
+                text += ";No Code for: TrueTour," + SpacedBytes(turn) + ", " + SpacedBytes(light) + ", " + kLineEnd;
                 out.standIn();
             }
         }

@@ -16,7 +16,6 @@
 namespace toolchain {
 
 const ControlCodeKeys kControlCodeKeys{0x1357246B, 0x02468ACF, 0x5A3C96E1u, 0x3C5AE196u};
-const char *const kLibCheckFailureText = "Falla en la Libreria de Datos de Compilacion!";
 
 QString DefaultLibPath() { return common::programFile(QStringLiteral("Clib_K3Q5_USB0.LIB")); }
 
@@ -28,6 +27,14 @@ QString LibLoadError::message() const
         .arg(path)
         .arg(lineNumber)
         .arg(line);
+}
+
+LibLoadError LibLoadError::cannotOpenFile(const QString &path)
+{
+    LibLoadError e;
+    e.cannotOpen = true;
+    e.path = path;
+    return e;
 }
 
 bool OpenCompLib(const QString &path)
@@ -56,11 +63,8 @@ bool OpenCompLib(const QString &path)
     s.LibLineStart = 1;
     s.LibOpen = true;
     // A new library starts the generator's counts afresh.
-    expandState().AutoLabelCount = 0;
-    GenState &g = genState();
-    g.GenFlags = 0;
-    g.GenBlockCount = 0;
-    g.GenCodeSize = 0;
+    StartGenerationPass();
+    genState().GenCodeSize = 0;
     return true;
 }
 
@@ -319,12 +323,8 @@ std::optional<LibLoadError> ReadCompLibLines()
 
 std::optional<LibLoadError> LoadCompLib(const QString &path)
 {
-    if (!OpenCompLib(path)) {
-        LibLoadError e;
-        e.cannotOpen = true;
-        e.path = path;
-        return e;
-    }
+    if (!OpenCompLib(path))
+        return LibLoadError::cannotOpenFile(path);
     return ReadCompLibLines();
 }
 

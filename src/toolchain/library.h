@@ -25,6 +25,7 @@ struct LibLoadError {
     int lineNumber = 0; // the broken line's number in the file, from 1
     QString line;       // the broken line as read
     QString message() const;
+    static LibLoadError cannotOpenFile(const QString &path);
 };
 
 // Clears the key tables and opens the library for line reading, or the default
@@ -59,7 +60,6 @@ struct ControlCodeKeys {
 };
 // The keys every shipped library's ZEMOBYTECODE is computed with.
 extern const ControlCodeKeys kControlCodeKeys;
-extern const char *const kLibCheckFailureText; // shown by the frame on a failed check
 
 // The 16 hexadecimal digits of the control code of the tables; nothing when a sum
 // overflows.

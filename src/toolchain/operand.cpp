@@ -15,8 +15,6 @@ namespace toolchain {
 
 namespace {
 
-constexpr int kMaxNameLength = 100;
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The standard decimal reading of an operand: blanks inside the number are skipped,

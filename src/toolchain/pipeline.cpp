@@ -22,7 +22,6 @@ namespace {
 
 std::unique_ptr<PipelineState> g_state;
 
-constexpr int kImageLimit = 2040;
 constexpr int kEditorLineLimit = 31000;
 constexpr int kAutoConnectLimit = 128; // a fixed bound, whatever the library says
 constexpr int kPacketAddressLimit = 255;
@@ -192,8 +191,7 @@ bool BuildPipeline::generateStage()
         stopWithFileError(kLibraryOpenFailed);
         return false;
     }
-    const QString path =
-        common::programFile(GeneratedSourceName(config_.storeScrFile(), config_.programTitle()));
+    const QString path = sourcePath();
 
     advance(QStringLiteral("Compilando Grafos..."));
     p.GenSource = GenerateProgramSource(gen_, *library);
@@ -219,8 +217,7 @@ bool BuildPipeline::assembleStage(int16_t request)
 
     std::optional<QByteArray> source;
     if (!(request & CompiFromEditor)) {
-        source = common::readWholeFile(
-            common::programFile(GeneratedSourceName(config_.storeScrFile(), config_.programTitle())));
+        source = common::readWholeFile(sourcePath());
         if (!source) {
             stopWithFileError(kSourceReadFailed);
             return false;
@@ -344,6 +341,11 @@ bool BuildPipeline::ComSendProgPBar(int16_t binSize)
         return false;
     view_.setProgress(10);
     return true;
+}
+
+QString BuildPipeline::sourcePath() const
+{
+    return common::programFile(GeneratedSourceName(config_.storeScrFile(), config_.programTitle()));
 }
 
 void BuildPipeline::stopWithFileError(const char *status)

@@ -126,6 +126,7 @@ private:
     void assembleEditorText();
     void downloadStages(int16_t request);
     void stopWithFileError(const char *status);
+    QString sourcePath() const;
     void finish();
 
     BuildView &view_;

@@ -97,6 +97,10 @@ struct SymbolEntry {
 constexpr int kInstrEntries = 257; // 0..256
 constexpr int kNameSlots = 8;
 constexpr int kImageBytes = 2049; // ProgBytes 0..2048
+// An assembly stops once the image passes this size.
+constexpr int kImageLimit = 2040;
+// Names and operands are cut to this many characters.
+constexpr int kMaxNameLength = 100;
 constexpr int kMaxLabels = 1024;
 constexpr int kMaxConsts = 256;
 constexpr int kMaxVars = 128;

@@ -26,24 +26,6 @@ struct Toolbar final : brick::ToolbarLinkView {
     std::map<int, QString> captions;
 };
 
-class FakeView final : public BuildView {
-public:
-    void prepare() override {}
-    void setCaption(const QString &) override {}
-    void showWindow() override {}
-    void setStatus(const QString &t) override { statuses << t; }
-    void setProgressRange(int, int) override {}
-    void setProgress(int) override {}
-    void showError(const QString &t) override { errors << t; }
-    void showMessages(const QString &) override {}
-    void showExit() override {}
-    void waitForClose() override {}
-    void processEvents() override {}
-    void hideWindow() override {}
-    QStringList statuses;
-    QStringList errors;
-};
-
 class BuildOnLink : public ::testing::Test {
 public:
     BuildOnLink()

@@ -23,40 +23,6 @@ using testing_support::VirtualClock;
 
 namespace {
 
-class FakeView final : public BuildView {
-public:
-    void prepare() override { ++prepared; }
-    void setCaption(const QString &c) override { caption = c; }
-    void showWindow() override { shown = true; }
-    void setStatus(const QString &t) override { statuses << t; }
-    void setProgressRange(int lo, int hi) override { ranges << QStringLiteral("%1-%2").arg(lo).arg(hi); }
-    void setProgress(int v) override { progress.push_back(v); }
-    void showError(const QString &t) override { errors << t; }
-    void showMessages(const QString &m) override { messages = m; }
-    void showExit() override { ++exitShown; }
-    void waitForClose() override
-    {
-        ++closeWaits;
-        if (duringWait)
-            duringWait();
-    }
-    void processEvents() override {}
-    void hideWindow() override { hidden = true; }
-
-    int prepared = 0;
-    QString caption;
-    bool shown = false;
-    bool hidden = false;
-    QStringList statuses;
-    QStringList ranges;
-    std::vector<int> progress;
-    QStringList errors;
-    QString messages;
-    int exitShown = 0;
-    int closeWaits = 0;
-    std::function<void()> duringWait;
-};
-
 class Pipeline : public ::testing::Test {
 protected:
     void SetUp() override

@@ -52,15 +52,12 @@ int usage()
 // Loads exactly the named library: the tool never falls back to the default one.
 bool load(const QString &path)
 {
-    if (!QFileInfo(path).isFile()) {
-        std::fprintf(stderr, "No se puede abrir la Libreria de Compilacion: %s\n", path.toLocal8Bit().constData());
-        return false;
-    }
-    if (const auto error = toolchain::LoadCompLib(path)) {
+    const std::optional<toolchain::LibLoadError> error = QFileInfo(path).isFile()
+                                                              ? toolchain::LoadCompLib(path)
+                                                              : toolchain::LibLoadError::cannotOpenFile(path);
+    if (error)
         std::fprintf(stderr, "%s\n", error->message().toLocal8Bit().constData());
-        return false;
-    }
-    return true;
+    return !error;
 }
 
 int controlCode(const QString &lib)
