@@ -121,6 +121,15 @@ private:
 
 void MDIForm1::createMenus()
 {
+    const auto fill = [this](QMenu *menu, const MenuDef &def) {
+        menu->setObjectName(QString::fromUtf8(def.name));
+        for (const MenuItemDef &item : def.items) {
+            QAction *a = addMenuItem(menu, item);
+            const Command c = item.command;
+            if (c != Command::None)
+                connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
+        }
+    };
     QMenuBar *bar = menuBar();
     for (const MenuDef &def : menuBarDefs()) {
         if (def.items.empty()) {
@@ -131,24 +140,11 @@ void MDIForm1::createMenus()
             connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
             continue;
         }
-        QMenu *menu = bar->addMenu(QString::fromUtf8(def.caption));
-        menu->setObjectName(QString::fromUtf8(def.name));
-        for (const MenuItemDef &item : def.items) {
-            QAction *a = addMenuItem(menu, item);
-            const Command c = item.command;
-            if (c != Command::None)
-                connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
-        }
+        fill(bar->addMenu(QString::fromUtf8(def.caption)), def);
     }
     for (const MenuDef &def : popupMenuDefs()) {
         auto *menu = new QMenu(QString::fromUtf8(def.caption), this);
-        menu->setObjectName(QString::fromUtf8(def.name));
-        for (const MenuItemDef &item : def.items) {
-            QAction *a = addMenuItem(menu, item);
-            const Command c = item.command;
-            if (c != Command::None)
-                connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
-        }
+        fill(menu, def);
         popups_.push_back(menu);
     }
 }
