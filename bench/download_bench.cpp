@@ -2,7 +2,8 @@
 // against the waits the protocol prescribes: 64 packets of 7 ms and 200 ms for the end.
 #include "support/simbrick.h"
 
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "link/link.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ int main(int argc, char **argv)
 
     double worst = 0, total = 0, cpuTotal = 0;
     for (int run = 0; run < runs; ++run) {
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         brick::resetLinkState();
         testing_support::SimBrick sim(nullptr);
         sim.latencyMs = 0;

@@ -30,9 +30,9 @@ std::vector<TemplateKey> fillerKinds()
     return kinds;
 }
 
-editor::GrafoRecord filler(const std::vector<TemplateKey> &kinds, int n)
+program::GrafoRecord filler(const std::vector<TemplateKey> &kinds, int n)
 {
-    editor::GrafoRecord r = testing_support::representative(kinds[size_t(n) % kinds.size()]);
+    program::GrafoRecord r = testing_support::representative(kinds[size_t(n) % kinds.size()]);
     if (r.Type == 10 && r.Subtype == 16) {
         r.Arg1 = 10;
         for (int k = 0; k < 10; ++k) {
@@ -44,9 +44,9 @@ editor::GrafoRecord filler(const std::vector<TemplateKey> &kinds, int n)
     return r;
 }
 
-editor::GrafoRecord block(int t, int s, int v, const char *text)
+program::GrafoRecord block(int t, int s, int v, const char *text)
 {
-    editor::GrafoRecord r;
+    program::GrafoRecord r;
     r.Type = uint8_t(t);
     r.Subtype = uint8_t(s);
     r.Variant = uint8_t(v);
@@ -56,24 +56,24 @@ editor::GrafoRecord block(int t, int s, int v, const char *text)
 
 void fillProgram()
 {
-    editor::resetEditorState();
-    editor::EditorState &e = editor::ed();
+    program::resetProgramState();
+    program::ProgramState &e = program::prog();
     const std::vector<TemplateKey> kinds = fillerKinds();
     int n = 0;
     e.ProgGrafos[0] = block(17, 10, 10, "Inicio");
     e.ProgGrafos[1] = block(17, 11, 10, "Fin");
-    for (int i = 2; i < editor::kMainCapacity; ++i)
+    for (int i = 2; i < program::kMainCapacity; ++i)
         e.ProgGrafos[i] = filler(kinds, n++);
     static const char *const names[] = {"", "Fin", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
-    for (int sheet = 1; sheet < editor::kSheets; ++sheet) {
+    for (int sheet = 1; sheet < program::kSheets; ++sheet) {
         auto &sub = e.SubGrafos[sheet];
         sub[0] = block(17, 13, 10, names[sheet]);
         sub[1] = block(17, 11, 10, "Fin");
         if (sheet == 1)
             sub[1].Text = QStringLiteral("Otra");
-        for (int i = 2; i < editor::kSubCapacity - 1; ++i)
+        for (int i = 2; i < program::kSubCapacity - 1; ++i)
             sub[i] = filler(kinds, n++);
-        sub[editor::kSubCapacity - 1] = block(17, 15, 10, "");
+        sub[program::kSubCapacity - 1] = block(17, 15, 10, "");
     }
 }
 
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QByteArray library = *ReadLoadedLibrary();
-    const int blocks = editor::kMainCapacity + 8 * editor::kSubCapacity;
+    const int blocks = program::kMainCapacity + 8 * program::kSubCapacity;
     constexpr int rounds = 40;
     double best = 1e30, total = 0;
     QByteArray source;

@@ -1,7 +1,8 @@
 // Opens and draws a program of 599 blocks of mixed kinds in the workspace window,
 // offscreen, and prints the time per block.
-#include "editor/formmain.h"
-#include "editor/mdiform1.h"
+#include "editor/win/formmain.h"
+#include "app/frame.h"
+#include "editor/win/mdiform1.h"
 #include "editor/model.h"
 #include "editor/programfile.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 
 using namespace editor;
+using namespace program;
 
 int main(int argc, char **argv)
 {
@@ -22,7 +24,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages messages;
-    MDIForm1 frame;
+    const std::unique_ptr<MDIForm1> frame = app::createFrame();
     ed().Config.ShowEmptyIcons = false;
 
     // 598 blocks after the start block, cycling through kinds of every family.
@@ -57,7 +59,7 @@ int main(int argc, char **argv)
         total += ns;
         best = best < 0 || ns < best ? ns : best;
     }
-    const int blocks = ed().ProgLength;
+    const int blocks = prog().ProgLength;
     std::printf("open and draw %d blocks: %.1f us per block (best of %d), %.1f us per block (mean)\n", blocks,
                 best / 1000.0 / blocks, rounds, total / 1000.0 / rounds / blocks);
     return 0;

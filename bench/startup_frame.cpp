@@ -3,9 +3,10 @@
 // so that the Config.txt beside the application is not touched.
 #include "firstpaint.h"
 
-#include "editor/mdiform1.h"
-#include "editor/qttranslation.h"
-#include "toolchain/frameloader.h"
+#include "app/frame.h"
+#include "editor/win/mdiform1.h"
+#include "app/qttranslation.h"
+#include "app/libraryloader.h"
 
 #include "common/services.h"
 #include "common/textfile.h"
@@ -37,7 +38,7 @@ public:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    editor::installQtTranslation(app);
+    app::installQtTranslation(app);
     PrintedMessages messages;
     common::setMessageService(&messages);
 
@@ -48,15 +49,15 @@ int main(int argc, char *argv[])
     common::writeWholeFile(folder.filePath(QStringLiteral("Config.txt")),
                            "1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + folder.filePath(lib).toLocal8Bit() + "\r\n\r\n");
 
-    toolchain::installLibraryLoader();
+    app::installLibraryLoader();
     bool started = false;
     QuitAfterFirstPaint quit([&] { return started; });
-    editor::MDIForm1 frame;
-    QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] {
+    const std::unique_ptr<editor::MDIForm1> frame = app::createFrame();
+    QObject::connect(frame.get(), &editor::MDIForm1::startupFinished, [&] {
         started = true;
-        frame.update();
+        frame->update();
     });
-    frame.showMaximized();
+    frame->showMaximized();
     const int rc = app.exec();
     common::setMessageService(nullptr);
     return rc;

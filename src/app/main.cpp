@@ -1,15 +1,14 @@
-#include "editor/mdiform1.h"
-#include "editor/qttranslation.h"
-#include "toolchain/frameloader.h"
+#include "app/frame.h"
+#include "app/qttranslation.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    editor::installQtTranslation(app);
-    toolchain::installLibraryLoader();
-    editor::MDIForm1 frame;
-    frame.showMaximized();
+    app::installQtTranslation(app);
+    app::installProcessSeams();
+    const std::unique_ptr<editor::MDIForm1> frame = app::createFrame();
+    frame->showMaximized();
     return app.exec();
 }

@@ -1,4 +1,4 @@
-#include "constant.h"
+#include "blocks/constant.h"
 
 #include "common/numbers.h"
 #include "common/units.h"

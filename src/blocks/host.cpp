@@ -1,4 +1,4 @@
-#include "host.h"
+#include "blocks/host.h"
 
 namespace blocks {
 

@@ -1,8 +1,9 @@
-#include "kinds.h"
+#include "blocks/kinds.h"
 
 namespace blocks {
 
-using namespace editor;
+using namespace program;
+
 
 QString dialogName(DialogKind d)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The index of block kinds and the dialog that sets up each of them.
-#include "editor/grafo.h"
+#include "program/grafo.h"
 
 #include <QString>
 
@@ -75,7 +75,7 @@ struct ModifyTarget {
 };
 
 // What "Modificar" opens for a stored record; unknown codes open nothing.
-ModifyTarget modifyDialogFor(const editor::GrafoRecord &r);
+ModifyTarget modifyDialogFor(const program::GrafoRecord &r);
 
 // The phrase a palette cell or "Modificar" presets for the next dialog's help line.
 QString &QuickHelpPhrase();

@@ -1,6 +1,6 @@
-#include "motor.h"
+#include "blocks/motor.h"
 
-#include "editor/grafo.h"
+#include "program/grafo.h"
 
 namespace blocks {
 
@@ -17,11 +17,11 @@ MotorChoice parseMotorText(const QString &text)
 std::optional<uint8_t> variantForSet(MotorChoice c)
 {
     if (c.a && c.b)
-        return editor::MotoresAB;
+        return program::MotoresAB;
     if (c.a)
-        return editor::MotorSoloA;
+        return program::MotorSoloA;
     if (c.b)
-        return editor::MotorSoloB;
+        return program::MotorSoloB;
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "palettes.h"
+#include "blocks/palettes.h"
 
 #include "editor/model.h"
 
@@ -10,6 +10,8 @@
 namespace blocks {
 
 using namespace editor;
+using namespace program;
+
 using K = DialogKind;
 
 namespace {
@@ -158,12 +160,12 @@ std::array<PaletteInfo, kPaletteCount> buildPalettes()
 bool refused(const PaletteCell &c)
 {
     const EditorState &s = ed();
-    const bool onSub = s.ActiveSheet != 0;
+    const bool onSub = prog().ActiveSheet != 0;
     switch (c.rule) {
     case SheetRule::Any: return false;
     case SheetRule::MainOnly: return onSub;
     case SheetRule::SubroutineOnly: return !onSub;
-    case SheetRule::MainUnlessNoSyntax: return onSub && s.NoSintaxis != 1;
+    case SheetRule::MainUnlessNoSyntax: return onSub && prog().NoSintaxis != 1;
     }
     return false;
 }
@@ -180,7 +182,7 @@ uint8_t turnVariant(uint8_t dirMode) { return dirMode == 1 ? DireccionAuto : Dir
 
 GrafoRecord lastRecordOfActiveSheet()
 {
-    const int sheet = ed().ActiveSheet;
+    const int sheet = prog().ActiveSheet;
     const int length = sheetLength(sheet);
     if (length <= 0 || length > (sheet == 0 ? kMainRecords : kSubRecords)) {
         GrafoRecord none;
@@ -225,7 +227,7 @@ std::optional<OpenRequest> chooseCell(int k, int cell, const std::function<bool(
         GrafoRecord &b = s.GrafoBuffer;
         b.Type = c.commitType;
         b.Subtype = c.commitSubtype;
-        b.Variant = c.commitType == Motores ? turnVariant(s.Settings.DirMode) : uint8_t(10);
+        b.Variant = c.commitType == Motores ? turnVariant(prog().Settings.DirMode) : uint8_t(10);
         CommitGrafo();
         return std::nullopt;
     }

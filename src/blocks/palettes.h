@@ -1,6 +1,6 @@
 #pragma once
 // The seven block palettes as data: their windows, their cells and what a cell does.
-#include "kinds.h"
+#include "blocks/kinds.h"
 
 #include "common/services.h"
 
@@ -75,7 +75,7 @@ uint8_t turnVariant(uint8_t dirMode);
 
 // The record a new block of the active sheet follows. An empty sheet has none: an
 // empty record stands in, which every check accepts.
-editor::GrafoRecord lastRecordOfActiveSheet();
+program::GrafoRecord lastRecordOfActiveSheet();
 
 // Where a palette stands: beside its tool button (twips, the button within the workspace).
 QPointF palettePlacement(const QRectF &toolButtonTw);

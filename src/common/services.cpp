@@ -1,14 +1,9 @@
-#include "services.h"
+#include "common/services.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -16,68 +11,31 @@ namespace common {
 
 namespace {
 
-class BoxMessages final : public MessageService {
+// Until the application installs the windows' services: no box shows, the answer is
+// the one Escape gives; no dialog opens; no document opens.
+class NoMessages final : public MessageService {
 public:
-    MsgAnswer show(const QString &title, const QString &text, MsgIcon icon,
-                   MsgButtons buttons) override
+    MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons buttons) override
     {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(title);
-        box.setText(text);
-        switch (icon) {
-        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        }
-        struct B { QMessageBox::StandardButton b; const char *text; MsgAnswer a; };
-        const B ok{QMessageBox::Ok, "Aceptar", MsgAnswer::Ok};
-        const B cancel{QMessageBox::Cancel, "Cancelar", MsgAnswer::Cancel};
-        const B yes{QMessageBox::Yes, "Sí", MsgAnswer::Yes};
-        const B no{QMessageBox::No, "No", MsgAnswer::No};
-        QList<B> list;
         switch (buttons) {
-        case MsgButtons::Ok: list = {ok}; break;
-        case MsgButtons::OkCancel: list = {ok, cancel}; break;
-        case MsgButtons::YesNo: list = {yes, no}; break;
-        case MsgButtons::YesNoCancel: list = {yes, no, cancel}; break;
+        case MsgButtons::Ok: return MsgAnswer::Ok;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+        case MsgButtons::YesNo: return MsgAnswer::No;
         }
-        for (const B &b : list)
-            box.addButton(b.b)->setText(QString::fromUtf8(b.text));
-        if (list.size() > 1)
-            box.setEscapeButton(list.last().b);
-        const int r = box.exec();
-        for (const B &b : list)
-            if (r == b.b)
-                return b.a;
-        return list.size() > 1 ? list.last().a : MsgAnswer::Ok;
+        return MsgAnswer::Ok;
     }
 };
 
-class DialogFiles final : public FileChooser {
+class NoFiles final : public FileChooser {
 public:
-    std::optional<QString> openFile(const QString &title, const QString &folder,
-                                    const QString &filter) override
-    {
-        const QString f = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
-    }
-    std::optional<QString> saveFile(const QString &title, const QString &suggested,
-                                    const QString &filter) override
-    {
-        const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
-    }
+    std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return {}; }
 };
 
-class DesktopDocuments final : public DocumentOpener {
+class NoDocuments final : public DocumentOpener {
 public:
-    bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool open(const QUrl &) override { return false; }
 };
 
 class SteadyClock final : public TickClock {
@@ -104,9 +62,9 @@ private:
     QElapsedTimer timer_;
 };
 
-BoxMessages g_boxMessages;
-DialogFiles g_dialogFiles;
-DesktopDocuments g_desktopDocuments;
+NoMessages g_noMessages;
+NoFiles g_noFiles;
+NoDocuments g_noDocuments;
 
 SteadyClock &steadyClock()
 {
@@ -130,9 +88,9 @@ T *swapIn(T *&slot, T *s)
 
 } // namespace
 
-MessageService &messages() { return g_messages ? *g_messages : g_boxMessages; }
-FileChooser &fileChooser() { return g_files ? *g_files : g_dialogFiles; }
-DocumentOpener &documents() { return g_documents ? *g_documents : g_desktopDocuments; }
+MessageService &messages() { return g_messages ? *g_messages : g_noMessages; }
+FileChooser &fileChooser() { return g_files ? *g_files : g_noFiles; }
+DocumentOpener &documents() { return g_documents ? *g_documents : g_noDocuments; }
 TickClock &tickClock() { return g_clock ? *g_clock : steadyClock(); }
 
 MessageService *setMessageService(MessageService *s) { return swapIn(g_messages, s); }

@@ -1,6 +1,7 @@
 #pragma once
 // Seams for what is modal, external or timed. The application installs the real
-// implementations; tests install fakes, so nothing blocks and nothing leaves the process.
+// implementations (common/win); tests install fakes, so nothing blocks and nothing
+// leaves the process.
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -51,7 +52,9 @@ FileChooser &fileChooser();
 DocumentOpener &documents();
 TickClock &tickClock();
 
-// Installs another implementation; nullptr puts the default back. Returns the previous one.
+// Installs another implementation; nullptr puts the stand-in back. Until the application
+// installs its windows' services (common/win), nothing shows: a message answers as
+// Escape would, a file dialog is cancelled, no document opens. Returns the previous one.
 MessageService *setMessageService(MessageService *s);
 FileChooser *setFileChooser(FileChooser *s);
 DocumentOpener *setDocumentOpener(DocumentOpener *s);

@@ -1,4 +1,4 @@
-#include "strings.h"
+#include "common/strings.h"
 
 namespace common {
 

@@ -1,6 +1,6 @@
-#include "textfile.h"
+#include "common/textfile.h"
 
-#include "codepage.h"
+#include "common/codepage.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "units.h"
+#include "common/units.h"
 
-#include "numbers.h"
+#include "common/numbers.h"
 
 namespace common {
 

@@ -1,6 +1,6 @@
-#include "config.h"
+#include "editor/config.h"
 
-#include "model.h"
+#include "editor/model.h"
 
 #include "common/codepage.h"
 #include "common/numbers.h"
@@ -10,6 +10,8 @@
 #include <QList>
 
 namespace editor {
+
+using namespace program;
 
 int16_t withDontShow(int16_t dontShows, int16_t bit, bool on)
 {

@@ -1,12 +1,14 @@
-#include "descriptions.h"
+#include "editor/descriptions.h"
 
-#include "model.h"
+#include "editor/model.h"
 
 #include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 
 namespace editor {
+
+using namespace program;
 
 namespace {
 
@@ -284,7 +286,7 @@ void BuildGrafoHelp(GrafoRecord &r)
         r.Description = QStringLiteral("Separador");
         return;
     }
-    const int setLuz = ed().Settings.SetLuz;
+    const int setLuz = prog().Settings.SetLuz;
     int keyVariant = v;
     if (r.is(Esperas, EsperaLuz)) {
         if ((v == Mientras || v == Hasta) && setLuz >= 246)

@@ -1,7 +1,7 @@
 #pragma once
 // The one-line Spanish description of a block, with the code size the compile
 // library gives it; it is the cell's tooltip and the comment line of its code.
-#include "grafo.h"
+#include "program/grafo.h"
 
 #include <QString>
 
@@ -37,6 +37,6 @@ QString tenthsText(int16_t value);
 
 // Fills the record's Description from its fields, the light reference SetLuz and the
 // code sizes. Kinds no dialog makes keep the text they had and still get the suffix.
-void BuildGrafoHelp(GrafoRecord &r);
+void BuildGrafoHelp(program::GrafoRecord &r);
 
 } // namespace editor

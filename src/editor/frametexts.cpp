@@ -1,8 +1,9 @@
-#include "frametexts.h"
+#include "editor/frametexts.h"
 
 #include "common/numbers.h"
 
 namespace editor {
+
 
 QString libraryPanelText(const QString &model) { return QStringLiteral("Libreria: ") + model; }
 

@@ -1,13 +1,15 @@
-#include "grid.h"
+#include "editor/grid.h"
 
-#include "descriptions.h"
-#include "renderer.h"
+#include "editor/descriptions.h"
+#include "editor/renderer.h"
 
 #include "common/strings.h"
 #include "common/numbers.h"
 #include "common/services.h"
 
 namespace editor {
+
+using namespace program;
 
 namespace {
 
@@ -155,7 +157,7 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
 void DrawAppendedGrafo()
 {
     EditorState &s = ed();
-    const int sheet = s.ActiveSheet;
+    const int sheet = prog().ActiveSheet;
     // Always the record just appended, whatever the view shows.
     const int c = sheetLength(sheet) - 1;
     if (c < 0)
@@ -202,7 +204,7 @@ void ScrollGridRow()
         setCell(c, g.cells[c + kGridColumns].picture, g.cells[c + kGridColumns].toolTip);
     for (int c = kGridCells - kGridColumns; c < kGridCells; ++c)
         setCell(c, QImage(), QString());
-    const int sheet = s.ActiveSheet;
+    const int sheet = prog().ActiveSheet;
     const int d = s.ScrollOffset[sheet];
     for (int c = 0; c < kGridCells; ++c) {
         s.GrafoBuffer = recordOrEmpty(sheet, d + c);
@@ -219,7 +221,7 @@ void RedrawGrid()
 {
     EditorState &s = ed();
     GridState &g = s.Grid;
-    const int sheet = s.ActiveSheet;
+    const int sheet = prog().ActiveSheet;
     const int d = s.ScrollOffset[sheet];
     warnEmpty = false;
     for (int c = 0; c < kGridCells; ++c) {
@@ -266,8 +268,8 @@ void ShowModifiedBlock()
             buf.ImageIndex = s.NextBufferImage;
             s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
             s.NextBufferImage += 1;
-            const int i = s.ScrollOffset[s.ActiveSheet] + s.SelectedCell;
-            const int sheet = s.ActiveSheet;
+            const int i = s.ScrollOffset[prog().ActiveSheet] + s.SelectedCell;
+            const int sheet = prog().ActiveSheet;
             if (i >= 0 && i < (sheet == 0 ? kMainRecords : kSubRecords) && (sheet != 0 || i >= 1))
                 sheetRecord(sheet, i).ImageIndex = buf.ImageIndex;
         }
@@ -283,7 +285,7 @@ void ScrollBarChanged(int value)
     EditorState &s = ed();
     if (s.GridLocked || s.ToolState == 20000)
         return;
-    s.ScrollOffset[s.ActiveSheet] = int16_t(value * kGridColumns);
+    s.ScrollOffset[prog().ActiveSheet] = int16_t(value * kGridColumns);
     RedrawGrid();
 }
 
@@ -321,8 +323,8 @@ void setFrameCaption(const QString &programTitle)
 void SelectSheet(int n)
 {
     EditorState &s = ed();
-    if (n >= 0 && n < kSheets && n != s.ActiveSheet) {
-        s.ActiveSheet = uint8_t(n);
+    if (n >= 0 && n < kSheets && n != prog().ActiveSheet) {
+        prog().ActiveSheet = uint8_t(n);
         for (int i = 0; i < kSheets; ++i)
             s.Grid.tabs[i].selected = i == n;
         s.Grid.touch(kTabsChanged);
@@ -338,14 +340,14 @@ void SelectSheet(int n)
 void SetStartVariant(uint8_t variant)
 {
     EditorState &s = ed();
-    GrafoRecord &start = s.ProgGrafos[0];
+    GrafoRecord &start = prog().ProgGrafos[0];
     start.Variant = variant;
     start.Description = variant == InicioConTacto
                             ? QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]")
                             : QStringLiteral("Inicio de programa [1]");
     // An edit like any other: New and Open ask before it is lost.
     s.ProgramChanged = true;
-    if (s.ActiveSheet == 0 && s.ScrollOffset[0] == 0) {
+    if (prog().ActiveSheet == 0 && s.ScrollOffset[0] == 0) {
         s.Grid.cells[0].toolTip = start.Description;
         s.Grid.touch(0);
     }
@@ -357,10 +359,10 @@ CellAction CellClick(int c)
     if (c < 0 || c >= kGridCells)
         return CellAction::Nothing;
     s.SelectedCell = int16_t(c);
-    const int r = s.ScrollOffset[s.ActiveSheet] + c;
-    if (recordOrEmpty(s.ActiveSheet, r).Type == Vacio)
+    const int r = s.ScrollOffset[prog().ActiveSheet] + c;
+    if (recordOrEmpty(prog().ActiveSheet, r).Type == Vacio)
         return CellAction::Nothing;
-    if (s.ActiveSheet == 0 && r == 0)
+    if (prog().ActiveSheet == 0 && r == 0)
         return CellAction::StartDialog;
     return CellAction::BlockMenu;
 }
@@ -371,15 +373,15 @@ CellAction TagDoubleClick(int c, const QString &tag, bool tagVisible)
     if (c < 0 || c >= kGridCells)
         return CellAction::Nothing;
     s.SelectedCell = int16_t(c);
-    const int r = s.ScrollOffset[s.ActiveSheet] + c;
-    const GrafoRecord &rec = recordOrEmpty(s.ActiveSheet, r);
-    if (s.ActiveSheet != 0)
+    const int r = s.ScrollOffset[prog().ActiveSheet] + c;
+    const GrafoRecord &rec = recordOrEmpty(prog().ActiveSheet, r);
+    if (prog().ActiveSheet != 0)
         return rec.Type == Vacio ? CellAction::Nothing : CellAction::BlockMenu;
     const bool follows = rec.is(Saltos, SaltarEtiqueta) || rec.Type == Decision || rec.Type == DecisionInvertida;
     if (!follows || !tagVisible)
         return CellAction::Nothing;
     for (int i = 1; i < kMainRecords; ++i) {
-        const GrafoRecord &label = s.ProgGrafos[i];
+        const GrafoRecord &label = prog().ProgGrafos[i];
         if (label.is(Saltos, Etiqueta) && label.Text == tag) {
             s.View->setScrollValue(tagFollowValue(i, s.View->scrollMax()));
             break;

@@ -2,8 +2,8 @@
 // Drawing the workspace grid: the block just appended, the shift by one row, the
 // whole grid, and one cell's picture, tooltip and captions. It works on
 // ed().Grid, which the workspace window mirrors.
-#include "gridstate.h"
-#include "model.h"
+#include "editor/gridstate.h"
+#include "editor/model.h"
 
 namespace editor {
 
@@ -12,13 +12,13 @@ struct CellCaptions {
     CaptionLayout one;
     CaptionLayout two;
 };
-CellCaptions captionLayout(const GrafoRecord &r, int cell);
+CellCaptions captionLayout(const program::GrafoRecord &r, int cell);
 
 // A block kind that the loaded library gives no code: the grid warns about it.
-bool lacksCode(const GrafoRecord &r);
+bool lacksCode(const program::GrafoRecord &r);
 
 // Record `pos` of a sheet, or an empty record past the sheet's end.
-const GrafoRecord &recordOrEmpty(int sheet, int pos);
+const program::GrafoRecord &recordOrEmpty(int sheet, int pos);
 
 // The view of a sheet of `length` blocks scrolled to its end.
 struct SheetView {

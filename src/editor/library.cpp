@@ -1,8 +1,9 @@
-#include "library.h"
+#include "editor/library.h"
 
-#include "config.h"
+#include "editor/config.h"
 
 namespace editor {
+
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "menus.h"
+#include "editor/menus.h"
 
-#include "model.h"
+#include "editor/model.h"
+
+#include "program/panels.h"
 
 #include "common/services.h"
 
@@ -10,12 +12,11 @@
 
 namespace editor {
 
+using namespace program;
+
 namespace {
 
 using C = Command;
-
-// Items whose window comes later are disabled until it is there.
-constexpr bool kLater = false;
 
 const ToolbarButtonDef kButtons[kToolbarButtons + 1] = {
     {"", "", "", 0},
@@ -58,38 +59,38 @@ const std::vector<MenuDef> &menuBarDefs()
     static const std::vector<MenuDef> bar = {
         {"mnuFile(0)", "Archivo",
          {
-             {"mnuFileNuevo", "Nuevo", C::NewProgram, true},
-             {"mnuFileAbrir", "Abrir", C::OpenProgram, true},
-             {"mnuFileGuardar", "Guardar", C::SaveProgram, true},
-             {"mnuFileGuardarComo", "Guardar Como", C::SaveProgramAs, true},
-             {"mnuTester", "Tester", C::Tester, kLater},
-             {"mnuFileSep1", "-", C::None, true},
-             {"mnuFileSalir", "Salir", C::Exit, true},
+             {"mnuFileNuevo", "Nuevo", C::NewProgram},
+             {"mnuFileAbrir", "Abrir", C::OpenProgram},
+             {"mnuFileGuardar", "Guardar", C::SaveProgram},
+             {"mnuFileGuardarComo", "Guardar Como", C::SaveProgramAs},
+             {"mnuTester", "Tester", C::Tester},
+             {"mnuFileSep1", "-", C::None},
+             {"mnuFileSalir", "Salir", C::Exit},
          }},
         {"mnuCompi", "Compilacion",
          {
-             {"mnuTextCompilar", "Compilar Programa", C::Compile, true},
-             {"mnuTextCompiGrabar", "Compilar, Grabar y Ejecutar", C::CompileSendRun, true},
-             {"mnuEditSource", "Ver y Editar Codigo Fuente", C::EditSource, kLater},
+             {"mnuTextCompilar", "Compilar Programa", C::Compile},
+             {"mnuTextCompiGrabar", "Compilar, Grabar y Ejecutar", C::CompileSendRun},
+             {"mnuEditSource", "Ver y Editar Codigo Fuente", C::EditSource},
          }},
         {"mnuConexion", "Conexion",
          {
-             {"mnuTextConect", "Conectarse con el Ladrillo", C::Connect, true},
-             {"mnuTextGrabar", "Grabar en el Ladrillo", C::Send, true},
-             {"mnuTextExe", "Ejecutar Programa Ladrillo", C::Run, true},
-             {"mnuTextTurnOff", "Apagar Ladrillo", C::TurnOff, true},
-             {"mnuTextMonitor", "Iniciar Monitor", C::MonitorWarned, kLater},
-             {"mnuTextConsola", "Iniciar Consola", C::Console, kLater},
+             {"mnuTextConect", "Conectarse con el Ladrillo", C::Connect},
+             {"mnuTextGrabar", "Grabar en el Ladrillo", C::Send},
+             {"mnuTextExe", "Ejecutar Programa Ladrillo", C::Run},
+             {"mnuTextTurnOff", "Apagar Ladrillo", C::TurnOff},
+             {"mnuTextMonitor", "Iniciar Monitor", C::MonitorWarned},
+             {"mnuTextConsola", "Iniciar Consola", C::Console},
          }},
         {"mnuAyuda", "Ayuda",
          {
-             {"mnuTextGoWeb", "Ir a Brumelia en la Web", C::GoWeb, true},
-             {"mnuTextAyuda", "Ayuda General", C::Manual, true},
-             {"mnuTextAyudaAdvance", "Ayuda Avanzada", C::None, true},
-             {"mnutextSepAyuda", "-", C::None, true},
-             {"mnuTextAcercaDe", "Acerca de....", C::About, true},
+             {"mnuTextGoWeb", "Ir a Brumelia en la Web", C::GoWeb},
+             {"mnuTextAyuda", "Ayuda General", C::Manual},
+             {"mnuTextAyudaAdvance", "Ayuda Avanzada", C::None},
+             {"mnutextSepAyuda", "-", C::None},
+             {"mnuTextAcercaDe", "Acerca de....", C::About},
          }},
-        {"mnuConfig", "Configuracion", {}, C::Settings, kLater},
+        {"mnuConfig", "Configuracion", {}, C::Settings},
     };
     return bar;
 }
@@ -99,21 +100,21 @@ const std::vector<MenuDef> &popupMenuDefs()
     static const std::vector<MenuDef> popups = {
         {"mnuGrafo", "GrafoPopUp",
          {
-             {"mnuGrafoEliminar", "Eliminar", C::GrafoDelete, kLater},
-             {"mnuGrafoModificar", "Modificar", C::GrafoModify, true},
-             {"mnuGrafoReemplazar", "Reemplazar", C::GrafoReplace, kLater},
-             {"mnuGrafoInsert", "Insertar", C::GrafoInsert, kLater},
-             {"mnuGrafoInsEsp", "Insertar Espacio", C::GrafoInsertSpace, kLater},
-             {"mnuSep2", "-", C::None, true},
-             {"mnuGrafoAyuda", "Ayuda", C::QuickHelp, kLater},
+             {"mnuGrafoEliminar", "Eliminar", C::GrafoDelete},
+             {"mnuGrafoModificar", "Modificar", C::GrafoModify},
+             {"mnuGrafoReemplazar", "Reemplazar", C::GrafoReplace},
+             {"mnuGrafoInsert", "Insertar", C::GrafoInsert},
+             {"mnuGrafoInsEsp", "Insertar Espacio", C::GrafoInsertSpace},
+             {"mnuSep2", "-", C::None},
+             {"mnuGrafoAyuda", "Ayuda", C::QuickHelp},
          }},
         // The path recorder acts on the item it gets back from the menu.
         {"mnuTourOptions", "OpcionesTour",
          {
-             {"mnuEndTour", "Terminar Recorrido", C::None, true},
-             {"mnuLuzOn", "Encender Luz", C::None, true},
-             {"mnuLuzOff", "Apagar Luz", C::None, true},
-             {"mnuCont", "Continuar", C::None, true},
+             {"mnuEndTour", "Terminar Recorrido", C::None},
+             {"mnuLuzOn", "Encender Luz", C::None},
+             {"mnuLuzOff", "Apagar Luz", C::None},
+             {"mnuCont", "Continuar", C::None},
          }},
         {"mnuProgDravik", "ProgsDravik", {}},
         {"mnuProgFenwal", "ProgsFenwal", {}},
@@ -135,6 +136,26 @@ Command toolbarCommand(const QString &key)
         if (key == QLatin1String(k.key))
             return k.command;
     return C::None;
+}
+
+Command windowOf(Command c)
+{
+    switch (c) {
+    case C::MonitorWarned: return C::Monitor;
+    case C::Tester:
+    case C::EditSource:
+    case C::Monitor:
+    case C::Console:
+    case C::Settings:
+    case C::About:
+    case C::GrafoDelete:
+    case C::GrafoModify:
+    case C::GrafoReplace:
+    case C::GrafoInsert:
+    case C::GrafoInsertSpace:
+    case C::QuickHelp: return c;
+    default: return C::None;
+    }
 }
 
 bool linkGuarded(Command c)
@@ -217,13 +238,13 @@ void runCommand(Command c, CommandHost &host)
     case C::Run:
         if (host.brickRunProgram()) {
             host.connectTool(false);
-            ed().Panels.set(2, QStringLiteral("Ladrillo: Conectado?"));
+            setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
         } else {
             // Nothing ran: the toolbar shows the link as it is.
             const bool open = host.usbLinkOpen();
             host.connectTool(open);
             if (!open)
-                ed().Panels.set(2, QStringLiteral("Ladrillo: Ninguno"));
+                setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
         }
         return;
     case C::TurnOff:
@@ -234,7 +255,7 @@ void runCommand(Command c, CommandHost &host)
     case C::MonitorWarned:
         if (!(ed().Config.DontShows & kDontShowMonitorWarning))
             host.showMonitorWarning();
-        host.showWindow(C::Monitor);
+        host.showWindow(windowOf(c));
         return;
     case C::GoWeb:
         openWebPage(FirmWebAddress());
@@ -242,19 +263,9 @@ void runCommand(Command c, CommandHost &host)
     case C::Manual:
         common::documents().open(manualUrl());
         return;
-    case C::Tester:
-    case C::EditSource:
-    case C::Monitor:
-    case C::Console:
-    case C::Settings:
-    case C::About:
-    case C::GrafoDelete:
-    case C::GrafoModify:
-    case C::GrafoReplace:
-    case C::GrafoInsert:
-    case C::GrafoInsertSpace:
-    case C::QuickHelp:
-        host.showWindow(c);
+    default:
+        if (windowOf(c) != C::None)
+            host.showWindow(c);
         return;
     }
 }

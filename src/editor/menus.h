@@ -44,12 +44,12 @@ enum class Command {
     QuickHelp,
 };
 
-// A menu item; a caption of "-" is a separator line.
+// A menu item; a caption of "-" is a separator line. An item whose command opens a
+// window (windowOf) is greyed while that window is not there.
 struct MenuItemDef {
     const char *name;
     const char *caption;
     Command command;
-    bool enabled;
 };
 
 // A menu of the bar, or a pop-up menu. A bar entry without items runs `command` itself.
@@ -58,7 +58,6 @@ struct MenuDef {
     const char *caption;
     std::vector<MenuItemDef> items;
     Command command = Command::None;
-    bool enabled = true;
 };
 
 // The menu bar in order.
@@ -80,6 +79,10 @@ constexpr int kToolbarButtons = 13;
 // The command of a toolbar key, compared exactly and case-sensitively; None for any
 // other key.
 Command toolbarCommand(const QString &key);
+
+// The window a command opens through CommandHost::showWindow (the monitor for the
+// warned monitor command); None for a command that opens none that way.
+Command windowOf(Command c);
 
 // Commands that do nothing, and show nothing, unless the toolbar shows the link on.
 bool linkGuarded(Command c);

@@ -1,8 +1,10 @@
-#include "model.h"
+#include "editor/model.h"
 
-#include "descriptions.h"
-#include "grid.h"
-#include "renderer.h"
+#include "program/panels.h"
+
+#include "editor/descriptions.h"
+#include "editor/grid.h"
+#include "editor/renderer.h"
 
 #include "common/numbers.h"
 #include "common/services.h"
@@ -10,6 +12,8 @@
 #include <cstdlib>
 
 namespace editor {
+
+using namespace program;
 
 namespace {
 std::unique_ptr<EditorState> g_state;
@@ -22,37 +26,11 @@ EditorState &ed()
     return *g_state;
 }
 
-void resetEditorState() { g_state = std::make_unique<EditorState>(); }
-
-int16_t &sheetLength(int sheet)
+void resetEditorState()
 {
-    EditorState &s = ed();
-    return sheet == 0 ? s.ProgLength : s.SubLength[sheet];
-}
-
-int sheetCapacity(int sheet) { return sheet == 0 ? kMainCapacity : kSubCapacity; }
-
-GrafoRecord &sheetRecord(int sheet, int pos)
-{
-    EditorState &s = ed();
-    return sheet == 0 ? s.ProgGrafos[pos] : s.SubGrafos[sheet][pos];
-}
-
-void resetRecord(GrafoRecord &r)
-{
-    r.Type = 0;
-    r.Subtype = 0;
-    r.Variant = 10;
-    r.Arg1 = 0;
-    r.Arg2 = 0;
-    r.Result = 0;
-    r.Text.clear();
-    r.Description.clear();
-    r.ImageIndex = 0;
-    r.LblOneTop = 0;
-    r.LblOneLeft = 0;
-    r.LblTwoTop = 0;
-    r.LblTwoLeft = 0;
+    g_state = std::make_unique<EditorState>();
+    resetProgramState();
+    resetPanels();
 }
 
 void ResetGrafoBuffer() { resetRecord(ed().GrafoBuffer); }
@@ -93,7 +71,7 @@ bool AppendGrafo()
     EditorState &s = ed();
     if (!s.NewMode)
         return false;
-    const int sheet = s.ActiveSheet;
+    const int sheet = prog().ActiveSheet;
     int16_t &length = sheetLength(sheet);
     if (length >= sheetCapacity(sheet)) {
         common::showMessage(
@@ -130,7 +108,7 @@ bool AppendGrafo()
 bool CheckGrafoContext(const GrafoRecord &previous)
 {
     EditorState &s = ed();
-    if (s.NoSintaxis != 0 || s.MidEditMode)
+    if (prog().NoSintaxis != 0 || s.MidEditMode)
         return true;
     const QString title = QStringLiteral("Error: Uso Invalido de Estructura");
     const QString orphan = QStringLiteral("\r\nCodigo huerfano que nunca se puede acceder");
@@ -159,7 +137,7 @@ void CommitGrafo()
     EditorState &s = ed();
     s.ProgramChanged = true;
     s.CommitDone = true;
-    const int sheet = s.ActiveSheet;
+    const int sheet = prog().ActiveSheet;
     if (s.NewMode) {
         // An empty subroutine sheet compares with its record 1, an empty record.
         const int last = std::abs(sheetLength(sheet) - 1);
@@ -173,9 +151,9 @@ void CommitGrafo()
     const int i = s.ScrollOffset[sheet] + s.SelectedCell;
     if (sheet != 0) {
         if (i >= 0 && i < kSubRecords)
-            s.SubGrafos[sheet][i] = s.GrafoBuffer;
-    } else if (s.ProgLength > 1 && i >= 1 && i < kMainRecords) {
-        s.ProgGrafos[i] = s.GrafoBuffer;
+            prog().SubGrafos[sheet][i] = s.GrafoBuffer;
+    } else if (prog().ProgLength > 1 && i >= 1 && i < kMainRecords) {
+        prog().ProgGrafos[i] = s.GrafoBuffer;
     }
     s.View->showModifiedBlock();
 }
@@ -194,38 +172,38 @@ QString SanitizeName(QString &name)
 QString objectsPanelText()
 {
     const EditorState &s = ed();
-    return QStringLiteral("Objetos: ") + common::spaced(sheetLength(s.ActiveSheet)) + QStringLiteral("/") +
-           common::spaced(s.TotalLength);
+    return QStringLiteral("Objetos: ") + common::spaced(sheetLength(prog().ActiveSheet)) + QStringLiteral("/") +
+           common::spaced(prog().TotalLength);
 }
 
 void RefreshPanelObjects()
 {
     EditorState &s = ed();
-    int total = s.ProgLength;
+    int total = prog().ProgLength;
     for (int n = 1; n < kSheets; ++n)
-        total += s.SubLength[n];
-    s.TotalLength = static_cast<int16_t>(total);
-    s.Panels.set(4, objectsPanelText());
+        total += prog().SubLength[n];
+    prog().TotalLength = static_cast<int16_t>(total);
+    setObjectsPanel(objectsPanelText());
 }
 
 void ClearSheetsAndNames(const GrafoRecord &empty)
 {
     EditorState &s = ed();
-    for (GrafoRecord &r : s.ProgGrafos)
+    for (GrafoRecord &r : prog().ProgGrafos)
         r = empty;
     for (int n = 1; n < kSheets; ++n) {
-        for (GrafoRecord &r : s.SubGrafos[n])
+        for (GrafoRecord &r : prog().SubGrafos[n])
             r = empty;
-        s.SubLength[n] = 0;
+        prog().SubLength[n] = 0;
     }
     for (int n = 0; n < kSheets; ++n) {
-        for (NameEntry &e : s.LabelNames[n])
+        for (NameEntry &e : prog().LabelNames[n])
             e = NameEntry{};
-        s.LabelCount[n] = 0;
+        prog().LabelCount[n] = 0;
     }
-    s.LabelNames[0][0].Name = QStringLiteral("Inicio");
-    s.LabelCount[0] = 1;
-    for (NameEntry &e : s.SubroutineNames)
+    prog().LabelNames[0][0].Name = QStringLiteral("Inicio");
+    prog().LabelCount[0] = 1;
+    for (NameEntry &e : prog().SubroutineNames)
         e = NameEntry{};
     s.SheetCursor.fill(0);
     s.ScrollOffset.fill(0);
@@ -235,16 +213,16 @@ void ResetProgramModel()
 {
     EditorState &s = ed();
     ResetGrafoBuffer();
-    s.Settings = ProgramSettings{};
-    s.AutoConnect = false;
+    prog().Settings = ProgramSettings{};
+    prog().AutoConnect = false;
     s.PendingRefresh = false;
     s.NewMode = true;
     s.ToolState = 20000;
     s.View->setScrollValue(0);
-    s.ProgLength = 0;
-    s.SubroutineCount = 0;
-    s.ActiveSheet = 0;
-    s.TotalLength = 0;
+    prog().ProgLength = 0;
+    prog().SubroutineCount = 0;
+    prog().ActiveSheet = 0;
+    prog().TotalLength = 0;
     s.GridLocked = false;
     s.EditorMode = 0;
     s.imlstBuffer.clear();

@@ -1,12 +1,11 @@
 #pragma once
 // The program model: sheets of blocks, name tables, the edit buffer and the
 // hand-over flags between the workspace, the edit commands and the block dialogs.
-#include "config.h"
-#include "grafo.h"
-#include "gridstate.h"
-#include "picturestore.h"
-#include "settings.h"
-#include "tone.h"
+#include "editor/config.h"
+#include "editor/gridstate.h"
+#include "editor/picturestore.h"
+
+#include "program/program.h"
 
 #include <QString>
 
@@ -17,20 +16,7 @@
 
 namespace editor {
 
-constexpr int kMainRecords = 601; // records 0..600
-constexpr int kSubRecords = 129;  // positions 0..128
-constexpr int kSheets = 9;        // 0 main, 1..8 subroutines
-constexpr int kLabelEntries = 201;
-constexpr int kSubroutineNameEntries = 33;
-// What a program file keeps: the main sheet writes records 0..599, a subroutine 0..127.
-constexpr int kMainCapacity = 600;
-constexpr int kSubCapacity = 128;
 constexpr int kGridColumns = 7;
-
-struct NameEntry {
-    int16_t Reserved = 0;
-    QString Name;
-};
 
 // What the model asks of the workspace grid. The headless default keeps the
 // scroll bar's numbers only; the workspace window installs the real grid.
@@ -68,41 +54,9 @@ private:
     int value_ = 0;
 };
 
-// The workspace's status bar, panels 1..7; the window mirrors it through `changed`.
-struct StatusPanels {
-    std::array<QString, 8> text;
-    std::array<bool, 8> visible{true, true, true, true, true, true, true, false};
-    std::function<void(int panel)> changed;
-    void set(int panel, const QString &t)
-    {
-        text[panel] = t;
-        if (changed)
-            changed(panel);
-    }
-    void show(int panel, bool on)
-    {
-        visible[panel] = on;
-        if (changed)
-            changed(panel);
-    }
-};
-
 struct EditorState {
-    std::array<GrafoRecord, kMainRecords> ProgGrafos;
-    // SubGrafos[sheet][position]; sheet 0 is unused.
-    std::array<std::array<GrafoRecord, kSubRecords>, kSheets> SubGrafos;
-    int16_t ProgLength = 0;
-    std::array<int16_t, kSheets> SubLength{};
-    int16_t TotalLength = 0;
-    uint8_t ActiveSheet = 0;
-    uint8_t SubroutineCount = 0;
-
-    std::array<std::array<NameEntry, kLabelEntries>, kSheets> LabelNames;
-    std::array<int16_t, kSheets> LabelCount{};
-    std::array<NameEntry, kSubroutineNameEntries> SubroutineNames;
-
-    GrafoRecord GrafoBuffer;
-    GrafoRecord LastAppended;
+    program::GrafoRecord GrafoBuffer;
+    program::GrafoRecord LastAppended;
 
     bool NewMode = true;
     int16_t SelectedCell = 0;
@@ -116,16 +70,9 @@ struct EditorState {
     int16_t EditorMode = 0;
     bool DialogDone = false;
 
-    std::array<int16_t, kSheets> ScrollOffset{};
-    std::array<int16_t, kSheets> SheetCursor{};
-    std::array<int16_t, kSheets> SheetScrollMax{};
-
-    ProgramSettings Settings;
-    uint8_t NoSintaxis = 0;
-    bool AutoConnect = false;
-
-    ToneTicks Tone;
-    StatusPanels Panels;
+    std::array<int16_t, program::kSheets> ScrollOffset{};
+    std::array<int16_t, program::kSheets> SheetCursor{};
+    std::array<int16_t, program::kSheets> SheetScrollMax{};
 
     // The frame's start-up and the open program's name.
     uint8_t FirstResize = 1;
@@ -153,25 +100,19 @@ struct EditorState {
 EditorState &ed();
 void resetEditorState();
 
-// Length of a sheet (0 main, n subroutine n).
-int16_t &sheetLength(int sheet);
-int sheetCapacity(int sheet);
-// Record `pos` of a sheet.
-GrafoRecord &sheetRecord(int sheet, int pos);
-
 void ResetGrafoBuffer();
 // Appends GrafoBuffer to the active sheet in append mode. A full sheet refuses the
 // block with a message and writes nothing; returns whether the block was stored.
 bool AppendGrafo();
 void CommitGrafo();
-bool CheckGrafoContext(const GrafoRecord &previous);
+bool CheckGrafoContext(const program::GrafoRecord &previous);
 QString SanitizeName(QString &name);
 void RefreshPanelObjects();
 QString objectsPanelText();
 
 // Every record of every sheet := `empty`; sheet lengths, label and subroutine tables
 // and the view's cursors and offsets emptied, label 0 of the main sheet "Inicio".
-void ClearSheetsAndNames(const GrafoRecord &empty);
+void ClearSheetsAndNames(const program::GrafoRecord &empty);
 
 // The model part of a new program: every table and flag reset, the start block
 // appended to the main sheet. The workspace window draws it.

@@ -1,8 +1,8 @@
-#include "programfile.h"
+#include "editor/programfile.h"
 
-#include "descriptions.h"
-#include "grid.h"
-#include "model.h"
+#include "editor/descriptions.h"
+#include "editor/grid.h"
+#include "editor/model.h"
 
 #include "common/strings.h"
 #include "common/codepage.h"
@@ -16,6 +16,8 @@
 #include <cstring>
 
 namespace editor {
+
+using namespace program;
 
 namespace {
 
@@ -79,23 +81,23 @@ void readIntoModel(const ProgramFileImage &image)
     for (const GrafoRecord &rec : image.records) {
         s.GrafoBuffer = rec;
         if (rec.is(Saltos, InicioPrograma) || rec.is(Saltos, Etiqueta)) {
-            s.LabelNames[sheet][k].Name = rec.Text;
+            prog().LabelNames[sheet][k].Name = rec.Text;
             ++k;
-            s.LabelCount[sheet] = int16_t(k);
+            prog().LabelCount[sheet] = int16_t(k);
         } else if (rec.is(Saltos, InicioSubrutina)) {
-            s.SubroutineCount += 1;
-            s.ActiveSheet += 1;
+            prog().SubroutineCount += 1;
+            prog().ActiveSheet += 1;
             sheet += 1;
-            s.SubroutineNames[sheet].Name = rec.Text;
-            s.LabelNames[sheet][0].Name = rec.Text;
+            prog().SubroutineNames[sheet].Name = rec.Text;
+            prog().LabelNames[sheet][0].Name = rec.Text;
             k = 1;
-            s.LabelCount[sheet] = 1;
+            prog().LabelCount[sheet] = 1;
             s.Grid.tabs[sheet].visible = true;
             s.Grid.tabs[sheet].caption = rec.Text;
             s.Grid.touch(kTabsChanged);
         }
         if (first) {
-            s.Settings = image.settings;
+            prog().Settings = image.settings;
             first = false;
         }
         BuildGrafoHelp(s.GrafoBuffer);
@@ -168,13 +170,13 @@ ProgramSettings parseSettings(const PayloadBytes &payload)
 QByteArray serializeProgram()
 {
     EditorState &s = ed();
-    s.ProgGrafos[0].Payload = formatSettings(s.Settings);
+    prog().ProgGrafos[0].Payload = formatSettings(prog().Settings);
     QByteArray out;
-    for (int i = 0; i < kMainCapacity && s.ProgGrafos[i].Type != Vacio; ++i)
-        out += PackGrafoRecord(s.ProgGrafos[i]);
+    for (int i = 0; i < kMainCapacity && prog().ProgGrafos[i].Type != Vacio; ++i)
+        out += PackGrafoRecord(prog().ProgGrafos[i]);
     for (int n = 1; n < kSheets; ++n)
-        for (int k = 0; k < kSubCapacity && s.SubGrafos[n][k].Type != Vacio; ++k)
-            out += PackGrafoRecord(s.SubGrafos[n][k]);
+        for (int k = 0; k < kSubCapacity && prog().SubGrafos[n][k].Type != Vacio; ++k)
+            out += PackGrafoRecord(prog().SubGrafos[n][k]);
     return out;
 }
 
@@ -326,7 +328,7 @@ bool OpenProgram(const QString &extFileName)
     s.Grid.capacityOnce = false;
 
     // The main sheet is shown, with its own scroll bar.
-    s.ActiveSheet = 0;
+    prog().ActiveSheet = 0;
     const int16_t toolState = s.ToolState;
     s.ToolState = 20000;
     s.View->setScrollMax(s.SheetScrollMax[0]);
@@ -346,9 +348,9 @@ void ClearWorkSpace()
     EditorState &s = ed();
     s.imlstBuffer.clear();
     s.NextBufferImage = 1;
-    s.ProgLength = 0;
-    s.SubroutineCount = 0;
-    s.ActiveSheet = 0;
+    prog().ProgLength = 0;
+    prog().SubroutineCount = 0;
+    prog().ActiveSheet = 0;
     s.NewMode = true;
     GrafoRecord &b = s.GrafoBuffer;
     const uint8_t result = b.Result;

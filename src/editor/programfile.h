@@ -2,8 +2,8 @@
 // .gtf program files: a headerless run of 92-byte records, the main sheet first and
 // then each subroutine from its start block, the program settings in the payload of
 // the main start block.
-#include "grafo.h"
-#include "settings.h"
+#include "program/grafo.h"
+#include "program/settings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,16 +17,16 @@ constexpr int kFileRecordSize = 92;
 
 // The file record of a block: codes, arguments, Text in 10 Windows-1252 bytes
 // (space-padded, cut after 10), 10 zero bytes, the 64 payload bytes.
-QByteArray PackGrafoRecord(const GrafoRecord &r);
+QByteArray PackGrafoRecord(const program::GrafoRecord &r);
 // `bytes` holds at least 92 bytes. Text loses its outer blanks; what the file does
 // not keep (picture, caption offsets, description) starts empty.
-GrafoRecord UnpackGrafoRecord(const char *bytes);
+program::GrafoRecord UnpackGrafoRecord(const char *bytes);
 
 // "Derecho%Izquierdo% 150%0%1000%0%400%800%31%", space-padded to 64 bytes.
-PayloadBytes formatSettings(const ProgramSettings &p);
+program::PayloadBytes formatSettings(const program::ProgramSettings &p);
 // Nine "%"-separated fields; a missing or non-numeric number reads as 0, a missing
 // name as "". Numbers round half to even and are masked to their field.
-ProgramSettings parseSettings(const PayloadBytes &payload);
+program::ProgramSettings parseSettings(const program::PayloadBytes &payload);
 
 // The bytes SaveProgram writes for the program in memory. Puts the settings text
 // into main record 0 first.
@@ -35,8 +35,8 @@ QByteArray serializeProgram();
 // A file's records as they will be read into the sheets, checked whole before the
 // open program is touched.
 struct ProgramFileImage {
-    std::vector<GrafoRecord> records; // records of Type 0 left out; reading stops at a full sheet
-    ProgramSettings settings;
+    std::vector<program::GrafoRecord> records; // records of Type 0 left out; reading stops at a full sheet
+    program::ProgramSettings settings;
 };
 // Refuses (with the reason) a file without records, one whose first record is not the
 // main start block, one with more than 8 subroutines or more than 200 labels in a

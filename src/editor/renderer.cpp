@@ -1,12 +1,14 @@
-#include "renderer.h"
+#include "editor/renderer.h"
 
-#include "model.h"
+#include "editor/model.h"
 
 #include "pictures/imagelist.h"
 
 #include <algorithm>
 
 namespace editor {
+
+using namespace program;
 
 namespace {
 
@@ -290,7 +292,7 @@ CaptionOffsets captionOffsets(const GrafoRecord &r)
 LabelDecision labelRule(const GrafoRecord &label, LabelJudging judging)
 {
     const EditorState &s = ed();
-    const int sheet = s.ActiveSheet;
+    const int sheet = prog().ActiveSheet;
     const int length = sheetLength(sheet);
     LabelDecision d;
     if (!s.NewMode) {
@@ -363,7 +365,7 @@ int16_t RenderGrafo(bool offsetsOnly, LabelJudging judging)
         const LabelDecision d = labelRule(buf, judging);
         labelPicture = d.picture;
         if (d.markAt >= 0) {
-            sheetRecord(s.ActiveSheet, d.markAt).Result = 15;
+            sheetRecord(prog().ActiveSheet, d.markAt).Result = 15;
             buf.Result = 15;
         }
     }

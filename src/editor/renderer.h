@@ -1,8 +1,8 @@
 #pragma once
 // The block renderer: the stack of pictures a block is drawn from, their merge into
 // one picture in the scratch list imlstTemp, and where a block's two captions sit.
-#include "grafo.h"
-#include "picturestore.h"
+#include "program/grafo.h"
+#include "editor/picturestore.h"
 
 #include <QImage>
 
@@ -44,7 +44,7 @@ struct RenderPlan {
 // The plan for a block. `labelPicture` (1 or 2) is the J picture of a label, as the
 // label rule chose it. A record that names a picture outside its list, or that the
 // tables do not cover, gets an empty plan with result 0.
-RenderPlan planRender(const GrafoRecord &r, int labelPicture = 2);
+RenderPlan planRender(const program::GrafoRecord &r, int labelPicture = 2);
 
 struct CaptionOffsets {
     int16_t oneTop = 0;
@@ -54,7 +54,7 @@ struct CaptionOffsets {
     friend bool operator==(const CaptionOffsets &, const CaptionOffsets &) = default;
 };
 // Twips from the picture's top-left corner. A record that cannot be drawn has none.
-CaptionOffsets captionOffsets(const GrafoRecord &r);
+CaptionOffsets captionOffsets(const program::GrafoRecord &r);
 
 // How the label rule may judge a label (17/11).
 enum class LabelJudging {
@@ -71,7 +71,7 @@ struct LabelDecision {
     int markAt = -1;   // position of the sheet record that gets Result 15, or -1
 };
 // The label rule on the active sheet. Outside NewMode the buffer's own mark decides.
-LabelDecision labelRule(const GrafoRecord &label, LabelJudging judging);
+LabelDecision labelRule(const program::GrafoRecord &label, LabelJudging judging);
 
 // Picture b drawn over picture a: b's white (and never painted) pixels let a show.
 QImage overlay(const QImage &a, const QImage &b);

@@ -1,4 +1,4 @@
-#include "hid.h"
+#include "link/hid.h"
 
 #include <dirent.h>
 #include <fcntl.h>

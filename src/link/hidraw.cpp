@@ -1,5 +1,5 @@
 // The HID layer on hidapi's hidraw backend.
-#include "hid.h"
+#include "link/hid.h"
 
 #include <hidapi.h>
 #include <linux/hidraw.h>

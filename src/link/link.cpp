@@ -1,8 +1,7 @@
-#include "link.h"
+#include "link/link.h"
 
 #include "common/services.h"
-#include "editor/model.h"
-#include "editor/tone.h"
+#include "program/program.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +11,16 @@ namespace brick {
 
 namespace {
 std::unique_ptr<LinkState> g_link;
-ToolbarLinkView *g_toolbar = nullptr;
+class NoDisplay final : public LinkDisplay {
+public:
+    void setButtonPicture(int, int) override {}
+    void setButtonCaption(int, const QString &) override {}
+    void setPortPanel(const QString &) override {}
+    void setBrickPanel(const QString &) override {}
+};
+
+NoDisplay g_noDisplay;
+LinkDisplay *g_display = &g_noDisplay;
 std::function<ConnectingView *()> g_connectingSource;
 
 class HeadlessConnecting final : public ConnectingView {
@@ -101,7 +109,9 @@ LinkState &ls()
 
 void resetLinkState() { g_link = std::make_unique<LinkState>(); }
 
-void setToolbarLinkView(ToolbarLinkView *view) { g_toolbar = view; }
+void setLinkDisplay(LinkDisplay *display) { g_display = display ? display : &g_noDisplay; }
+
+LinkDisplay &linkDisplay() { return *g_display; }
 
 void setConnectingViewSource(std::function<ConnectingView *()> source) { g_connectingSource = std::move(source); }
 
@@ -116,7 +126,7 @@ ConnectingView &connectingView()
 
 void ConnectTool(bool &BrickConnected)
 {
-    if (editor::ed().AutoConnect)
+    if (program::prog().AutoConnect)
         BrickConnected = true;
     LinkState &s = ls();
     s.BrickLinkOn = BrickConnected;
@@ -125,19 +135,24 @@ void ConnectTool(bool &BrickConnected)
     static const int usable[] = {9, 11, 4, 5, 6};
     static const int unusable[] = {13, 14, 15, 16, 17};
     for (int i = 0; i < 5; ++i)
-        if (g_toolbar)
-            g_toolbar->setButtonPicture(buttons[i], BrickConnected ? usable[i] : unusable[i]);
+        g_display->setButtonPicture(buttons[i], BrickConnected ? usable[i] : unusable[i]);
     if (BrickConnected) {
-        if (g_toolbar)
-            g_toolbar->setButtonCaption(
-                10, editor::ed().AutoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectado!"));
+        g_display->setButtonCaption(
+            10, program::prog().AutoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectado!"));
         s.LinkReady = true;
         BrickSetLeds(0);
     } else {
-        if (g_toolbar)
-            g_toolbar->setButtonCaption(10, QStringLiteral("Conectar"));
+        g_display->setButtonCaption(10, QStringLiteral("Conectar"));
         s.LinkReady = false;
     }
+}
+
+void ShowLinkAfterBuild()
+{
+    bool open = ls().UsbLinkOpen;
+    ConnectTool(open);
+    if (!open)
+        g_display->setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
 }
 
 bool ToggleBrickConnection(int progressMax)
@@ -156,7 +171,7 @@ bool ToggleBrickConnection(int progressMax)
     } else {
         connectingView().setLabel(QStringLiteral("Conectando........"));
         connectingView().setProgressMax(progressMax);
-        editor::ed().Panels.set(1, QStringLiteral("USB"));
+        g_display->setPortPanel(QStringLiteral("USB"));
         connected = openLink() && identifyOpenLink();
         if (connected) {
             connectingView().setLabel(QStringLiteral("Conexion Exitosa!  : ") + s.BrickModelText);
@@ -175,7 +190,7 @@ bool BrickConnect()
 {
     if (ls().UsbLinkOpen)
         return true;
-    editor::ed().Panels.set(1, QStringLiteral("USB"));
+    g_display->setPortPanel(QStringLiteral("USB"));
     const bool connected = openLink() && identifyOpenLink();
     WaitMs(400);
     return connected && ls().UsbLinkOpen;
@@ -293,8 +308,8 @@ uint8_t BrickReadIr() { return statusExchange() && (ls().Usb.InReport[0] & 0x20)
 
 bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs)
 {
-    editor::ToneTicks &t = editor::ed().Tone;
-    const bool unplayable = editor::EncodeToneTicks(t, frequency, volume, durationMs) != 0;
+    program::ToneTicks &t = program::prog().Tone;
+    const bool unplayable = program::EncodeToneTicks(t, frequency, volume, durationMs) != 0;
     if (!ls().UsbLinkOpen || unplayable)
         return false;
     uint8_t *o = out();

@@ -1,7 +1,7 @@
 #pragma once
 // The brick link as the rest of the system uses it: the link state, the toolbar's
 // link display, the connection and the brick commands.
-#include "usb.h"
+#include "link/usb.h"
 
 #include <QString>
 
@@ -25,14 +25,19 @@ struct LinkState {
 LinkState &ls();
 void resetLinkState();
 
-// The toolbar buttons that show the link; the frame implements it.
-class ToolbarLinkView {
+// Where the link shows itself: the toolbar's link buttons and status panels 1 and 2.
+// The application installs the frame's; until then nothing is shown.
+class LinkDisplay {
 public:
-    virtual ~ToolbarLinkView() = default;
+    virtual ~LinkDisplay() = default;
     virtual void setButtonPicture(int button, int picture) = 0;
     virtual void setButtonCaption(int button, const QString &caption) = 0;
+    virtual void setPortPanel(const QString &text) = 0;  // panel 1
+    virtual void setBrickPanel(const QString &text) = 0; // panel 2
 };
-void setToolbarLinkView(ToolbarLinkView *view);
+// nullptr puts the stand-in back.
+void setLinkDisplay(LinkDisplay *display);
+LinkDisplay &linkDisplay();
 
 // The label and progress bar of the connecting window.
 class ConnectingView {
@@ -50,6 +55,10 @@ ConnectingView &connectingView();
 // Shows the link as connected or not on the toolbar. With automatic connection on it
 // shows it connected and writes that back into the caller's variable.
 void ConnectTool(bool &BrickConnected);
+
+// The toolbar and status panel 2 after a build that was to run the program: the link
+// as it really is, since the run closes it and a build that stopped earlier does not.
+void ShowLinkAfterBuild();
 
 // Connects when the link is closed, disconnects when it is open, writing the connecting
 // window; true when the link is open afterwards.

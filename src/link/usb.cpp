@@ -1,7 +1,6 @@
-#include "usb.h"
+#include "link/usb.h"
 
-#include "editor/model.h"
-#include "link.h"
+#include "link/link.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,7 +17,7 @@ void loseLink()
     const size_t n = std::min<size_t>(u.UsbCaps.InputReportByteLength > 1 ? u.UsbCaps.InputReportByteLength - 1 : 0,
                                       kReportBuffer);
     std::fill_n(u.InReport.begin(), n, uint8_t(0));
-    editor::ed().Panels.set(2, QStringLiteral("Ladrillo: Ninguno"));
+    linkDisplay().setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
     bool off = false;
     ConnectTool(off);
 }

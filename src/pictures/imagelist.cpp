@@ -1,4 +1,4 @@
-#include "imagelist.h"
+#include "pictures/imagelist.h"
 
 #include <QFile>
 #include <QHash>

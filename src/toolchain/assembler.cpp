@@ -1,9 +1,9 @@
-#include "assembler.h"
+#include "toolchain/assembler.h"
 
-#include "compierror.h"
-#include "operand.h"
-#include "state.h"
-#include "tokenizer.h"
+#include "toolchain/compierror.h"
+#include "toolchain/operand.h"
+#include "toolchain/state.h"
+#include "toolchain/tokenizer.h"
 
 #include "common/codepage.h"
 #include "common/numbers.h"

@@ -1,6 +1,6 @@
-#include "compierror.h"
+#include "toolchain/compierror.h"
 
-#include "state.h"
+#include "toolchain/state.h"
 
 #include "common/numbers.h"
 

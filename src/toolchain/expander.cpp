@@ -1,11 +1,11 @@
-#include "expander.h"
+#include "toolchain/expander.h"
 
-#include "tokenizer.h"
+#include "toolchain/tokenizer.h"
 
 #include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
-#include "editor/model.h"
+#include "program/program.h"
 
 #include <cmath>
 
@@ -73,7 +73,7 @@ int32_t floorDiv(double num, double den)
 int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 // The arithmetic forms: seven characters, the eighth names the variable.
-bool arithmetic(const QByteArray &upper, const editor::GrafoRecord &r, QByteArray &out)
+bool arithmetic(const QByteArray &upper, const program::GrafoRecord &r, QByteArray &out)
 {
     if (upper.size() < 7)
         return false;
@@ -107,7 +107,7 @@ bool arithmetic(const QByteArray &upper, const editor::GrafoRecord &r, QByteArra
     return true;
 }
 
-QByteArray clabel(const editor::GrafoRecord &record, int16_t sheet)
+QByteArray clabel(const program::GrafoRecord &record, int16_t sheet)
 {
     return "C" + plainBytes(sheet) + "_" + common::toAnsi(record.Text);
 }
@@ -152,10 +152,10 @@ QByteArray TrimLineStart(const QByteArray &text)
     return text.mid(i);
 }
 
-QByteArray ResolveArgument(const QByteArray &operand, const editor::GrafoRecord &r, int16_t sheet)
+QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord &r, int16_t sheet)
 {
     const QByteArray u = operand.toUpper();
-    const editor::ProgramSettings &s = editor::ed().Settings;
+    const program::ProgramSettings &s = program::prog().Settings;
     if (u.startsWith("_CST")) {
         if (u == "_CST1") return SpacedBytes(r.Arg1);
         if (u == "_CST2") return SpacedBytes(r.Arg2);
@@ -209,7 +209,7 @@ QByteArray ResolveArgument(const QByteArray &operand, const editor::GrafoRecord 
 
 namespace {
 
-void handleLine(QByteArray line, const editor::GrafoRecord &record, int16_t sheet, QByteArray &result)
+void handleLine(QByteArray line, const program::GrafoRecord &record, int16_t sheet, QByteArray &result)
 {
     const qsizetype semi = line.indexOf(';');
     if (semi >= 0)
@@ -269,7 +269,7 @@ void handleLine(QByteArray line, const editor::GrafoRecord &record, int16_t shee
 
 } // namespace
 
-QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const editor::GrafoRecord &record,
+QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const program::GrafoRecord &record,
                           int16_t sheet)
 {
     const QByteArray &bytes = library.bytes();

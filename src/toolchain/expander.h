@@ -2,9 +2,9 @@
 // Template expansion: one library template becomes source lines for one block.
 // Texts are bytes, one character per byte (Windows-1252), as in the library and the
 // generated source.
-#include "state.h"
+#include "toolchain/state.h"
 
-#include "editor/grafo.h"
+#include "program/grafo.h"
 
 #include <QByteArray>
 
@@ -44,12 +44,12 @@ void resetExpandState();
 
 // Expands the template at `position` of the library for `record` on `sheet` (0 main,
 // 1..8 subroutine). Each produced line ends with CR LF. Program settings come from
-// editor::ed().Settings.
-QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const editor::GrafoRecord &record,
+// program::prog().Settings.
+QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const program::GrafoRecord &record,
                           int16_t sheet);
 // The text of one operand: a placeholder's value, an arithmetic form's value, or the
 // operand unchanged.
-QByteArray ResolveArgument(const QByteArray &operand, const editor::GrafoRecord &record, int16_t sheet);
+QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord &record, int16_t sheet);
 QByteArray VarName(int16_t code);
 // A number in the spaced form: a blank stands where a minus sign would.
 QByteArray SpacedBytes(long long value);

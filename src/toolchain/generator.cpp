@@ -1,9 +1,9 @@
-#include "generator.h"
+#include "toolchain/generator.h"
 
 #include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
-#include "editor/model.h"
+#include "program/program.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,12 +17,12 @@ GenState g_gen;
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kMaxTourSteps = 20;
 // Four payload bytes per note.
-constexpr int kMaxMelodyNotes = editor::kPayloadSize / 4;
+constexpr int kMaxMelodyNotes = program::kPayloadSize / 4;
 constexpr TemplateKey kMelodyNoteKey{11, 12, 14};
 
 class Emitter {
 public:
-    Emitter(const TemplateSource &lib, editor::GrafoRecord &record, int16_t sheet, QByteArray &text)
+    Emitter(const TemplateSource &lib, program::GrafoRecord &record, int16_t sheet, QByteArray &text)
         : lib_(lib), record_(record), sheet_(sheet), text_(text)
     {
     }
@@ -60,7 +60,7 @@ public:
 
 private:
     const TemplateSource &lib_;
-    editor::GrafoRecord &record_;
+    program::GrafoRecord &record_;
     int16_t sheet_;
     QByteArray &text_;
 };
@@ -98,9 +98,9 @@ void StartGenerationPass()
     expandState().AutoLabelCount = 0;
 }
 
-QByteArray GenerateGrafoCode(const TemplateSource &library, editor::GrafoRecord &record, int16_t sheet)
+QByteArray GenerateGrafoCode(const TemplateSource &library, program::GrafoRecord &record, int16_t sheet)
 {
-    const editor::ProgramSettings &settings = editor::ed().Settings;
+    const program::ProgramSettings &settings = program::prog().Settings;
     QByteArray text;
     Emitter out(library, record, sheet, text);
     const int T = record.Type, S = record.Subtype, V = record.Variant;
@@ -115,12 +115,12 @@ QByteArray GenerateGrafoCode(const TemplateSource &library, editor::GrafoRecord 
         ++g_gen.GenBlockCount;
     }
 
-    if (T == editor::Saltos && S == editor::InicioSubrutina)
+    if (T == program::Saltos && S == program::InicioSubrutina)
         ++g_gen.OpenSubCount;
-    else if (T == editor::Saltos && S == editor::FinSubrutina)
+    else if (T == program::Saltos && S == program::FinSubrutina)
         g_gen.OpenSubCount = std::abs(g_gen.OpenSubCount - 1);
 
-    const bool melody = T == editor::Salidas && S == editor::SalidaSonido && V == editor::EjecutarSecuencia;
+    const bool melody = T == program::Salidas && S == program::SalidaSonido && V == program::EjecutarSecuencia;
     auto inBlockRange = [](int v) { return v >= 10 && v <= 26; };
     if (inBlockRange(T) && inBlockRange(S) && inBlockRange(V) && !melody) {
         const TemplateKey own{T, S, V};
@@ -138,8 +138,8 @@ QByteArray GenerateGrafoCode(const TemplateSource &library, editor::GrafoRecord 
         }
     }
 
-    if (T == editor::Motores && S == editor::MotorRecorrido && record.Arg1 > 0) {
-        const editor::PayloadBytes &tour = record.Payload;
+    if (T == program::Motores && S == program::MotorRecorrido && record.Arg1 > 0) {
+        const program::PayloadBytes &tour = record.Payload;
         const uint8_t zoom = tour[0];
         if (record.Arg1 > kMaxTourSteps)
             record.Arg1 = kMaxTourSteps;

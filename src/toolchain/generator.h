@@ -1,7 +1,7 @@
 #pragma once
 // The code generator: one block record becomes source text through the library's
 // templates, with the program header before the first block of a pass.
-#include "expander.h"
+#include "toolchain/expander.h"
 
 namespace toolchain {
 
@@ -24,7 +24,7 @@ void StartGenerationPass();
 
 // The source text of `record` on `sheet` (0 main, n subroutine n), ending with CR LF.
 // A recorded path writes its step count (at most 20) and its last step's scaled time
-// back into the record. Settings come from editor::ed().Settings.
-QByteArray GenerateGrafoCode(const TemplateSource &library, editor::GrafoRecord &record, int16_t sheet);
+// back into the record. Settings come from program::prog().Settings.
+QByteArray GenerateGrafoCode(const TemplateSource &library, program::GrafoRecord &record, int16_t sheet);
 
 } // namespace toolchain

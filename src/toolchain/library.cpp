@@ -1,7 +1,7 @@
-#include "library.h"
+#include "toolchain/library.h"
 
-#include "generator.h"
-#include "tokenizer.h"
+#include "toolchain/generator.h"
+#include "toolchain/tokenizer.h"
 
 #include "common/strings.h"
 #include "common/codepage.h"

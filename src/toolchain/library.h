@@ -6,7 +6,7 @@
 // Templates and help texts are not kept: the loader records where each one starts
 // (1-based byte positions into the file, CodeIndex and HelpIndex) and readers go
 // back to the bytes of the file the last load read (LoadedLibFile).
-#include "state.h"
+#include "toolchain/state.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "operand.h"
+#include "toolchain/operand.h"
 
-#include "compierror.h"
-#include "state.h"
-#include "tokenizer.h"
+#include "toolchain/compierror.h"
+#include "toolchain/state.h"
+#include "toolchain/tokenizer.h"
 
 #include "common/codepage.h"
 #include "common/numbers.h"

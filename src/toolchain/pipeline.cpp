@@ -1,13 +1,14 @@
-#include "pipeline.h"
+#include "toolchain/pipeline.h"
 
-#include "assembler.h"
-#include "library.h"
-#include "state.h"
+#include "toolchain/assembler.h"
+#include "toolchain/library.h"
+#include "toolchain/state.h"
 
 #include "common/numbers.h"
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 
 #include <memory>
 
@@ -56,14 +57,14 @@ QByteArray GenerateProgramSource(SourceGenerator &generator, const QByteArray &l
 {
     generator.startGeneration(library);
     QByteArray source;
-    editor::EditorState &e = editor::ed();
-    for (editor::GrafoRecord &record : e.ProgGrafos) {
+    program::ProgramState &e = program::prog();
+    for (program::GrafoRecord &record : e.ProgGrafos) {
         if (record.Type == 0)
             break;
         source += generator.generate(record, 0);
     }
-    for (int16_t sheet = 1; sheet < editor::kSheets; ++sheet) {
-        for (editor::GrafoRecord &record : e.SubGrafos[sheet]) {
+    for (int16_t sheet = 1; sheet < program::kSheets; ++sheet) {
+        for (program::GrafoRecord &record : e.SubGrafos[sheet]) {
             if (record.Type == 0)
                 break;
             source += generator.generate(record, sheet);
@@ -118,9 +119,9 @@ BuildPipeline::BuildPipeline(BuildView &view, SourceGenerator &generator, BrickP
     : view_(view), gen_(generator), brick_(brick), config_(std::move(config))
 {
     if (!config_.storeScrFile)
-        config_.storeScrFile = [] { return editor::ed().Config.StoreScrFile; };
+        config_.storeScrFile = [] { return false; };
     if (!config_.programTitle)
-        config_.programTitle = [] { return editor::ed().ProgramTitle; };
+        config_.programTitle = [] { return QString(); };
 }
 
 void BuildPipeline::advance(const QString &status)
@@ -164,7 +165,7 @@ void BuildPipeline::stages(int16_t request)
         view_.showExit();
         view_.waitForClose();
     }
-    if (editor::ed().NoSintaxis == 0 && gen_.openSubCount() != 0) {
+    if (program::prog().NoSintaxis == 0 && gen_.openSubCount() != 0) {
         view_.setStatus(QStringLiteral("Una o Varias Subrutinas No Tienen Final!"));
         view_.showError(QStringLiteral("Error de Programacion"));
         view_.showExit();
@@ -201,7 +202,7 @@ bool BuildPipeline::generateStage()
         stopWithFileError(kSourceWriteFailed);
         return false;
     }
-    editor::ed().Panels.set(5, MemoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
+    program::setMemoryPanel(MemoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
     return true;
 }
 
@@ -274,17 +275,16 @@ void BuildPipeline::downloadStages(int16_t request)
         return;
     PipelineState &p = ps();
     const int16_t size = tc().ProgCounter;
-    editor::StatusPanels &panels = editor::ed().Panels;
 
-    if (p.ImageReady && size > 1 && size <= kAutoConnectLimit && editor::ed().AutoConnect) {
-        panels.set(2, QStringLiteral("Ladrillo: Conectando..."));
+    if (p.ImageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
+        program::setBrickPanel(QStringLiteral("Ladrillo: Conectando..."));
         view_.setStatus(QStringLiteral("Iniciando Conexion con el Ladrillo..."));
         brick_.waitMs(300);
         if (brick_.connect()) {
-            panels.set(1, QStringLiteral("USB"));
-            panels.set(2, QStringLiteral("Ladrillo: ") + brick_.modelText());
+            program::setPortPanel(QStringLiteral("USB"));
+            program::setBrickPanel(QStringLiteral("Ladrillo: ") + brick_.modelText());
         } else {
-            panels.set(2, QStringLiteral("Ladrillo: Ninguno"));
+            program::setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
         }
     }
 

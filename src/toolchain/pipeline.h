@@ -3,7 +3,7 @@
 // connect when asked, download the image and start it. The stages run as plain code
 // against three seams: the build window (BuildView), the code generator
 // (SourceGenerator) and the brick (BrickPort).
-#include "editor/grafo.h"
+#include "program/grafo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -68,7 +68,7 @@ public:
     // GenFlags, GenBlockCount and AutoLabelCount := 0; the templates come from `library`.
     virtual void startGeneration(const QByteArray &library) = 0;
     // GenerateGrafoCode: the record's source text ending in CR LF; it may update the record.
-    virtual QByteArray generate(editor::GrafoRecord &record, int16_t sheet) = 0;
+    virtual QByteArray generate(program::GrafoRecord &record, int16_t sheet) = 0;
     virtual int openSubCount() const = 0;
     virtual int32_t genCodeSize() const = 0;
 };
@@ -86,8 +86,8 @@ public:
     virtual bool runProgram() = 0;
     virtual void waitMs(int32_t ms) = 0;
 };
-// What the configuration and the open program give a build; by default the
-// configuration's StoreScrFile and the open program's title.
+// What the configuration and the open program give a build: the configuration's
+// StoreScrFile and the open program's title. Unset, the source is not kept (SysTemp.src).
 struct BuildConfig {
     std::function<bool()> storeScrFile;
     std::function<QString()> programTitle;

@@ -1,6 +1,6 @@
-#include "sourcegen.h"
+#include "toolchain/sourcegen.h"
 
-#include "generator.h"
+#include "toolchain/generator.h"
 
 namespace toolchain {
 
@@ -15,7 +15,7 @@ void GrafoSourceGenerator::startGeneration(const QByteArray &library)
     StartGenerationPass();
 }
 
-QByteArray GrafoSourceGenerator::generate(editor::GrafoRecord &record, int16_t sheet)
+QByteArray GrafoSourceGenerator::generate(program::GrafoRecord &record, int16_t sheet)
 {
     return GenerateGrafoCode(templates_, record, sheet);
 }

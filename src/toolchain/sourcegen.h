@@ -1,7 +1,7 @@
 #pragma once
 // The code generator on the loaded compile library, as the build drives it.
-#include "pipeline.h"
-#include "expander.h"
+#include "toolchain/pipeline.h"
+#include "toolchain/expander.h"
 
 namespace toolchain {
 
@@ -22,7 +22,7 @@ class GrafoSourceGenerator final : public SourceGenerator {
 public:
     void resetOpenSubCount() override;
     void startGeneration(const QByteArray &library) override;
-    QByteArray generate(editor::GrafoRecord &record, int16_t sheet) override;
+    QByteArray generate(program::GrafoRecord &record, int16_t sheet) override;
     int openSubCount() const override;
     int32_t genCodeSize() const override;
 

@@ -1,4 +1,4 @@
-#include "state.h"
+#include "toolchain/state.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "tokenizer.h"
+#include "toolchain/tokenizer.h"
 
 #include "common/codepage.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 using namespace blocks;
-using namespace editor;
+using namespace program;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 using namespace blocks;
 using namespace editor;
+using namespace program;
 using common::MsgIcon;
 using testing_support::ScriptedMessages;
 
@@ -28,7 +29,7 @@ protected:
     void sheet(int n, std::initializer_list<std::pair<uint8_t, uint8_t>> kinds)
     {
         EditorState &s = ed();
-        s.ActiveSheet = static_cast<uint8_t>(n);
+        prog().ActiveSheet = static_cast<uint8_t>(n);
         int pos = n == 0 ? 1 : 0;
         for (auto [t, st] : kinds) {
             GrafoRecord &r = sheetRecord(n, pos++);
@@ -36,8 +37,8 @@ protected:
             r.Subtype = st;
         }
         sheetLength(n) = static_cast<int16_t>(pos);
-        if (n != 0 && s.SubroutineCount < n)
-            s.SubroutineCount = static_cast<uint8_t>(n);
+        if (n != 0 && prog().SubroutineCount < n)
+            prog().SubroutineCount = static_cast<uint8_t>(n);
     }
     ScriptedMessages msgs;
 };
@@ -118,8 +119,8 @@ TEST_F(Palettes, EveryCellPresetsOrCommitsItsBlock)
         const GrafoRecord &b = ed().GrafoBuffer;
         if (c.dialog == DialogKind::None) {
             EXPECT_FALSE(r);
-            ASSERT_EQ(ed().ProgLength, 2);
-            const GrafoRecord &stored = ed().ProgGrafos[1];
+            ASSERT_EQ(prog().ProgLength, 2);
+            const GrafoRecord &stored = prog().ProgGrafos[1];
             EXPECT_EQ(stored.Type, Motores);
             EXPECT_EQ(stored.Subtype, c.subtype);
             EXPECT_EQ(stored.Variant, DireccionRobot);
@@ -138,7 +139,7 @@ TEST_F(Palettes, EveryCellPresetsOrCommitsItsBlock)
         EXPECT_EQ(b.Subtype, c.subtype);
         EXPECT_EQ(b.Variant, 10);
         EXPECT_EQ(QuickHelpPhrase(), c.phrase ? QString::fromUtf8(c.phrase) : QStringLiteral("antes"));
-        EXPECT_EQ(ed().ProgLength, 1);
+        EXPECT_EQ(prog().ProgLength, 1);
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
@@ -172,10 +173,10 @@ TEST_F(Palettes, TurnVariantFollowsTheSteeringMode)
 {
     for (auto [mode, variant] : {std::pair{0, 13}, {1, 14}, {2, 13}}) {
         SetUp();
-        ed().Settings.DirMode = static_cast<uint8_t>(mode);
+        prog().Settings.DirMode = static_cast<uint8_t>(mode);
         choose(0, 3);
-        ASSERT_EQ(ed().ProgLength, 2);
-        EXPECT_EQ(ed().ProgGrafos[1].Variant, variant) << "DirMode " << mode;
+        ASSERT_EQ(prog().ProgLength, 2);
+        EXPECT_EQ(prog().ProgGrafos[1].Variant, variant) << "DirMode " << mode;
         EXPECT_TRUE(ed().ProgramChanged);
     }
 }
@@ -210,7 +211,7 @@ TEST_F(Palettes, RefusalsOnTheWrongSheet)
         msgs.shown.clear();
         if (c.sheet != 0)
             sheet(c.sheet, {{Saltos, InicioSubrutina}});
-        ed().NoSintaxis = static_cast<uint8_t>(c.noSintaxis);
+        prog().NoSintaxis = static_cast<uint8_t>(c.noSintaxis);
         const std::optional<OpenRequest> r = choose(6, c.cell);
         if (c.title) {
             ASSERT_EQ(msgs.shown.size(), 1);
@@ -260,7 +261,7 @@ TEST_F(Palettes, FixedBlocksAskTheContextFirst)
                 sheet(0, {{c.prevType, c.prevSubtype}});
             else
                 sheet(1, {{Saltos, InicioSubrutina}, {c.prevType, c.prevSubtype}});
-            ed().NoSintaxis = static_cast<uint8_t>(c.noSintaxis);
+            prog().NoSintaxis = static_cast<uint8_t>(c.noSintaxis);
             ed().MidEditMode = c.midEdit;
             const int before = sheetLength(c.sheet);
             const std::optional<OpenRequest> r = choose(k, cell);
@@ -284,8 +285,8 @@ TEST_F(Palettes, EndOfSubroutineIsCommittedAndMarksTheProgramChanged)
 {
     sheet(1, {{Saltos, InicioSubrutina}});
     EXPECT_FALSE(choose(6, 4));
-    ASSERT_EQ(ed().SubLength[1], 2);
-    const GrafoRecord &r = ed().SubGrafos[1][1];
+    ASSERT_EQ(prog().SubLength[1], 2);
+    const GrafoRecord &r = prog().SubGrafos[1][1];
     EXPECT_TRUE(r.is(Saltos, FinSubrutina));
     EXPECT_EQ(r.Variant, 10);
     EXPECT_TRUE(ed().ProgramChanged);
@@ -294,7 +295,7 @@ TEST_F(Palettes, EndOfSubroutineIsCommittedAndMarksTheProgramChanged)
 
     ResetGrafoBuffer();
     choose(6, 4);
-    EXPECT_EQ(ed().SubLength[1], 2);
+    EXPECT_EQ(prog().SubLength[1], 2);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("No se pueden Agregar Comandos Despues del Fin de Subrutina"));
 }
@@ -303,11 +304,11 @@ TEST_F(Palettes, EndOfSubroutineIsCommittedAndMarksTheProgramChanged)
 TEST_F(Palettes, EmptySubroutineSheetAcceptsAFixedBlock)
 {
     sheet(2, {});
-    ASSERT_EQ(ed().SubLength[2], 0);
+    ASSERT_EQ(prog().SubLength[2], 0);
     choose(0, 4);
     EXPECT_TRUE(msgs.shown.isEmpty());
-    EXPECT_EQ(ed().SubLength[2], 1);
-    EXPECT_TRUE(ed().SubGrafos[2][0].is(Motores, MotorGirarAntiHorario));
+    EXPECT_EQ(prog().SubLength[2], 1);
+    EXPECT_TRUE(prog().SubGrafos[2][0].is(Motores, MotorGirarAntiHorario));
 }
 
 TEST_F(Palettes, CellWhoseDialogIsMissingDoesNothing)
@@ -319,7 +320,7 @@ TEST_F(Palettes, CellWhoseDialogIsMissingDoesNothing)
     EXPECT_EQ(QuickHelpPhrase(), QStringLiteral("antes"));
     // Fixed blocks need no dialog.
     chooseCell(0, 2, none);
-    EXPECT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(prog().ProgLength, 2);
     // Refusals still speak.
     sheet(1, {{Saltos, InicioSubrutina}});
     chooseCell(6, 3, none);

@@ -1,9 +1,9 @@
-#include "blocks/blockdialog.h"
-#include "blocks/dialogs.h"
-#include "blocks/formmotoresbasico.h"
+#include "blocks/win/blockdialog.h"
+#include "blocks/win/dialogs.h"
+#include "blocks/win/formmotoresbasico.h"
 #include "blocks/host.h"
-#include "blocks/operandlist.h"
-#include "blocks/paletteform.h"
+#include "blocks/win/operandlist.h"
+#include "blocks/win/paletteform.h"
 #include "blocks/palettes.h"
 
 #include "editor/model.h"
@@ -25,6 +25,7 @@
 
 using namespace blocks;
 using namespace editor;
+using namespace program;
 using testing_support::ScriptedMessages;
 
 namespace {
@@ -101,13 +102,13 @@ protected:
     // A motor block stored at position 1 of the main sheet, and "Modificar" on it.
     formMotoresBasico *modifyStoredMotor(const QString &text, uint8_t subtype = MotorAvanzar)
     {
-        GrafoRecord &r = ed().ProgGrafos[1];
+        GrafoRecord &r = prog().ProgGrafos[1];
         r.Type = Motores;
         r.Subtype = subtype;
         r.Variant = MotoresAB;
         r.Arg1 = 1;
         r.Text = text;
-        ed().ProgLength = 2;
+        prog().ProgLength = 2;
         ed().NewMode = false;
         ed().SelectedCell = 1;
         ed().GrafoBuffer = r;
@@ -155,7 +156,7 @@ TEST_F(Windows, PaletteClosesWhenAnotherWindowBecomesActive)
     settle();
     EXPECT_TRUE(p.isNull());
     EXPECT_EQ(host.toolPictures, (std::vector<std::pair<int, int>>{{0, 2}, {0, 1}}));
-    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(ed().GrafoBuffer.Type, 0);
     EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);
     EXPECT_EQ(ed().GrafoBuffer.Variant, 10);
@@ -181,19 +182,19 @@ TEST_F(Windows, FixedCellCommitsAndClosesOnAnyButton)
         EXPECT_TRUE(p.isNull());
         EXPECT_EQ(host.toolPictures.back(), (std::pair<int, int>{0, 1}));
     }
-    ASSERT_EQ(ed().ProgLength, 3);
-    EXPECT_TRUE(ed().ProgGrafos[2].is(Motores, MotorGirarHorario));
+    ASSERT_EQ(prog().ProgLength, 3);
+    EXPECT_TRUE(prog().ProgGrafos[2].is(Motores, MotorGirarHorario));
     // The workspace is active again, so it can draw the new blocks.
     EXPECT_EQ(area->activeSubWindow(), workspace);
 }
 
 TEST_F(Windows, RefusedCellShowsItsMessageAndCloses)
 {
-    ed().ActiveSheet = 1;
-    ed().SubroutineCount = 1;
-    ed().SubGrafos[1][0].Type = Saltos;
-    ed().SubGrafos[1][0].Subtype = InicioSubrutina;
-    ed().SubLength[1] = 1;
+    prog().ActiveSheet = 1;
+    prog().SubroutineCount = 1;
+    prog().SubGrafos[1][0].Type = Saltos;
+    prog().SubGrafos[1][0].Subtype = InicioSubrutina;
+    prog().SubLength[1] = 1;
     QPointer<BlockPalette> p = openPalette(6, area);
     clickCell(p, 3);
     EXPECT_TRUE(p.isNull());
@@ -238,8 +239,8 @@ TEST_F(Windows, MotorCellOpensItsDialogInNewMode)
     settle();
     EXPECT_TRUE(area->subWindowList().contains(workspace));
     EXPECT_EQ(area->subWindowList().size(), 1);
-    ASSERT_EQ(ed().ProgLength, 2);
-    const GrafoRecord &r = ed().ProgGrafos[1];
+    ASSERT_EQ(prog().ProgLength, 2);
+    const GrafoRecord &r = prog().ProgGrafos[1];
     EXPECT_TRUE(r.is(Motores, MotorAvanzar));
     EXPECT_EQ(r.Variant, MotoresAB);
     EXPECT_EQ(r.Text, QStringLiteral("AB"));
@@ -249,7 +250,7 @@ TEST_F(Windows, MotorCellOpensItsDialogInNewMode)
 
 TEST_F(Windows, MotorOffUsesItsPhraseAndAChangedMotorName)
 {
-    ed().Settings.MotNameLF = QStringLiteral("Pinza");
+    prog().Settings.MotNameLF = QStringLiteral("Pinza");
     formMotoresBasico *d = openMotorFromPalette(7);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Apagar Motor"));
@@ -261,9 +262,9 @@ TEST_F(Windows, MotorOffUsesItsPhraseAndAChangedMotorName)
     EXPECT_EQ(host.renders, 1);
     EXPECT_EQ(ed().GrafoBuffer.Text, QString());
     QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
-    ASSERT_EQ(ed().ProgLength, 2);
-    EXPECT_EQ(ed().ProgGrafos[1].Subtype, MotorApagar);
-    EXPECT_EQ(ed().ProgGrafos[1].Variant, MotorSoloA);
+    ASSERT_EQ(prog().ProgLength, 2);
+    EXPECT_EQ(prog().ProgGrafos[1].Subtype, MotorApagar);
+    EXPECT_EQ(prog().ProgGrafos[1].Variant, MotorSoloA);
 }
 
 TEST_F(Windows, NewDialogLosingActivationAddsNothing)
@@ -273,7 +274,7 @@ TEST_F(Windows, NewDialogLosingActivationAddsNothing)
     area->setActiveSubWindow(workspace);
     settle();
     EXPECT_TRUE(d.isNull());
-    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(ed().ToolState, 0);
     EXPECT_TRUE(host.cleared.empty());
 }
@@ -290,8 +291,8 @@ TEST_F(Windows, ModifyToMotorAOnly)
     QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(d.isNull());
-    EXPECT_EQ(ed().ProgLength, 2);
-    const GrafoRecord &r = ed().ProgGrafos[1];
+    EXPECT_EQ(prog().ProgLength, 2);
+    const GrafoRecord &r = prog().ProgGrafos[1];
     EXPECT_EQ(r.Variant, MotorSoloA);
     EXPECT_EQ(r.Text, QStringLiteral("A-"));
     EXPECT_EQ(ed().headless.modifiedShown, 1); // the cell is redrawn and unmarked by the commit
@@ -325,7 +326,7 @@ TEST_F(Windows, OkWithoutMotorsEndsLikeCancel)
     settle();
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_TRUE(msgs.shown.isEmpty());
-    EXPECT_EQ(ed().ProgGrafos[1].Text, QStringLiteral("A-"));
+    EXPECT_EQ(prog().ProgGrafos[1].Text, QStringLiteral("A-"));
     EXPECT_EQ(ed().headless.modifiedShown, 0);
     EXPECT_EQ(host.cleared, std::vector<int>{1});
     EXPECT_EQ(ed().ToolState, 0);
@@ -345,8 +346,8 @@ TEST_F(Windows, ModifyCancelAndLossOfActivationKeepTheBlock)
             area->setActiveSubWindow(workspace);
         settle();
         EXPECT_TRUE(d.isNull());
-        EXPECT_EQ(ed().ProgGrafos[1].Text, QStringLiteral("AB"));
-        EXPECT_EQ(ed().ProgGrafos[1].Variant, MotoresAB);
+        EXPECT_EQ(prog().ProgGrafos[1].Text, QStringLiteral("AB"));
+        EXPECT_EQ(prog().ProgGrafos[1].Variant, MotoresAB);
         EXPECT_EQ(host.cleared, std::vector<int>{1});
         EXPECT_EQ(ed().ToolState, 0);
         EXPECT_EQ(ed().headless.modifiedShown, 0);
@@ -505,12 +506,12 @@ TEST_F(Frame, EnterIsOkAndEscapeIsCancel)
     QTest::keyClick(d->editor->txtConst(), Qt::Key_Escape);
     settle();
     EXPECT_TRUE(d.isNull());
-    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(prog().ProgLength, 1);
     d = open();
     QTest::keyClick(d->editor->txtConst(), Qt::Key_Return);
     settle();
     EXPECT_TRUE(d.isNull());
-    EXPECT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(prog().ProgLength, 2);
 }
 
 TEST_F(Frame, NewModeOkCommits)
@@ -521,21 +522,21 @@ TEST_F(Frame, NewModeOkCommits)
     EXPECT_EQ(d->cmdCancel()->text(), QStringLiteral("Cancelar"));
     QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
     settle();
-    ASSERT_EQ(ed().ProgLength, 2);
-    EXPECT_EQ(ed().ProgGrafos[1].Type, Calculo);
-    EXPECT_EQ(ed().ProgGrafos[1].Arg2, 7);
+    ASSERT_EQ(prog().ProgLength, 2);
+    EXPECT_EQ(prog().ProgGrafos[1].Type, Calculo);
+    EXPECT_EQ(prog().ProgGrafos[1].Arg2, 7);
 }
 
 TEST_F(Frame, StructureRefusalClosesTheDialogAllTheSame)
 {
-    ed().ProgGrafos[1].Type = Saltos;
-    ed().ProgGrafos[1].Subtype = SaltarEtiqueta;
-    ed().ProgLength = 2;
+    prog().ProgGrafos[1].Type = Saltos;
+    prog().ProgGrafos[1].Subtype = SaltarEtiqueta;
+    prog().ProgLength = 2;
     QPointer<ConstantDialog> d = open();
     QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(d.isNull());
-    EXPECT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(prog().ProgLength, 2);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error: Uso Invalido de Estructura"));
 }

@@ -1,15 +1,17 @@
 // Building a program in the real workspace: palettes from the tool buttons, the motor
 // dialog's OK, "Modificar" and the palettes' refusals.
-#include "editor/formmain.h"
+#include "editor/win/formmain.h"
 #include "editor/grid.h"
-#include "editor/mdiform1.h"
+#include "app/frame.h"
+#include "editor/win/mdiform1.h"
 #include "editor/model.h"
+#include "program/panels.h"
 #include "editor/renderer.h"
 
-#include "blocks/blockdialog.h"
-#include "blocks/formmotoresbasico.h"
+#include "blocks/win/blockdialog.h"
+#include "blocks/win/formmotoresbasico.h"
 #include "blocks/kinds.h"
-#include "blocks/paletteform.h"
+#include "blocks/win/paletteform.h"
 #include "blocks/palettes.h"
 #include "pictures/imagelist.h"
 
@@ -30,6 +32,7 @@
 #include <memory>
 
 using namespace editor;
+using namespace program;
 using testing_support::ScriptedMessages;
 using testing_support::TempProgramFolder;
 
@@ -40,7 +43,7 @@ protected:
     void SetUp() override
     {
         resetEditorState();
-        frame = std::make_unique<MDIForm1>();
+        frame = app::createFrame();
         ed().Config.ShowEmptyIcons = false;
         frame->resize(1000, 700);
         frame->show();
@@ -144,8 +147,8 @@ TEST_F(BlocksFlow, AvanzarForBothMotorsThenModifiedToMotorAOnly)
 
     // The workspace is active again and shows the block.
     EXPECT_EQ(active(), frame->formMainWindow());
-    ASSERT_EQ(s.ProgLength, 2);
-    EXPECT_EQ(s.ProgGrafos[1].Variant, MotoresAB);
+    ASSERT_EQ(prog().ProgLength, 2);
+    EXPECT_EQ(prog().ProgGrafos[1].Variant, MotoresAB);
     EXPECT_FALSE(s.PendingRefresh);
     const QImage drawn = w->cell(1)->pixmap().toImage();
     EXPECT_FALSE(drawn.isNull());
@@ -153,7 +156,7 @@ TEST_F(BlocksFlow, AvanzarForBothMotorsThenModifiedToMotorAOnly)
     EXPECT_EQ(w->cell(1)->toolTip(), QStringLiteral("Encender Motor(es) para Avanzar [0]"));
     EXPECT_EQ(w->lblTwo(1)->text(), QStringLiteral("AB"));
     EXPECT_FALSE(w->lblTwo(1)->isHidden());
-    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  2/ 2"));
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  2/ 2"));
 
     modify(1);
     d = motorDialog();
@@ -169,9 +172,9 @@ TEST_F(BlocksFlow, AvanzarForBothMotorsThenModifiedToMotorAOnly)
     QTest::mouseClick(d->chkMotor(1), Qt::LeftButton, {}, QPoint(6, d->chkMotor(1)->height() / 2));
     ok(d);
 
-    EXPECT_EQ(s.ProgLength, 2);
-    EXPECT_EQ(s.ProgGrafos[1].Variant, MotorSoloA);
-    EXPECT_EQ(s.ProgGrafos[1].Text, QStringLiteral("A-"));
+    EXPECT_EQ(prog().ProgLength, 2);
+    EXPECT_EQ(prog().ProgGrafos[1].Variant, MotorSoloA);
+    EXPECT_EQ(prog().ProgGrafos[1].Text, QStringLiteral("A-"));
     EXPECT_EQ(w->lblTwo(1)->text(), QStringLiteral("A-"));
     EXPECT_EQ(w->cell(1)->toolTip(), QStringLiteral("Encender Motor(es) para Avanzar [0]"));
     EXPECT_FALSE(w->cell(1)->pixmap().isNull());
@@ -205,7 +208,7 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
         fresh(&c == cases);
         EditorState &s = ed();
         commit(c.type, c.subtype, c.variant, c.text);
-        const GrafoRecord before = s.ProgGrafos[1];
+        const GrafoRecord before = prog().ProgGrafos[1];
         blocks::QuickHelpPhrase() = QStringLiteral("previa");
         msgs.answer(common::MsgAnswer::Cancel);
         modify(1);
@@ -233,9 +236,9 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
             EXPECT_FALSE(marked(1));
             EXPECT_EQ(active(), frame->formMainWindow());
         }
-        EXPECT_EQ(s.ProgGrafos[1].Variant, before.Variant);
-        EXPECT_EQ(s.ProgGrafos[1].Text, before.Text);
-        EXPECT_EQ(s.ProgLength, 2);
+        EXPECT_EQ(prog().ProgGrafos[1].Variant, before.Variant);
+        EXPECT_EQ(prog().ProgGrafos[1].Text, before.Text);
+        EXPECT_EQ(prog().ProgLength, 2);
         msgs.shown.clear();
     }
 }
@@ -272,7 +275,7 @@ TEST_F(BlocksFlow, RefusalsOfThePalettes)
         fresh(&c == cases);
         EditorState &s = ed();
         if (c.subroutine) {
-            s.SubroutineCount = 1;
+            prog().SubroutineCount = 1;
             s.Grid.tabs[1] = {true, QStringLiteral("Sub1"), false};
             s.Grid.touch(kTabsChanged);
             QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
@@ -280,7 +283,7 @@ TEST_F(BlocksFlow, RefusalsOfThePalettes)
         }
         if (c.jumpFirst)
             commit(Saltos, SaltarEtiqueta, 10, "Lejos");
-        const int length = sheetLength(s.ActiveSheet);
+        const int length = sheetLength(prog().ActiveSheet);
         QPointer<blocks::BlockPalette> p = pressTool(c.palette);
         ASSERT_NE(p, nullptr);
         clickCell(p, c.cell);
@@ -296,7 +299,7 @@ TEST_F(BlocksFlow, RefusalsOfThePalettes)
         EXPECT_EQ(msgs.shown[0].title, c.title);
         EXPECT_EQ(msgs.shown[0].text, c.text);
         EXPECT_EQ(msgs.shown[0].icon, c.icon);
-        EXPECT_EQ(sheetLength(s.ActiveSheet), length);
+        EXPECT_EQ(sheetLength(prog().ActiveSheet), length);
         EXPECT_EQ(active(), frame->formMainWindow());
         EXPECT_TRUE(w->cell(length)->toolTip().isEmpty());
         msgs.shown.clear();
@@ -333,7 +336,7 @@ TEST_F(BlocksFlow, PalettesFromTheToolButtonsStandBesideThemAndClose)
         for (int i = 0; i < blocks::kPaletteCount; ++i)
             EXPECT_TRUE(toolShows(i, blocks::kToolReleased)) << i;
     }
-    EXPECT_EQ(s.ProgLength, 1);
+    EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(s.GrafoBuffer.Type, 0);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

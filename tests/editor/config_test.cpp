@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace editor;
+using namespace program;
 
 namespace {
 

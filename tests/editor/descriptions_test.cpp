@@ -9,6 +9,7 @@
 #include <tuple>
 
 using namespace editor;
+using namespace program;
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
     void TearDown() override { setCodeSizeLookup({}); }
     QString describe(const Case &c)
     {
-        ed().Settings.SetLuz = uint8_t(c.setLuz);
+        prog().Settings.SetLuz = uint8_t(c.setLuz);
         const std::map<Key, int> sizes = c.sizes;
         setCodeSizeLookup([sizes](int t, int s, int v) {
             const auto it = sizes.find({t, s, v});

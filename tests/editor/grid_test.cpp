@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace editor;
+using namespace program;
 using testing_support::ScriptedMessages;
 
 namespace {
@@ -115,7 +116,7 @@ TEST_F(Grid, AppendsFillTheGridThenScrollIt)
     EditorState &s = ed();
     EXPECT_TRUE(drawn(0));
     EXPECT_EQ(s.Grid.cells[0].toolTip, QStringLiteral("Inicio del Programa  [4]"));
-    EXPECT_EQ(s.ProgGrafos[0].ImageIndex, 1);
+    EXPECT_EQ(prog().ProgGrafos[0].ImageIndex, 1);
     appendWaits(27);
     for (int c = 0; c < 28; ++c)
         EXPECT_TRUE(drawn(c)) << c;
@@ -142,17 +143,17 @@ TEST_F(Grid, AppendingWhileScrolledUpDrawsTheNewBlockAtTheEnd)
     appendWaits(34); // 35 blocks
     view.setScrollValue(0); // the user looks at the top of the sheet
     EXPECT_EQ(s.ScrollOffset[0], 0);
-    const int16_t olderPicture = s.ProgGrafos[28].ImageIndex;
+    const int16_t olderPicture = prog().ProgGrafos[28].ImageIndex;
     append(13, 10, 10, 99);
-    EXPECT_EQ(s.ProgLength, 36);
+    EXPECT_EQ(prog().ProgLength, 36);
     EXPECT_EQ(s.ScrollOffset[0], 14);
     EXPECT_EQ(view.scrollValue(), 2);
     EXPECT_EQ(view.scrollMax(), 2);
     EXPECT_EQ(s.SheetCursor[0], 22);
-    EXPECT_EQ(s.ProgGrafos[35].ImageIndex, 36);
-    EXPECT_EQ(s.ProgGrafos[28].ImageIndex, olderPicture);
+    EXPECT_EQ(prog().ProgGrafos[35].ImageIndex, 36);
+    EXPECT_EQ(prog().ProgGrafos[28].ImageIndex, olderPicture);
     EXPECT_EQ(s.Grid.cells[21].toolTip, QStringLiteral("Demora de 99 Segundos [4]"));
-    EXPECT_EQ(s.Grid.cells[0].toolTip, s.ProgGrafos[14].Description);
+    EXPECT_EQ(s.Grid.cells[0].toolTip, prog().ProgGrafos[14].Description);
     EXPECT_EQ(s.Grid.rows[0], 3);
 
     // Scrolled up without the grid having to move.
@@ -174,7 +175,7 @@ TEST_F(Grid, SeparatorsAndModificationsUseNoStorePosition)
     for (int i = 0; i < 100; ++i) {
         s.NewMode = false;
         s.SelectedCell = 2;
-        s.GrafoBuffer = s.ProgGrafos[2];
+        s.GrafoBuffer = prog().ProgGrafos[2];
         s.GrafoBuffer.Arg2 = int16_t(i);
         CommitGrafo();
     }
@@ -197,8 +198,8 @@ TEST_F(Grid, StoreWarningAndCapacity)
     appendWaits(1);
     ASSERT_EQ(msgs.shown.size(), 2);
     EXPECT_EQ(msgs.shown[1].text, QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"));
-    EXPECT_EQ(s.ProgLength, 600);
-    EXPECT_EQ(s.ProgGrafos[599].ImageIndex, 0);
+    EXPECT_EQ(prog().ProgLength, 600);
+    EXPECT_EQ(prog().ProgGrafos[599].ImageIndex, 0);
 }
 
 TEST_F(Grid, NoCodeWarningsExceptDuringARedraw)
@@ -219,9 +220,9 @@ TEST_F(Grid, SheetSwitchAndClicks)
 {
     EditorState &s = ed();
     appendWaits(40);
-    s.SubroutineCount = 1;
+    prog().SubroutineCount = 1;
     SelectSheet(1);
-    EXPECT_EQ(s.ActiveSheet, 1);
+    EXPECT_EQ(prog().ActiveSheet, 1);
     EXPECT_TRUE(s.Grid.tabs[1].selected);
     EXPECT_FALSE(s.Grid.tabs[0].selected);
     EXPECT_EQ(view.scrollMax(), 0);
@@ -233,14 +234,14 @@ TEST_F(Grid, SheetSwitchAndClicks)
     SelectSheet(0);
     EXPECT_EQ(view.scrollMax(), 2);
     EXPECT_EQ(view.scrollValue(), 2);
-    EXPECT_EQ(s.Grid.cells[0].toolTip, s.ProgGrafos[14].Description);
+    EXPECT_EQ(s.Grid.cells[0].toolTip, prog().ProgGrafos[14].Description);
     EXPECT_EQ(CellClick(0), CellAction::BlockMenu); // cell 0 of a scrolled view
     view.setScrollValue(0);
     EXPECT_EQ(CellClick(0), CellAction::StartDialog);
     EXPECT_EQ(CellClick(27), CellAction::BlockMenu);
 
     // A long sheet seen at its very end reads no record past the sheet.
-    s.ProgLength = 600;
+    prog().ProgLength = 600;
     s.ScrollOffset[0] = 595;
     EXPECT_EQ(CellClick(27), CellAction::Nothing);
     RedrawGrid();

@@ -1,4 +1,5 @@
 // The frame's commands against a host that records what they reach.
+#include "program/panels.h"
 #include "editor/menus.h"
 
 #include "editor/model.h"
@@ -9,6 +10,7 @@
 #include <set>
 
 using namespace editor;
+using namespace program;
 using C = Command;
 
 namespace {
@@ -80,7 +82,7 @@ protected:
     void SetUp() override
     {
         resetEditorState();
-        ed().Panels.set(2, QStringLiteral("Ladrillo: K3"));
+        program::setBrickPanel(QStringLiteral("Ladrillo: K3"));
     }
     testing_support::RecordingDocuments docs;
     testing_support::TempProgramFolder folder;
@@ -134,7 +136,7 @@ TEST_F(Commands, EachCommandReachesItsOperations)
             c.arrange(host);
         runCommand(c.command, host);
         EXPECT_EQ(host.log, c.log);
-        EXPECT_EQ(ed().Panels.text[2], c.panel2);
+        EXPECT_EQ(program::panels().text[2], c.panel2);
     }
     EXPECT_TRUE(docs.opened.isEmpty());
 }
@@ -176,7 +178,7 @@ TEST_F(Commands, LinkGuardSilencesExactlyTheGuardedCommands)
         ed().PendingRefresh = true;
         runCommand(command, host);
         EXPECT_TRUE(host.log.isEmpty()) << host.log.join(' ').toStdString();
-        EXPECT_EQ(ed().Panels.text[2], QStringLiteral("Ladrillo: K3"));
+        EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: K3"));
         EXPECT_TRUE(ed().PendingRefresh);
     }
     // The menu's compile is not guarded.

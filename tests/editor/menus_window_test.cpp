@@ -1,7 +1,9 @@
 // The frame's menus and toolbar as the user sees them, and a build from the menu on
 // the simulated brick.
-#include "editor/formmain.h"
-#include "editor/mdiform1.h"
+#include "editor/win/formmain.h"
+#include "app/frame.h"
+#include "app/libraryloader.h"
+#include "editor/win/mdiform1.h"
 #include "editor/model.h"
 #include "editor/programfile.h"
 
@@ -10,7 +12,7 @@
 #include "link/link.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
-#include "toolchain/formscreencompi.h"
+#include "toolchain/win/formscreencompi.h"
 #include "toolchain/library.h"
 #include "toolchain/pipeline_fakes.h"
 #include "toolchain/state.h"
@@ -31,6 +33,7 @@
 #include <optional>
 
 using namespace editor;
+using namespace program;
 
 namespace {
 
@@ -72,7 +75,7 @@ protected:
     {
         resetEditorState();
         brick::resetLinkState();
-        frame = std::make_unique<MDIForm1>();
+        frame = app::createFrame();
     }
     void TearDown() override
     {
@@ -256,7 +259,7 @@ TEST_F(FrameMenus, ClicksReachTheirCommands)
         return false;
     });
     int modified = 0;
-    frame->setGrafoModify([&] { ++modified; });
+    frame->setWindows({{}, {}, {{Command::GrafoModify, [&] { ++modified; }}}});
 
     frame->toolbarButton(3)->trigger();
     frame->menuAction(QStringLiteral("mnuFileGuardar"))->trigger();
@@ -295,18 +298,18 @@ protected:
         toolchain::resetToolchainState();
         toolchain::resetPipelineState();
         FrameMenus::SetUp();
+        app::installLibraryLoader(); // descriptions quote the loaded library's code sizes
         ASSERT_FALSE(toolchain::LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         for (int i = 0; i < 4; ++i)
-            ed().ProgGrafos[i].Type = 10;
+            prog().ProgGrafos[i].Type = 10;
         gen.text = [](const GrafoRecord &, int16_t) {
             return QByteArray("    MFWD 6\r\n    WAITD 10\r\n    MOFF 6\r\n");
         };
-        toolchain::setBuildSeams({&gen, nullptr, {}});
+        toolchain::buildSeams().generator = &gen;
         frame->resize(1000, 700);
     }
     void TearDown() override
     {
-        toolchain::setBuildSeams({});
         FrameMenus::TearDown();
         sim.reset();
     }
@@ -373,7 +376,7 @@ TEST_F(BuildFromMenu, SwitchingOffShowsTheLinkClosed)
 TEST_F(BuildFromMenu, RunOnALinkThatIsGoneSaysSo)
 {
     // Automatic connection shows the link on without opening it.
-    ed().AutoConnect = true;
+    prog().AutoConnect = true;
     bool shown = false;
     brick::ConnectTool(shown);
     ASSERT_TRUE(brick::ls().BrickLinkOn);
@@ -406,7 +409,7 @@ TEST_F(FrameMenus, OpenGreysTheHelpOnceAProgramIsRead)
 
 TEST_F(BuildFromMenu, MotorBlocksThroughTheRealGeneratorReachTheBrick)
 {
-    toolchain::setBuildSeams({}); // the generator over the loaded library
+    toolchain::buildSeams().generator = nullptr; // the generator over the loaded library
     ResetProgramModel();
     for (auto [subtype, variant] : {std::pair{MotorAvanzar, MotoresAB}, std::pair{MotorRetroceder, MotorSoloA},
                                     std::pair{MotorApagar, MotoresAB}}) {
@@ -419,7 +422,7 @@ TEST_F(BuildFromMenu, MotorBlocksThroughTheRealGeneratorReachTheBrick)
         ed().NewMode = true;
         CommitGrafo();
     }
-    ASSERT_EQ(ed().ProgLength, 4);
+    ASSERT_EQ(prog().ProgLength, 4);
     sim->addBrick();
     frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
     ASSERT_TRUE(brick::ls().BrickLinkOn);

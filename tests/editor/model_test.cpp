@@ -1,10 +1,12 @@
 #include "editor/model.h"
+#include "program/panels.h"
 
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
 using namespace editor;
+using namespace program;
 using testing_support::ScriptedMessages;
 
 namespace {
@@ -42,20 +44,20 @@ GrafoRecord block(uint8_t type, uint8_t subtype)
 TEST_F(Model, NewProgramHoldsOnlyTheStartBlock)
 {
     EditorState &s = ed();
-    EXPECT_EQ(s.ProgLength, 1);
+    EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(s.SheetCursor[0], 1);
-    EXPECT_EQ(s.LabelNames[0][0].Name, QStringLiteral("Inicio"));
-    EXPECT_EQ(s.LabelCount[0], 1);
-    EXPECT_TRUE(s.ProgGrafos[0].is(Saltos, InicioPrograma));
-    EXPECT_EQ(s.ProgGrafos[0].Variant, InicioNormal);
-    EXPECT_EQ(s.ProgGrafos[0].Text, QStringLiteral("Inicio"));
-    EXPECT_EQ(s.ProgGrafos[1].Type, Vacio);
+    EXPECT_EQ(prog().LabelNames[0][0].Name, QStringLiteral("Inicio"));
+    EXPECT_EQ(prog().LabelCount[0], 1);
+    EXPECT_TRUE(prog().ProgGrafos[0].is(Saltos, InicioPrograma));
+    EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioNormal);
+    EXPECT_EQ(prog().ProgGrafos[0].Text, QStringLiteral("Inicio"));
+    EXPECT_EQ(prog().ProgGrafos[1].Type, Vacio);
     EXPECT_TRUE(s.NewMode);
     EXPECT_TRUE(s.PendingRefresh);
     EXPECT_FALSE(s.ProgramChanged);
     EXPECT_EQ(s.ToolState, 1);
     RefreshPanelObjects();
-    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  1/ 1"));
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  1/ 1"));
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
@@ -90,13 +92,13 @@ TEST_F(Model, AppendArithmeticAndScrolling)
             ++have;
         }
         SCOPED_TRACE(st.blocks);
-        EXPECT_EQ(ed().ProgLength, st.blocks);
+        EXPECT_EQ(prog().ProgLength, st.blocks);
         EXPECT_EQ(ed().SheetCursor[0], st.cursor);
         EXPECT_EQ(ed().ScrollOffset[0], st.offset);
         EXPECT_EQ(ed().View->scrollMax(), st.scrollMax);
         EXPECT_EQ(ed().SheetScrollMax[0], st.scrollMax);
         // The model's relation between length and view.
-        EXPECT_EQ(ed().SheetScrollMax[0] * 7 + ed().SheetCursor[0], ed().ProgLength);
+        EXPECT_EQ(ed().SheetScrollMax[0] * 7 + ed().SheetCursor[0], prog().ProgLength);
     }
     EXPECT_EQ(ed().headless.gridRowsScrolled, 11);
     EXPECT_EQ(ed().View->scrollValue(), 11);
@@ -107,20 +109,20 @@ TEST_F(Model, AppendOnlyInAppendMode)
     ed().NewMode = false;
     ed().GrafoBuffer.Type = Esperas;
     EXPECT_FALSE(AppendGrafo());
-    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(prog().ProgLength, 1);
 }
 
 TEST_F(Model, AppendToASubroutineSheet)
 {
     EditorState &s = ed();
-    s.ActiveSheet = 2;
+    prog().ActiveSheet = 2;
     commit(Esperas, EsperaSegundos); // first block: compared with an empty record
-    EXPECT_EQ(s.SubLength[2], 1);
-    EXPECT_EQ(s.SubGrafos[2][0].Type, Esperas);
-    EXPECT_EQ(s.ProgLength, 1);
+    EXPECT_EQ(prog().SubLength[2], 1);
+    EXPECT_EQ(prog().SubGrafos[2][0].Type, Esperas);
+    EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(s.SheetCursor[2], 1);
     RefreshPanelObjects();
-    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  1/ 2"));
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  1/ 2"));
 }
 
 TEST_F(Model, FullSheetRefusesFurtherBlocks)
@@ -130,7 +132,7 @@ TEST_F(Model, FullSheetRefusesFurtherBlocks)
         resetEditorState();
         ResetProgramModel();
         ScriptedMessages local;
-        ed().ActiveSheet = static_cast<uint8_t>(c.sheet);
+        prog().ActiveSheet = static_cast<uint8_t>(c.sheet);
         while (sheetLength(c.sheet) < c.capacity)
             commit(Esperas, EsperaSegundos);
         EXPECT_TRUE(local.shown.isEmpty());
@@ -175,7 +177,7 @@ TEST_F(Model, StructureCheck)
     };
     for (const Case &c : cases) {
         ScriptedMessages local;
-        ed().NoSintaxis = c.noSintaxis ? 1 : 0;
+        prog().NoSintaxis = c.noSintaxis ? 1 : 0;
         ed().MidEditMode = c.midEdit;
         ed().GrafoBuffer = c.next;
         SCOPED_TRACE(testing::Message() << int(c.previous.Type) << "/" << int(c.previous.Subtype) << " then "
@@ -198,7 +200,7 @@ TEST_F(Model, RefusedCommitStillMarksCommitAndChange)
     ed().CommitDone = false;
     ed().ProgramChanged = false;
     commit(Esperas, EsperaSegundos);
-    EXPECT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(prog().ProgLength, 2);
     EXPECT_TRUE(ed().CommitDone);
     EXPECT_TRUE(ed().ProgramChanged);
     EXPECT_EQ(msgs.shown.size(), 1);
@@ -214,21 +216,21 @@ TEST_F(Model, ModifyStoresInPlaceButNeverTheStartBlock)
     s.SelectedCell = 2;
     s.GrafoBuffer = block(Calculo, CalcMas);
     CommitGrafo();
-    EXPECT_EQ(s.ProgGrafos[2].Type, Calculo);
-    EXPECT_EQ(s.ProgLength, 3);
+    EXPECT_EQ(prog().ProgGrafos[2].Type, Calculo);
+    EXPECT_EQ(prog().ProgLength, 3);
     EXPECT_EQ(s.headless.modifiedShown, 1);
 
     s.SelectedCell = 0;
     s.GrafoBuffer = block(Calculo, CalcMenos);
     CommitGrafo();
-    EXPECT_TRUE(s.ProgGrafos[0].is(Saltos, InicioPrograma));
+    EXPECT_TRUE(prog().ProgGrafos[0].is(Saltos, InicioPrograma));
     EXPECT_EQ(s.headless.modifiedShown, 2); // the cell is redrawn all the same
 
-    s.ActiveSheet = 1;
+    prog().ActiveSheet = 1;
     s.SelectedCell = 0;
     s.GrafoBuffer = block(Saltos, InicioSubrutina);
     CommitGrafo();
-    EXPECT_TRUE(s.SubGrafos[1][0].is(Saltos, InicioSubrutina));
+    EXPECT_TRUE(prog().SubGrafos[1][0].is(Saltos, InicioSubrutina));
 }
 
 TEST(Names, SanitizeReplacesBlanksColonsAndCommas)

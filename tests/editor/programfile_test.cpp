@@ -1,6 +1,7 @@
 #include "editor/descriptions.h"
 #include "editor/grid.h"
 #include "editor/model.h"
+#include "program/panels.h"
 #include "editor/programfile.h"
 
 #include "common/textfile.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace editor;
+using namespace program;
 using common::MsgAnswer;
 using testing_support::FakeFileChooser;
 using testing_support::fixture;
@@ -154,8 +156,8 @@ TEST(FileNames, ExtensionAndPlainNames)
 TEST_F(ProgramFiles, TheStartBlockAloneIsOneRecord)
 {
     EXPECT_EQ(serializeProgram(), fixtureBytes("start_only.gtf"));
-    ed().Settings.AppID = 5;
-    ed().Settings.SetLuz = 250;
+    prog().Settings.AppID = 5;
+    prog().Settings.SetLuz = 250;
     const QByteArray saved = saveAs(folder.file("uno"));
     EXPECT_EQ(saved.size(), 92);
     EXPECT_TRUE(QFile::exists(folder.file("uno.gtf")));
@@ -163,23 +165,23 @@ TEST_F(ProgramFiles, TheStartBlockAloneIsOneRecord)
     ed().View = &view;
     ResetProgramModel();
     ASSERT_TRUE(open(folder.file("uno.gtf")));
-    EXPECT_EQ(ed().Settings.AppID, 5);
-    EXPECT_EQ(ed().Settings.SetLuz, 250);
-    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(prog().Settings.AppID, 5);
+    EXPECT_EQ(prog().Settings.SetLuz, 250);
+    EXPECT_EQ(prog().ProgLength, 1);
 }
 
 TEST_F(ProgramFiles, MainAndTwoSubroutines)
 {
     ASSERT_TRUE(open(fixture("programs/main_and_two_subs.gtf")));
     EditorState &s = ed();
-    EXPECT_EQ(s.ProgLength, 130);
-    EXPECT_EQ(s.SubLength[1], 5);
-    EXPECT_EQ(s.SubLength[2], 5);
-    EXPECT_EQ(s.SubroutineCount, 2);
-    EXPECT_EQ(s.ActiveSheet, 0);
-    EXPECT_EQ(s.SubroutineNames[1].Name, QStringLiteral("Giro"));
-    EXPECT_EQ(s.LabelNames[2][0].Name, QStringLiteral("Luces"));
-    EXPECT_EQ(s.LabelCount[2], 1);
+    EXPECT_EQ(prog().ProgLength, 130);
+    EXPECT_EQ(prog().SubLength[1], 5);
+    EXPECT_EQ(prog().SubLength[2], 5);
+    EXPECT_EQ(prog().SubroutineCount, 2);
+    EXPECT_EQ(prog().ActiveSheet, 0);
+    EXPECT_EQ(prog().SubroutineNames[1].Name, QStringLiteral("Giro"));
+    EXPECT_EQ(prog().LabelNames[2][0].Name, QStringLiteral("Luces"));
+    EXPECT_EQ(prog().LabelCount[2], 1);
     EXPECT_TRUE(s.Grid.tabs[1].visible);
     EXPECT_EQ(s.Grid.tabs[2].caption, QStringLiteral("Luces"));
     EXPECT_FALSE(s.Grid.tabs[3].visible);
@@ -196,7 +198,7 @@ TEST_F(ProgramFiles, MainAndTwoSubroutines)
     EXPECT_EQ(view.scrollMax(), 15);
     EXPECT_EQ(view.scrollValue(), 15);
     EXPECT_EQ(s.Grid.rows[0], 16);
-    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  130/ 140"));
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  130/ 140"));
     // Written again, byte for byte the same.
     EXPECT_EQ(saveAs(folder.file("again.gtf")), fixtureBytes("main_and_two_subs.gtf"));
 }
@@ -209,17 +211,17 @@ TEST_F(ProgramFiles, EveryProgramWrittenReadsBackIdentical)
     append(17, 12, 10, 0, 0, "fin");
     append(17, 11, 10, 0, 0, "fin");
     append(100, 0);
-    ed().ProgGrafos[3].Payload[5] = 0x00;
-    ed().ProgGrafos[3].Payload[6] = 0xFF;
-    ed().ActiveSheet = 1;
-    ed().SubroutineCount = 1;
+    prog().ProgGrafos[3].Payload[5] = 0x00;
+    prog().ProgGrafos[3].Payload[6] = 0xFF;
+    prog().ActiveSheet = 1;
+    prog().SubroutineCount = 1;
     append(17, 13, 10, 0, 0, "Sub_1");
     for (int i = 0; i < 30; ++i)
         append(13, 11, 10, i);
     append(17, 15);
-    ed().ActiveSheet = 0;
-    ed().Settings.MotNameRG = QString::fromUtf8("Señor");
-    ed().Settings.SenseTO = 2500;
+    prog().ActiveSheet = 0;
+    prog().Settings.MotNameRG = QString::fromUtf8("Señor");
+    prog().Settings.SenseTO = 2500;
     const QByteArray first = saveAs(folder.file("a.gtf"));
     EXPECT_EQ(first.size(), 92 * (6 + 1 + 32));
     for (const QByteArray &b : {first, fixtureBytes("texts.gtf")}) {
@@ -244,12 +246,12 @@ TEST_F(ProgramFiles, WhatAFullSheetWrites)
     GrafoRecord wait;
     wait.Type = 13; wait.Subtype = 10;
     for (int i = 1; i < kMainRecords; ++i)
-        s.ProgGrafos[i] = wait;
+        prog().ProgGrafos[i] = wait;
     GrafoRecord subStart;
     subStart.Type = 17; subStart.Subtype = 13; subStart.Text = "S";
-    s.SubGrafos[1][0] = subStart;
+    prog().SubGrafos[1][0] = subStart;
     for (int i = 1; i < kSubRecords; ++i)
-        s.SubGrafos[1][i] = wait;
+        prog().SubGrafos[1][i] = wait;
     const QByteArray b = serializeProgram();
     EXPECT_EQ(b.size(), 92 * (600 + 128));
     // A file of full sheets reads back whole, subroutine included.
@@ -279,7 +281,7 @@ TEST_F(ProgramFiles, RefusedFilesLeaveTheProgramAsItWas)
         ASSERT_EQ(msgs.shown.size(), 1);
         EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
         EXPECT_EQ(serializeProgram(), before);
-        EXPECT_EQ(ed().ProgLength, 3);
+        EXPECT_EQ(prog().ProgLength, 3);
         EXPECT_EQ(ed().NextBufferImage, pictures);
         EXPECT_EQ(ed().ProgramTitle, QStringLiteral("Actual.gtf"));
         EXPECT_FALSE(QFile::exists(folder.file("missing.gtf")));
@@ -289,16 +291,16 @@ TEST_F(ProgramFiles, RefusedFilesLeaveTheProgramAsItWas)
 TEST_F(ProgramFiles, AcceptedEdgesOfTheChecks)
 {
     ASSERT_TRUE(open(fixture("programs/labels_at_limit.gtf")));
-    EXPECT_EQ(ed().LabelCount[0], 201);
+    EXPECT_EQ(prog().LabelCount[0], 201);
     ASSERT_TRUE(open(fixture("programs/trailing_partial.gtf")));
-    EXPECT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(prog().ProgLength, 2);
     ASSERT_TRUE(open(fixture("programs/texts.gtf")));
-    EXPECT_EQ(ed().ProgGrafos[1].Text, QStringLiteral("ab"));
-    EXPECT_EQ(ed().ProgGrafos[2].Text, QStringLiteral("abcdefghij"));
-    EXPECT_EQ(ed().LabelNames[0][1].Name, QStringLiteral("ab"));
+    EXPECT_EQ(prog().ProgGrafos[1].Text, QStringLiteral("ab"));
+    EXPECT_EQ(prog().ProgGrafos[2].Text, QStringLiteral("abcdefghij"));
+    EXPECT_EQ(prog().LabelNames[0][1].Name, QStringLiteral("ab"));
     const QString sent = QString::fromUtf8("Enviar Texto: Señal") + QChar(0) + QChar(0xFF) + QChar(0x20AC) +
                          QStringLiteral(" [4]");
-    EXPECT_EQ(ed().ProgGrafos[3].Description, sent);
+    EXPECT_EQ(prog().ProgGrafos[3].Description, sent);
 }
 
 TEST_F(ProgramFiles, DamagedCodesShowBlankCellsWithoutWarnings)
@@ -306,13 +308,13 @@ TEST_F(ProgramFiles, DamagedCodesShowBlankCellsWithoutWarnings)
     ed().Config.ShowEmptyIcons = true;
     ASSERT_TRUE(open(fixture("programs/damaged_codes.gtf")));
     EXPECT_TRUE(msgs.shown.isEmpty());
-    EXPECT_EQ(ed().ProgLength, 5);
+    EXPECT_EQ(prog().ProgLength, 5);
     for (int c = 1; c <= 4; ++c) {
-        EXPECT_EQ(ed().ProgGrafos[c].ImageIndex, 0) << c;
+        EXPECT_EQ(prog().ProgGrafos[c].ImageIndex, 0) << c;
         EXPECT_TRUE(ed().Grid.cells[c].picture.isNull()) << c;
         EXPECT_FALSE(ed().Grid.cells[c].one.visible || ed().Grid.cells[c].two.visible) << c;
     }
-    EXPECT_EQ(ed().ProgGrafos[2].Description, QStringLiteral("")); // 13/40/10: no text, no suffix
+    EXPECT_EQ(prog().ProgGrafos[2].Description, QStringLiteral("")); // 13/40/10: no text, no suffix
 }
 
 TEST_F(ProgramFiles, TheSaveQuestion)
@@ -343,7 +345,7 @@ TEST_F(ProgramFiles, TheSaveQuestion)
             dialogs.result(c.saveTo);
         dialogs.result(fixture("programs/start_only.gtf"));
         EXPECT_EQ(OpenProgram(QString()), c.opens);
-        EXPECT_EQ(ed().ProgLength, c.opens ? 1 : 2);
+        EXPECT_EQ(prog().ProgLength, c.opens ? 1 : 2);
         EXPECT_EQ(ed().ProgramChanged, !c.opens);
         ASSERT_FALSE(answers.shown.isEmpty());
         EXPECT_EQ(answers.shown[0].text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
@@ -401,7 +403,7 @@ TEST_F(ProgramFiles, NamesFromTheExampleList)
         msgs.shown.clear();
         EXPECT_FALSE(OpenProgram(QString::fromUtf8(name)));
         EXPECT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(ed().ProgLength, 2);
+        EXPECT_EQ(prog().ProgLength, 2);
     }
 }
 
@@ -412,7 +414,7 @@ TEST_F(ProgramFiles, ACancelledOpenDialogChangesNothing)
     msgs.answer(MsgAnswer::No);
     files.result(std::nullopt);
     EXPECT_FALSE(OpenProgram(QString()));
-    EXPECT_EQ(ed().ProgLength, 2);
+    EXPECT_EQ(prog().ProgLength, 2);
     EXPECT_TRUE(ed().ProgramChanged);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace editor;
+using namespace program;
 
 namespace {
 
@@ -313,7 +314,7 @@ TEST_F(Renderer, LabelRule)
         SCOPED_TRACE(c.what);
         resetEditorState();
         EditorState &s = ed();
-        s.ActiveSheet = uint8_t(c.sheet);
+        prog().ActiveSheet = uint8_t(c.sheet);
         std::vector<GrafoRecord> records = c.before;
         GrafoRecord label = kind(17, 11, 10);
         label.Text = "A";

@@ -1,13 +1,14 @@
 // Start-up with the shipped compile library and the real loader.
-#include "editor/formmain.h"
-#include "editor/formwelcome.h"
-#include "editor/mdiform1.h"
+#include "editor/win/formmain.h"
+#include "editor/win/formwelcome.h"
+#include "app/frame.h"
+#include "editor/win/mdiform1.h"
 #include "editor/model.h"
 
 #include "common/textfile.h"
 #include "link/link.h"
 #include "support/fakes.h"
-#include "toolchain/frameloader.h"
+#include "app/libraryloader.h"
 #include "toolchain/state.h"
 
 #include <QCoreApplication>
@@ -31,10 +32,11 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
     const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
     ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../bin/") + lib),
                             folder.file(lib)));
-    toolchain::FrameLibraryLoader loader;
+    app::FrameLibraryLoader loader;
     editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
     {
-        editor::MDIForm1 frame;
+        const std::unique_ptr<editor::MDIForm1> owner = app::createFrame();
+        editor::MDIForm1 &frame = *owner;
         bool done = false;
         QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
         // The welcome wait runs its own event loop: answer it from a timer.

@@ -1,10 +1,12 @@
-#include "editor/formabout.h"
-#include "editor/formmain.h"
-#include "editor/formmonitorwarning.h"
-#include "editor/formwelcome.h"
-#include "editor/mdiform1.h"
+#include "editor/win/formabout.h"
+#include "editor/win/formmain.h"
+#include "editor/win/formmonitorwarning.h"
+#include "editor/win/formwelcome.h"
+#include "app/frame.h"
+#include "editor/win/mdiform1.h"
 #include "editor/model.h"
-#include "editor/qttranslation.h"
+#include "program/panels.h"
+#include "app/qttranslation.h"
 
 #include "common/textfile.h"
 #include "link/link.h"
@@ -29,6 +31,7 @@
 #include <memory>
 
 using namespace editor;
+using namespace program;
 using common::MsgAnswer;
 using common::MsgIcon;
 using testing_support::FakeLoader;
@@ -76,7 +79,7 @@ protected:
     // start-up is done; `atWelcome` runs once the welcome window is up.
     void start(std::function<void(FormWelcome *)> atWelcome = {})
     {
-        frame = std::make_unique<MDIForm1>();
+        frame = app::createFrame();
         bool done = false;
         QObject::connect(frame.get(), &MDIForm1::startupFinished, [&] { done = true; });
         QTimer poll;
@@ -146,7 +149,7 @@ TEST_F(Startup, EmptyFolderWritesTheDefaultsAndGreets)
     EXPECT_TRUE(frame->formMain()->panel(7)->isHidden());
     EXPECT_EQ(frame->formMain()->panel(7)->text(), QStringLiteral("Cancelar Insertar"));
     EXPECT_FALSE(ed().ProgramChanged);
-    EXPECT_EQ(ed().ProgLength, 1);
+    EXPECT_EQ(prog().ProgLength, 1);
     // The basic interface that the default file records.
     for (int i : {5, 6, 7, 12, 13}) {
         EXPECT_FALSE(frame->toolbarButton(i)->isVisible()) << i;
@@ -328,7 +331,7 @@ TEST_F(Startup, NewProgram)
         });
         ed().ProgramChanged = c.changed;
         ed().ProgramTitle = QStringLiteral("Otro.gtf");
-        ed().Panels.set(4, QString());
+        program::setObjectsPanel(QString());
         if (c.changed)
             msgs.answer(c.answer);
         frame->mnuFileNuevo_Click();
@@ -359,7 +362,7 @@ TEST_F(Startup, NewShowsTheLinkAndTheLibraryAsTheyStand)
     EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
     EXPECT_FALSE(brick::ls().BrickLinkOn);
 
-    ed().AutoConnect = true;
+    prog().AutoConnect = true;
     bool flag = false;
     frame->ConnectTool(flag);
     EXPECT_TRUE(flag);
@@ -368,7 +371,7 @@ TEST_F(Startup, NewShowsTheLinkAndTheLibraryAsTheyStand)
 
 TEST_F(Startup, ToolbarButtonsAndInterfaceMode)
 {
-    frame = std::make_unique<MDIForm1>();
+    frame = app::createFrame();
     struct Button { int index; const char *key, *caption, *tip; };
     const Button buttons[] = {
         {1, "New", "Nuevo", "Comenzar un Nuevo Programa"},
@@ -465,7 +468,7 @@ TEST(About, BannerOfTheLoadedLibraryAndClosing)
 
 TEST(QtTexts, StandardButtonsSpeakSpanish)
 {
-    QTranslator *t = installQtTranslation(*QCoreApplication::instance());
+    QTranslator *t = app::installQtTranslation(*QCoreApplication::instance());
     ASSERT_NE(t, nullptr) << "qtbase_es.qm is not installed";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     QCoreApplication::removeTranslator(t);

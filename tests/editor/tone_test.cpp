@@ -1,8 +1,9 @@
-#include "editor/tone.h"
+#include "program/tone.h"
 
 #include <gtest/gtest.h>
 
-using namespace editor;
+
+using namespace program;
 
 namespace {
 struct ToneCase {

@@ -1,8 +1,10 @@
-#include "editor/formmain.h"
-#include "editor/formsaltoinicioprog.h"
+#include "editor/win/formmain.h"
+#include "editor/win/formsaltoinicioprog.h"
 #include "editor/grid.h"
-#include "editor/mdiform1.h"
+#include "app/frame.h"
+#include "editor/win/mdiform1.h"
 #include "editor/model.h"
+#include "program/panels.h"
 #include "editor/programfile.h"
 
 #include "support/fakes.h"
@@ -18,6 +20,7 @@
 #include <memory>
 
 using namespace editor;
+using namespace program;
 using testing_support::fixture;
 using testing_support::ScriptedMessages;
 using testing_support::TempProgramFolder;
@@ -29,7 +32,7 @@ protected:
     void SetUp() override
     {
         resetEditorState();
-        frame = std::make_unique<MDIForm1>();
+        frame = app::createFrame();
         ed().Config.ShowEmptyIcons = false;
         frame->mnuFileNuevo_Click();
         w = frame->formMain();
@@ -111,27 +114,27 @@ TEST_F(Workspace, SwitchingSheets)
     EditorState &s = ed();
     waits(30);
     // A subroutine as its dialog creates it.
-    s.SubroutineCount = 1;
+    prog().SubroutineCount = 1;
     s.Grid.tabs[1] = {true, QStringLiteral("Sub1"), false};
     s.Grid.touch(kTabsChanged);
     QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
-    EXPECT_EQ(s.ActiveSheet, 1);
+    EXPECT_EQ(prog().ActiveSheet, 1);
     EXPECT_EQ(w->scrbarGrafo()->maximum(), 0);
     EXPECT_TRUE(tip(0).isEmpty());
     commit(17, 13, 10, 0, "Sub1");
     EXPECT_EQ(tip(0), QStringLiteral("Inicio de Subrutina  [0]"));
-    EXPECT_EQ(s.Panels.text[4], QStringLiteral("Objetos:  1/ 32"));
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  1/ 32"));
 
     QTest::mouseClick(w->lblSubTags(0), Qt::LeftButton);
-    EXPECT_EQ(s.ActiveSheet, 0);
+    EXPECT_EQ(prog().ActiveSheet, 0);
     EXPECT_EQ(w->scrbarGrafo()->maximum(), 1);
     EXPECT_EQ(w->scrbarGrafo()->value(), 1);
-    EXPECT_EQ(tip(0), s.ProgGrafos[7].Description);
+    EXPECT_EQ(tip(0), prog().ProgGrafos[7].Description);
 }
 
 TEST_F(Workspace, DoubleClickOnAJumpTagShowsItsLabel)
 {
-    ed().NoSintaxis = 1; // blocks may follow the jump
+    prog().NoSintaxis = 1; // blocks may follow the jump
     commit(17, 12, 10, 0, "Lejos");
     waits(35);
     commit(17, 11, 10, 0, "Lejos"); // record 37, row 5
@@ -140,7 +143,7 @@ TEST_F(Workspace, DoubleClickOnAJumpTagShowsItsLabel)
     QTest::mouseDClick(w->lblTwo(1), Qt::LeftButton);
     EXPECT_EQ(w->scrbarGrafo()->value(), 2);
     EXPECT_EQ(ed().ScrollOffset[0], 14);
-    EXPECT_EQ(tip(37 - 14), ed().ProgGrafos[37].Description);
+    EXPECT_EQ(tip(37 - 14), prog().ProgGrafos[37].Description);
 }
 
 TEST_F(Workspace, TheStartBlockDialog)
@@ -151,7 +154,7 @@ TEST_F(Workspace, TheStartBlockDialog)
     d->findChild<QRadioButton *>(QStringLiteral("optInicio(1)"))->setChecked(true);
     QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     EXPECT_TRUE(d->isHidden());
-    EXPECT_EQ(ed().ProgGrafos[0].Variant, 11);
+    EXPECT_EQ(prog().ProgGrafos[0].Variant, 11);
     EXPECT_EQ(tip(0), QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
     EXPECT_TRUE(ed().ProgramChanged);
 }
@@ -166,7 +169,7 @@ TEST_F(Workspace, ARefusedFileLeavesTheProgramUntouched)
     EXPECT_FALSE(OpenProgram(QString()));
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(ed().ProgLength, 4);
+    EXPECT_EQ(prog().ProgLength, 4);
     EXPECT_EQ(tip(3), before);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
 

@@ -131,7 +131,7 @@ TEST_F(LinkTest, ToggleFails)
 TEST_F(LinkTest, BrickConnectWaitsAndWritesOnlyPanelOne)
 {
     sim->addBrick(0x21);
-    editor::ed().Panels.set(2, QStringLiteral("Ladrillo: Conectando..."));
+    program::setBrickPanel(QStringLiteral("Ladrillo: Conectando..."));
     const uint32_t start = clock.now;
     EXPECT_TRUE(brick::BrickConnect());
     EXPECT_EQ(clock.now - start, 300u + 7u + 400u);
@@ -140,7 +140,7 @@ TEST_F(LinkTest, BrickConnectWaitsAndWritesOnlyPanelOne)
     EXPECT_EQ(ls().BrickModelText, QStringLiteral("K3-Q6 (Azul Cristal)"));
     EXPECT_TRUE(toolbar.captions.empty());
 
-    editor::ed().Panels.set(1, QString());
+    program::setPortPanel(QString());
     sim->log.clear();
     const uint32_t again = clock.now;
     EXPECT_TRUE(brick::BrickConnect()) << "already open";
@@ -206,7 +206,7 @@ TEST_F(LinkTest, ConnectToolStates)
             ASSERT_TRUE(brick::BrickConnect());
             sim->log.clear();
         }
-        editor::ed().AutoConnect = c.autoConnect;
+        program::prog().AutoConnect = c.autoConnect;
         bool requested = c.requested;
         brick::ConnectTool(requested);
         EXPECT_EQ(requested, c.shownOn) << c.caption << ": written back";

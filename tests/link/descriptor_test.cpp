@@ -63,7 +63,8 @@ TEST(HidrawLayer, EnumeratesAndFindsNoBrickHere)
         if (d.vendorId == brick::kBrickVendorId && d.productId == brick::kBrickProductId)
             GTEST_SKIP() << "a brick is plugged in";
 
-    editor::resetEditorState();
+    program::resetProgramState();
+        program::resetPanels();
     brick::resetLinkState();
     testing_support::VirtualClock clock;
     EXPECT_FALSE(brick::BrickConnect());

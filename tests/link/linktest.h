@@ -1,10 +1,12 @@
 #pragma once
 // The fixture of the link tests: a fresh link and editor state, the virtual clock, the
 // simulated brick and a toolbar that records what it is shown.
+#include "program/panels.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
 
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "link/link.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +14,12 @@
 #include <map>
 #include <optional>
 
-struct RecordingToolbar final : brick::ToolbarLinkView {
+// Shows the panels as the frame does.
+struct RecordingToolbar final : brick::LinkDisplay {
     void setButtonPicture(int button, int picture) override { pictures[button] = picture; }
     void setButtonCaption(int button, const QString &caption) override { captions[button] = caption; }
+    void setPortPanel(const QString &text) override { program::setPortPanel(text); }
+    void setBrickPanel(const QString &text) override { program::setBrickPanel(text); }
     std::map<int, int> pictures;
     std::map<int, QString> captions;
 };
@@ -32,15 +37,16 @@ class LinkTest : public ::testing::Test {
 protected:
     LinkTest()
     {
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         brick::resetLinkState();
-        brick::setToolbarLinkView(&toolbar);
+        brick::setLinkDisplay(&toolbar);
         brick::setConnectingViewSource([this] { return &connecting; });
     }
     ~LinkTest() override
     {
         brick::resetLinkState(); // closes the simulated device before the brick goes
-        brick::setToolbarLinkView(nullptr);
+        brick::setLinkDisplay(nullptr);
         brick::setConnectingViewSource(nullptr);
     }
     // A brick identified and open; the log starts after the connection.
@@ -59,7 +65,7 @@ protected:
         ASSERT_TRUE(brick::BrickConnect());
         sim->log.clear();
     }
-    QString panel(int n) const { return editor::ed().Panels.text[size_t(n)]; }
+    QString panel(int n) const { return program::panels().text[size_t(n)]; }
 
     testing_support::VirtualClock clock;
     std::optional<testing_support::SimBrick> sim{std::in_place, &clock};

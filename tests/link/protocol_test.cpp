@@ -1,5 +1,6 @@
 // The commands on the wire: bytes, leftovers, waits, replies; the download; the identity
 // tables; the faults of a lost link.
+#include "program/panels.h"
 #include "linktest.h"
 
 #include <functional>
@@ -240,7 +241,7 @@ void expectLost(const testing_support::SimBrick &sim, int writesBefore)
 {
     EXPECT_FALSE(ls().UsbLinkOpen);
     EXPECT_EQ(sim.openHandles, 0);
-    EXPECT_EQ(editor::ed().Panels.text[2], QStringLiteral("Ladrillo: Ninguno"));
+    EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
     EXPECT_FALSE(ls().BrickLinkOn);
     EXPECT_EQ(brick::BrickReadLight(), 0);
     EXPECT_FALSE(brick::BrickSetMotors(0x48));

@@ -69,9 +69,9 @@ std::vector<TemplateKey> lookedUpKeys()
     return k;
 }
 
-editor::GrafoRecord representative(TemplateKey key)
+program::GrafoRecord representative(TemplateKey key)
 {
-    editor::GrafoRecord r;
+    program::GrafoRecord r;
     r.Type = static_cast<uint8_t>(key.Type);
     r.Subtype = static_cast<uint8_t>(key.Subtype);
     r.Variant = static_cast<uint8_t>(key.Variant);

@@ -3,7 +3,7 @@
 // kind that exercises its template.
 #include "toolchain/state.h"
 
-#include "editor/grafo.h"
+#include "program/grafo.h"
 
 #include <vector>
 
@@ -19,6 +19,6 @@ bool isLightSubstitute(toolchain::TemplateKey key);
 // A record of the key's kind with values every template accepts: variables 1 and 2,
 // small constants, labels "Fin" (the Text of motor and output blocks names motors
 // and LEDs instead).
-editor::GrafoRecord representative(toolchain::TemplateKey key);
+program::GrafoRecord representative(toolchain::TemplateKey key);
 
 } // namespace testing_support

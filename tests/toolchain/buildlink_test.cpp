@@ -1,12 +1,15 @@
 // The pipeline on the real link, against the simulated brick.
-#include "toolchain/formscreencompi.h"
+#include "program/panels.h"
+#include "app/linkport.h"
+#include "toolchain/win/formscreencompi.h"
 
 #include "pipeline_fakes.h"
 
 #include "toolchain/library.h"
 #include "toolchain/state.h"
 
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "link/link.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
@@ -20,9 +23,11 @@ using namespace toolchain;
 
 namespace {
 
-struct Toolbar final : brick::ToolbarLinkView {
+struct Toolbar final : brick::LinkDisplay {
     void setButtonPicture(int, int) override {}
     void setButtonCaption(int button, const QString &caption) override { captions[button] = caption; }
+    void setPortPanel(const QString &text) override { program::setPortPanel(text); }
+    void setBrickPanel(const QString &text) override { program::setBrickPanel(text); }
     std::map<int, QString> captions;
 };
 
@@ -32,20 +37,21 @@ public:
     {
         resetToolchainState();
         resetPipelineState();
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         brick::resetLinkState();
-        brick::setToolbarLinkView(&toolbar);
+        brick::setLinkDisplay(&toolbar);
         // Motor on, a wait, motor off, again.
         for (int i = 0; i < 4; ++i)
-            editor::ed().ProgGrafos[i].Type = 10;
-        gen.text = [](const editor::GrafoRecord &, int16_t) {
+            program::prog().ProgGrafos[i].Type = 10;
+        gen.text = [](const program::GrafoRecord &, int16_t) {
             return QByteArray("    MFWD 6\r\n    WAITD 10\r\n    MOFF 6\r\n");
         };
     }
     ~BuildOnLink() override
     {
         brick::resetLinkState(); // closes the simulated device before the brick goes
-        brick::setToolbarLinkView(nullptr);
+        brick::setLinkDisplay(nullptr);
     }
     void SetUp() override { ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
     void attachAndConnect()
@@ -57,7 +63,7 @@ public:
     }
     void build(int16_t request)
     {
-        BuildPipeline pipeline(view, gen, linkPort());
+        BuildPipeline pipeline(view, gen, app::linkPort());
         ASSERT_TRUE(pipeline.run(request));
     }
     QByteArray brickImage(int n)
@@ -91,10 +97,10 @@ TEST_F(BuildOnLink, CompileSendAndRunReachesTheBrick)
     EXPECT_TRUE(sim->device().ran);
 
     // Running closed the link: the toolbar says so.
-    ShowLinkAfterBuild();
+    brick::ShowLinkAfterBuild();
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
     EXPECT_FALSE(brick::ls().LinkReady);
-    EXPECT_EQ(editor::ed().Panels.text[2], QStringLiteral("Ladrillo: Conectado?"));
+    EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Conectado?"));
 }
 
 TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
@@ -107,7 +113,7 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
     const Case cases[] = {
         {"link never connected", false, [](BuildOnLink &) {}},
         {"automatic connection finds no brick", false, [](BuildOnLink &) {
-             editor::ed().AutoConnect = true;
+             program::prog().AutoConnect = true;
              bool shown = false;
              brick::ConnectTool(shown); // shows the link ready, as it does with automatic connection
          }},
@@ -120,7 +126,7 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
         SCOPED_TRACE(c.name);
         brick::resetLinkState();
         sim.emplace(&clock);
-        editor::ed().AutoConnect = false;
+        program::prog().AutoConnect = false;
         view = FakeView();
         c.arrange(*this);
         build(15);
@@ -141,7 +147,7 @@ TEST_F(BuildOnLink, ABuildStoppedBeforeTheRunLeavesTheLinkShownOpen)
     tc().LibBrickMem = 3; // too small: nothing is sent, nothing run
     build(15);
     ASSERT_TRUE(brick::ls().UsbLinkOpen);
-    ShowLinkAfterBuild();
+    brick::ShowLinkAfterBuild();
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectado!"));
     EXPECT_TRUE(brick::ls().LinkReady);
 }

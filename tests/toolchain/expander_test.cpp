@@ -1,6 +1,7 @@
 #include "textlibrary.h"
 
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "toolchain/expander.h"
 
 #include <QByteArrayList>
@@ -10,7 +11,7 @@
 #include <functional>
 
 using namespace toolchain;
-using editor::GrafoRecord;
+using program::GrafoRecord;
 using testing_support::TextLibrary;
 
 namespace {
@@ -19,7 +20,8 @@ class Expand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         resetExpandState();
     }
     // Expands template lines ("\n"-separated) as the template of (10, 10, 10).
@@ -168,7 +170,7 @@ TEST_F(Expand, RecordPlaceholders)
 
 TEST_F(Expand, SettingPlaceholders)
 {
-    editor::ProgramSettings &s = editor::ed().Settings;
+    program::ProgramSettings &s = program::prog().Settings;
     struct Case {
         std::function<void()> set;
         const char *operand;

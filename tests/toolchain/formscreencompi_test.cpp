@@ -1,11 +1,12 @@
-#include "toolchain/formscreencompi.h"
+#include "toolchain/win/formscreencompi.h"
 
 #include "pipeline_fakes.h"
 
 #include "toolchain/library.h"
 #include "toolchain/state.h"
 
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "support/fakes.h"
 
 #include <QLabel>
@@ -28,15 +29,16 @@ protected:
     {
         resetToolchainState();
         resetPipelineState();
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         for (int i = 0; i < 5; ++i)
-            editor::ed().ProgGrafos[i].Type = 12;
-        setBuildSeams({&gen, &brick, {}});
+            program::prog().ProgGrafos[i].Type = 12;
+        buildSeams() = {&gen, &brick, {}};
         area.resize(800, 600);
         area.show();
     }
-    void TearDown() override { setBuildSeams({}); }
+    void TearDown() override { buildSeams() = {}; }
 
     formScreenCompi *window() const { return area.findChild<formScreenCompi *>(); }
     template <typename T>
@@ -121,7 +123,7 @@ TEST_F(BuildWindow, WaitsForCerrarAndHoldsWhileItWaits)
 
 TEST_F(BuildWindow, ListsTheAssemblerMessages)
 {
-    gen.text = [](const editor::GrafoRecord &, int16_t) { return QByteArray("    FOO\r\n"); };
+    gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    FOO\r\n"); };
     QString listed;
     whenExitShown([&] {
         listed = control<QPlainTextEdit>("txtErrors")->isVisible()

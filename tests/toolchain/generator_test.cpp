@@ -1,6 +1,7 @@
 #include "textlibrary.h"
 
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "toolchain/generator.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <vector>
 
 using namespace toolchain;
-using editor::GrafoRecord;
+using program::GrafoRecord;
 using testing_support::TextLibrary;
 
 namespace {
@@ -46,7 +47,8 @@ class Generate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         resetExpandState();
         resetGenState();
         use(kHeader + kDefault + kBlocks);
@@ -131,13 +133,13 @@ TEST_F(Generate, LightReferenceSubstitutes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.t << " " << c.s << " " << c.v << " luz " << int(c.setLuz));
-        editor::ed().Settings.SetLuz = c.setLuz;
+        program::prog().Settings.SetLuz = c.setLuz;
         GrafoRecord r = block(c.t, c.s, c.v);
         EXPECT_EQ(after(r), QByteArray(c.text));
     }
     // The wait without its own template is not rescued by the substitute.
     use(kHeader + kDefault + "MOD 13 12 15\n{\nFSIZE 2\n   UNTILVAR\n}\n");
-    editor::ed().Settings.SetLuz = 250;
+    program::prog().Settings.SetLuz = 250;
     GrafoRecord w = block(13, 12, 13);
     EXPECT_EQ(after(w), QByteArray(";No Code for:  13,  12,  13  ()\r\n    NOP \r\n\r\n"));
 }
@@ -203,10 +205,10 @@ TEST_F(Generate, RecordedPath)
     }
 
     // Steering vehicles use the Type 19 steps; light codes keep their low four bits.
-    editor::ed().Settings.DirMode = 1;
+    program::prog().Settings.DirMode = 1;
     GrafoRecord s = path(0, {{4, 12, 10}});
     EXPECT_EQ(after(s), QByteArray("    PATH \r\n    STEER  4\r\n    PATHEND \r\n\r\n"));
-    editor::ed().Settings.DirMode = 0;
+    program::prog().Settings.DirMode = 0;
     GrafoRecord l = path(0, {{0, 18, 0x1B}});
     EXPECT_EQ(after(l), QByteArray("    PATH \r\n    LIGHTOFF \r\n    PATHEND \r\n\r\n"));
 }

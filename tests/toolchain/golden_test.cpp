@@ -10,7 +10,8 @@
 #include "toolchain/sourcegen.h"
 
 #include "common/textfile.h"
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@
 #include <tuple>
 
 using namespace toolchain;
-using editor::GrafoRecord;
+using program::GrafoRecord;
 
 namespace {
 
@@ -51,7 +52,7 @@ GrafoRecord withPayload(GrafoRecord r, std::initializer_list<uint8_t> bytes)
 
 struct Program {
     const char *name;
-    std::function<void(editor::ProgramSettings &)> settings;
+    std::function<void(program::ProgramSettings &)> settings;
     std::vector<GrafoRecord> main;
     std::vector<std::pair<int16_t, std::vector<GrafoRecord>>> subs;
 };
@@ -75,9 +76,9 @@ std::vector<Program> programs()
                   rec(10, 15, 13), rec(10, 12, 14), rec(10, 13, 14), rec(10, 14, 14), rec(10, 15, 14),
                   rec(17, 16, 10)},
                  {}});
-    p.push_back({"recorrido_robot", [](editor::ProgramSettings &s) { s.DirMode = 0; },
+    p.push_back({"recorrido_robot", [](program::ProgramSettings &s) { s.DirMode = 0; },
                  {start(), path(), rec(17, 16, 11)}, {}});
-    p.push_back({"recorrido_auto", [](editor::ProgramSettings &s) { s.DirMode = 1; },
+    p.push_back({"recorrido_auto", [](program::ProgramSettings &s) { s.DirMode = 1; },
                  {rec(17, 10, 11, "Inicio"), path(), rec(17, 16, 12)}, {}});
     p.push_back({"salidas_entradas", {},
                  {start(), rec(11, 10, 10, "", 2), rec(11, 10, 12), rec(11, 10, 13), rec(11, 11, 10, "", 3),
@@ -89,7 +90,7 @@ std::vector<Program> programs()
                   rec(12, 12, 12, "", 5), rec(12, 13, 10, "", 1), rec(12, 13, 13, "", 2), rec(12, 14, 12, "", 3),
                   rec(17, 16, 13)},
                  {}});
-    p.push_back({"esperas", [](editor::ProgramSettings &s) { s.SenseTO = 250; },
+    p.push_back({"esperas", [](program::ProgramSettings &s) { s.SenseTO = 250; },
                  {start(), rec(13, 10, 10, "", 2), rec(13, 10, 11, "", 1), rec(13, 11, 10, "", 15),
                   rec(13, 11, 11, "", 2), rec(13, 17, 10, "", 50), rec(13, 17, 11, "", 3), rec(13, 18, 10, "", 200),
                   rec(13, 18, 11, "", 4), rec(13, 12, 12), rec(13, 12, 13), rec(13, 13, 12), rec(13, 13, 13),
@@ -97,7 +98,7 @@ std::vector<Program> programs()
                   rec(13, 16, 13), rec(17, 16, 10)},
                  {}});
     // The light reference in a variable: the light blocks take their substitutes.
-    p.push_back({"luz_en_variable", [](editor::ProgramSettings &s) { s.SetLuz = 248; },
+    p.push_back({"luz_en_variable", [](program::ProgramSettings &s) { s.SetLuz = 248; },
                  {start(), rec(17, 11, 10, "Otra"), rec(13, 12, 12), rec(13, 12, 13), rec(15, 16, 10, "Otra"),
                   rec(16, 16, 10, "Otra"), rec(17, 16, 10)},
                  {}});
@@ -162,16 +163,17 @@ TEST(GoldenPrograms, SourceAndImageAsCheckedIn)
     std::set<std::tuple<int, int, int>> used;
     for (const Program &program : programs()) {
         SCOPED_TRACE(program.name);
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         resetGenState();
         resetExpandState();
         if (program.settings)
-            program.settings(editor::ed().Settings);
+            program.settings(program::prog().Settings);
         for (size_t i = 0; i < program.main.size(); ++i)
-            editor::ed().ProgGrafos[i] = program.main[i];
+            program::prog().ProgGrafos[i] = program.main[i];
         for (const auto &[sheet, records] : program.subs)
             for (size_t i = 0; i < records.size(); ++i)
-                editor::ed().SubGrafos[sheet][i] = records[i];
+                program::prog().SubGrafos[sheet][i] = records[i];
         for (const auto &r : program.main)
             used.insert({r.Type, r.Subtype, r.Variant});
         for (const auto &sub : program.subs)

@@ -3,7 +3,7 @@
 // reaches them.
 #include "toolchain/pipeline.h"
 
-#include "editor/grafo.h"
+#include "program/grafo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,7 +58,7 @@ class FakeGenerator final : public SourceGenerator {
 public:
     void resetOpenSubCount() override { openSub = 0; }
     void startGeneration(const QByteArray &library) override { libraryBytes = library.size(); }
-    QByteArray generate(editor::GrafoRecord &record, int16_t sheet) override
+    QByteArray generate(program::GrafoRecord &record, int16_t sheet) override
     {
         calls.push_back({sheet, record.Type});
         if (record.Type == 17 && record.Subtype == 13)
@@ -68,7 +68,7 @@ public:
     int openSubCount() const override { return openSub; }
     int32_t genCodeSize() const override { return int32_t(calls.size()); }
 
-    std::function<QByteArray(const editor::GrafoRecord &, int16_t)> text;
+    std::function<QByteArray(const program::GrafoRecord &, int16_t)> text;
     std::vector<Generated> calls;
     qsizetype libraryBytes = -1;
     uint8_t openSub = 0;

@@ -1,3 +1,4 @@
+#include "program/panels.h"
 #include "pipeline_fakes.h"
 
 #include "toolchain/library.h"
@@ -5,7 +6,8 @@
 
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -29,7 +31,8 @@ protected:
     {
         resetToolchainState();
         resetPipelineState();
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         ASSERT_EQ(tc().LibBrickMem, 255);
     }
@@ -38,7 +41,7 @@ protected:
     static void program(int blocks)
     {
         for (int i = 0; i < blocks; ++i)
-            editor::ed().ProgGrafos[i].Type = 12;
+            program::prog().ProgGrafos[i].Type = 12;
     }
 
     bool build(int16_t request, BuildConfig config = {})
@@ -163,17 +166,15 @@ TEST_F(Pipeline, EveryRequestRunsItsStages)
 TEST_F(Pipeline, GenerationWritesTheSheetsInOrderAndTheTrailer)
 {
     program(3);
-    editor::ed().ProgGrafos[4].Type = 12; // after the Type 0 record: never generated
-    editor::ed().SubGrafos[2][0].Type = 17;
-    editor::ed().SubGrafos[2][0].Subtype = 15;
-    editor::ed().SubGrafos[8][0].Type = 12;
-    gen.text = [](const editor::GrafoRecord &, int16_t sheet) {
+    program::prog().ProgGrafos[4].Type = 12; // after the Type 0 record: never generated
+    program::prog().SubGrafos[2][0].Type = 17;
+    program::prog().SubGrafos[2][0].Subtype = 15;
+    program::prog().SubGrafos[8][0].Type = 12;
+    gen.text = [](const program::GrafoRecord &, int16_t sheet) {
         return QByteArray("    NOP ;") + QByteArray::number(sheet) + "\r\n";
     };
     brick.brickMem = 200;
-    editor::ed().Config.StoreScrFile = true;
-    editor::ed().ProgramTitle = QStringLiteral("Robot.GTF");
-    ASSERT_TRUE(build(3));
+    ASSERT_TRUE(build(3, {[] { return true; }, [] { return QStringLiteral("Robot.GTF"); }}));
 
     const QByteArray expected = "    NOP ;0\r\n    NOP ;0\r\n    NOP ;0\r\n    NOP ;2\r\n    NOP ;8\r\n"
                                 "\r\n            END\r\n";
@@ -181,7 +182,7 @@ TEST_F(Pipeline, GenerationWritesTheSheetsInOrderAndTheTrailer)
     EXPECT_EQ(common::readWholeFile(folder.file("Robot.src")), expected);
     EXPECT_FALSE(QFile::exists(folder.file("SysTemp.src")));
     EXPECT_GT(gen.libraryBytes, 0);
-    EXPECT_EQ(editor::ed().Panels.text[5], QStringLiteral("Memoria: 5/200"));
+    EXPECT_EQ(program::panels().text[5], QStringLiteral("Memoria: 5/200"));
     EXPECT_EQ(tc().ProgCounter, 5);
 }
 
@@ -258,7 +259,7 @@ TEST_F(Pipeline, SizeAndMemoryChecks)
         brick = FakeBrick();
         brick.connectOk = c.connectOk;
         tc().LibBrickMem = c.libBrickMem;
-        editor::ed().AutoConnect = c.autoConnect;
+        program::prog().AutoConnect = c.autoConnect;
         program(c.blocks);
         ASSERT_TRUE(build(c.request));
         EXPECT_EQ(view.statuses.mid(3), c.tail);
@@ -267,7 +268,7 @@ TEST_F(Pipeline, SizeAndMemoryChecks)
         EXPECT_EQ(!brick.sent.isEmpty(), c.sent);
         EXPECT_EQ(view.closeWaits, c.errors.contains("Error de Espacio de Memoria") ? 1 : 0);
         if (c.connects) {
-            EXPECT_EQ(editor::ed().Panels.text[2],
+            EXPECT_EQ(program::panels().text[2],
                       c.connectOk ? QStringLiteral("Ladrillo: K3 Edu") : QStringLiteral("Ladrillo: Ninguno"));
             EXPECT_EQ(brick.waits.front(), 300);
         }
@@ -280,10 +281,10 @@ TEST_F(Pipeline, OpenSubroutineSkipsAssemblyAndDownload)
         SCOPED_TRACE(noSintaxis);
         SetUp();
         view = FakeView();
-        editor::ed().NoSintaxis = noSintaxis;
+        program::prog().NoSintaxis = noSintaxis;
         program(2);
-        editor::ed().SubGrafos[1][0].Type = 17;
-        editor::ed().SubGrafos[1][0].Subtype = 13; // a start without its end
+        program::prog().SubGrafos[1][0].Type = 17;
+        program::prog().SubGrafos[1][0].Subtype = 13; // a start without its end
         tc().ProgCounter = 300; // the previous assembly's size is still checked
         ASSERT_TRUE(build(15));
         QStringList expected = {"Abriendo Libreria...", "Compilando Grafos...",
@@ -311,7 +312,7 @@ TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
         ASSERT_EQ(brick.sent.size(), 8);
         brick.sent.clear();
 
-        gen.text = [bad](const editor::GrafoRecord &, int16_t) { return bad; };
+        gen.text = [bad](const program::GrafoRecord &, int16_t) { return bad; };
         view = FakeView();
         ASSERT_TRUE(build(15));
         EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Compilando Fuente..."}));

@@ -9,7 +9,8 @@
 #include "toolchain/sourcegen.h"
 
 #include "common/textfile.h"
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -32,7 +33,8 @@ protected:
         resetToolchainState();
         resetGenState();
         resetExpandState();
-        editor::resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         path = QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"));
         ASSERT_FALSE(LoadCompLib(path));
         ASSERT_TRUE(CheckLibControlCode());
@@ -105,7 +107,7 @@ TEST_F(ShippedLibraryKinds, EveryKindHasATemplateASizeAndAHelpText)
 TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSize)
 {
     const LoadedTemplates lib(bytes);
-    editor::GrafoRecord start = testing_support::representative({17, 10, 10});
+    program::GrafoRecord start = testing_support::representative({17, 10, 10});
     const QByteArray header = ExpandTemplate(lib, lib.codeIndex(HeaderKey), start, 0);
     AssembleSource(header + "    END\r\n");
     ASSERT_EQ(tc().CompiMessages.toStdString(), "");
@@ -116,9 +118,9 @@ TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSize)
         if (key == HeaderKey)
             continue;
         SCOPED_TRACE(testing::Message() << key.Type << " " << key.Subtype << " " << key.Variant);
-        editor::ed().Settings.SetLuz = testing_support::isLightSubstitute(key) ? 247 : 150;
+        program::prog().Settings.SetLuz = testing_support::isLightSubstitute(key) ? 247 : 150;
         resetExpandState();
-        const editor::GrafoRecord r = testing_support::representative(key);
+        const program::GrafoRecord r = testing_support::representative(key);
         const QByteArray text = ExpandTemplate(lib, lib.codeIndex(key), r, 0);
         QByteArray labels;
         for (const char *label : {"C0_Fin", "Fin", "C0_Inicio"})

@@ -5,7 +5,8 @@
 #include "toolchain/sourcegen.h"
 
 #include "common/textfile.h"
-#include "editor/model.h"
+#include "program/panels.h"
+#include "program/program.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,9 @@ const QByteArray kLibrary = "FIXHEAD\r\n{\r\nFSIZE 1\r\n   ORG 0\r\n}\r\n"
                             "MOD 17 10 10\r\n{\r\nFSIZE 1\r\n_PLACECLABEL:\r\n   START\r\n}\r\n"
                             "MOD 17 16 10\r\n{\r\nFSIZE 1\r\n   HALT\r\n}\r\nEND\r\n";
 
-editor::GrafoRecord block(uint8_t type, uint8_t subtype, uint8_t variant, const char *text = "")
+program::GrafoRecord block(uint8_t type, uint8_t subtype, uint8_t variant, const char *text = "")
 {
-    editor::GrafoRecord r;
+    program::GrafoRecord r;
     r.Type = type;
     r.Subtype = subtype;
     r.Variant = variant;
@@ -35,7 +36,8 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     resetToolchainState();
     resetGenState();
     resetExpandState();
-    editor::resetEditorState();
+    program::resetProgramState();
+        program::resetPanels();
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
     const QString path = folder.file(QStringLiteral("a.lib"));
@@ -44,9 +46,9 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     // A later change of the setting does not move where templates are read from.
     tc().CLibFile = folder.file(QStringLiteral("other.lib"));
 
-    editor::ed().ProgGrafos[0] = block(17, 10, 10, "Inicio");
-    editor::ed().ProgGrafos[1] = block(17, 16, 10);
-    editor::ed().SubGrafos[2][0] = block(17, 16, 10);
+    program::prog().ProgGrafos[0] = block(17, 10, 10, "Inicio");
+    program::prog().ProgGrafos[1] = block(17, 16, 10);
+    program::prog().SubGrafos[2][0] = block(17, 16, 10);
     SourceGenerator &gen = grafoGenerator();
     gen.resetOpenSubCount();
     const QByteArray source = GenerateProgramSource(gen, *ReadLoadedLibrary());

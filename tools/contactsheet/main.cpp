@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace editor;
+using namespace program;
 
 namespace {
 

@@ -12,7 +12,6 @@
 //   code=$(libtool control-code LIB) && sed -i "s/^ZEMOBYTECODE .*\r$/ZEMOBYTECODE $code\r/" LIB
 // (the code is always 16 characters, so writing it moves no recorded position).
 #include "toolchain/assembler.h"
-#include "toolchain/frameloader.h"
 #include "toolchain/library.h"
 #include "toolchain/sourcegen.h"
 #include "toolchain/tokenizer.h"
@@ -20,7 +19,7 @@
 #include "common/codepage.h"
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/model.h"
+#include "editor/descriptions.h"
 #include "editor/programfile.h"
 
 #include <QCoreApplication>
@@ -76,7 +75,8 @@ int controlCode(const QString &lib)
 // Opens the program as Abrir does (from its own folder), then generates as the build does.
 int generate(const QString &lib, const QString &programPath)
 {
-    toolchain::installLibraryLoader(); // descriptions quote code sizes, as in the application
+    // Descriptions quote the loaded library's code sizes, as in the application.
+    editor::setCodeSizeLookup([](int t, int s, int v) { return int(toolchain::tc().FuncSizeTable(t, s, v)); });
     if (!load(lib))
         return 1;
     const QFileInfo program(programPath);

@@ -1,0 +1,61 @@
+#include "app/frame.h"
+
+#include "app/libraryloader.h"
+#include "app/linkport.h"
+#include "app/windows.h"
+
+#include "blocks/host.h"
+#include "blocks/win/paletteform.h"
+#include "common/win/widgetservices.h"
+#include "editor/model.h"
+#include "editor/win/formmain.h"
+#include "link/link.h"
+#include "program/panels.h"
+#include "toolchain/win/formscreencompi.h"
+
+#include <QMdiArea>
+
+namespace app {
+
+void installProcessSeams()
+{
+    common::installWidgetServices();
+    installLibraryLoader();
+}
+
+std::unique_ptr<editor::MDIForm1> createFrame()
+{
+    auto frame = std::make_unique<editor::MDIForm1>();
+    editor::FormMain *w = frame->formMain();
+    QMdiArea *area = frame->mdiArea();
+
+    editor::EditorState &s = editor::ed();
+    s.View = w;
+    s.Grid.changed = [w](int what) { w->showGrid(what); };
+    program::setPanelView([w](int panel) { w->showPanel(panel); });
+    blocks::setHost(w);
+    QObject::connect(w, &editor::FormMain::paletteRequested, w, [area](int k) { blocks::openPalette(k, area); });
+    brick::setLinkDisplay(frame.get());
+    toolchain::buildSeams() = {nullptr, &linkPort(),
+                               {[] { return editor::ed().Config.StoreScrFile; },
+                                [] { return editor::ed().ProgramTitle; }}};
+    frame->setWindows(frameWindows(*frame));
+
+    const editor::WorkspaceView *view = w;
+    QObject::connect(w, &QObject::destroyed, [view] {
+        editor::EditorState &e = editor::ed();
+        if (e.View != view)
+            return;
+        e.View = &e.headless;
+        e.Grid.changed = nullptr;
+        program::setPanelView(nullptr);
+        blocks::setHost(nullptr);
+        brick::setLinkDisplay(nullptr);
+        toolchain::buildSeams() = {};
+    });
+
+    frame->Form_Load();
+    return frame;
+}
+
+} // namespace app

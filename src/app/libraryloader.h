@@ -1,0 +1,25 @@
+#pragma once
+// The toolchain's compile library loader behind the seam the frame's start-up uses.
+#include "editor/library.h"
+
+namespace app {
+
+class FrameLibraryLoader final : public editor::LibraryLoader {
+public:
+    void setStartValues() override;
+    void clearControlCode() override;
+    bool open(QString &libFile, QString *error) override;
+    bool readLines(QString *error) override;
+    bool checkControlCode() override;
+    QString model() const override;
+    int memory() const override;
+    QString setVersion() const override;
+    QString version() const override;
+    QString controlCode() const override;
+};
+
+// Installs the loader above, and the code sizes the block descriptions quote, for
+// the whole run.
+void installLibraryLoader();
+
+} // namespace app

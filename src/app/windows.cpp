@@ -1,0 +1,34 @@
+#include "app/windows.h"
+
+#include "blocks/win/dialogs.h"
+#include "editor/win/formabout.h"
+#include "editor/win/formmain.h"
+#include "link/win/formconnecting.h"
+#include "toolchain/win/formscreencompi.h"
+
+namespace app {
+
+editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
+{
+    using editor::Command;
+    editor::MDIForm1 *f = &frame;
+    QMdiArea *area = frame.mdiArea();
+    editor::FrameWindows w;
+    w.build = [area](int16_t request) { return toolchain::formScreenCompi::Build(area, request); };
+    w.connect = [area] { brick::FullComConnect(area); };
+    w.open = {
+        {Command::About, [f] { editor::FormAbout::showAbout(f); }},
+        {Command::GrafoModify, [f, area] { editor::mnuGrafoModificar_Click(*f->formMain(), blockWindows(area)); }},
+    };
+    return w;
+}
+
+editor::BlockWindows blockWindows(QMdiArea *area)
+{
+    return {
+        [area](blocks::DialogKind kind) { return blocks::openNewDialog(kind, area) != nullptr; },
+        [area](blocks::DialogKind kind, QPointF atTw) { return blocks::openModifyDialog(kind, area, atTw) != nullptr; },
+    };
+}
+
+} // namespace app

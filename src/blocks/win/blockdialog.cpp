@@ -1,0 +1,267 @@
+#include "blocks/win/blockdialog.h"
+
+#include "blocks/constant.h"
+#include "blocks/host.h"
+#include "blocks/palettes.h"
+
+#include "editor/model.h"
+
+#include "common/units.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPalette>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace blocks {
+
+using namespace program;
+
+using common::twipsRect;
+using common::twipsToPx;
+
+namespace {
+
+QFont boldFont(qreal points)
+{
+    QFont f;
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+void whiteBackground(QWidget *w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+BlockDialog::BlockDialog(const QString &name, const QString &designCaption, int widthTw, int heightTw)
+    : designCaption_(designCaption)
+    , body_(new QWidget)
+    , shpGrafoBack_(new QWidget(body_))
+    , imgGrafo_(new QLabel(body_))
+    , lblConstant_(new QLabel(body_))
+    , cmdOk_(new QPushButton(QStringLiteral("Aceptar"), body_))
+    , cmdCancel_(new QPushButton(QStringLiteral("Cancelar"), body_))
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(designCaption);
+    body_->setFixedSize(common::twipsSize(widthTw, heightTw));
+    setWidget(body_);
+
+    shpGrafoBack_->setObjectName(QStringLiteral("shpGrafoBack"));
+    shpGrafoBack_->setGeometry(twipsRect(0, 0, 1935, heightTw));
+    whiteBackground(shpGrafoBack_);
+
+    imgGrafo_->setObjectName(QStringLiteral("imgGrafo"));
+    imgGrafo_->setGeometry(twipsRect(300, 120, 1335, 1815));
+    imgGrafo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    lblConstant_->setObjectName(QStringLiteral("lblConstant"));
+    lblConstant_->setFont(boldFont(8.25));
+    lblConstant_->setAlignment(Qt::AlignCenter);
+    lblConstant_->resize(common::twipsSize(615, 255));
+    whiteBackground(lblConstant_);
+    lblConstant_->hide();
+
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk_->setDefault(true);
+    cmdOk_->setGeometry(twipsRect(widthTw - 2760, heightTw - 555, 1215, 375));
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setGeometry(twipsRect(widthTw - 1395, heightTw - 555, 1215, 375));
+    // Enter and Escape act inside this window only, never elsewhere in the frame.
+    const auto key = [this](QKeySequence k, void (BlockDialog::*slot)()) {
+        auto *s = new QShortcut(k, body_);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, slot);
+    };
+    key(QKeySequence(Qt::Key_Return), &BlockDialog::ok);
+    key(QKeySequence(Qt::Key_Enter), &BlockDialog::ok);
+    key(QKeySequence(Qt::Key_Escape), &BlockDialog::cancel);
+    connect(cmdOk_, &QPushButton::clicked, this, &BlockDialog::ok);
+    connect(cmdCancel_, &QPushButton::clicked, this, &BlockDialog::cancel);
+}
+
+program::GrafoRecord &BlockDialog::buffer() const { return editor::ed().GrafoBuffer; }
+
+QString BlockDialog::modifyCaption() const { return designCaption_ + QStringLiteral(" [Modificar]"); }
+
+void BlockDialog::load()
+{
+    loadDesign();
+    if (editor::ed().NewMode) {
+        loadNew();
+    } else {
+        setWindowTitle(modifyCaption());
+        loadModify();
+    }
+    loadControls();
+    refreshPreview();
+}
+
+void BlockDialog::attach(QMdiArea *area)
+{
+    area->addSubWindow(this);
+    adjustSize();
+    setFixedSize(size());
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        // A message box makes no other window of the frame active: only another child counts.
+        if (w && w != this)
+            deactivate();
+    });
+}
+
+double BlockDialog::heightTw() const { return common::pxToTwips(height()); }
+
+void BlockDialog::showAt(QPointF atTw)
+{
+    move(placementPx(atTw));
+    show();
+    if (QMdiArea *area = mdiArea())
+        area->setActiveSubWindow(this);
+}
+
+void BlockDialog::refreshPreview()
+{
+    const QImage picture = host().renderPreview();
+    if (picture.isNull())
+        imgGrafo_->clear();
+    else
+        imgGrafo_->setPixmap(QPixmap::fromImage(picture));
+    placeCaptions();
+}
+
+void BlockDialog::placeOverPreview(QWidget *caption, int topTw, int leftTw)
+{
+    caption->move(imgGrafo_->pos() + QPoint(twipsToPx(leftTw), twipsToPx(topTw)));
+}
+
+void BlockDialog::followOffsets(QWidget *caption, int topTw, int leftTw, std::initializer_list<QWidget *> companions)
+{
+    const bool on = topTw > 0;
+    caption->setVisible(on);
+    for (QWidget *w : companions)
+        w->setVisible(on);
+    if (on)
+        placeOverPreview(caption, topTw, leftTw);
+}
+
+void BlockDialog::ok()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    if (completeBlock()) {
+        editor::CommitGrafo();
+        end();
+    } else {
+        discard();
+    }
+}
+
+void BlockDialog::cancel()
+{
+    if (!ended_)
+        discard();
+}
+
+void BlockDialog::deactivate()
+{
+    if (!ended_)
+        discard();
+}
+
+void BlockDialog::discard()
+{
+    ended_ = true;
+    editor::EditorState &s = editor::ed();
+    if (!s.NewMode)
+        host().clearCellMark(s.SelectedCell);
+    s.ToolState = 0;
+    end();
+}
+
+void BlockDialog::end()
+{
+    ended_ = true;
+    close();
+}
+
+ConstantEditor::ConstantEditor(QWidget *parent, QLabel *lblConstant, QPoint textTw,
+                               std::function<void(int16_t)> write)
+    : QObject(parent)
+    , txtConst_(new QLineEdit(parent))
+    , UDConst_(new QWidget(parent))
+    , up_(new QToolButton(UDConst_))
+    , down_(new QToolButton(UDConst_))
+    , lblConstant_(lblConstant)
+    , write_(std::move(write))
+{
+    txtConst_->setObjectName(QStringLiteral("txtConst"));
+    txtConst_->setGeometry(twipsRect(textTw.x(), textTw.y(), 1215, 285));
+    txtConst_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtConst_->setFont(boldFont(9.75));
+    QPalette p = txtConst_->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    txtConst_->setPalette(p);
+
+    UDConst_->setObjectName(QStringLiteral("UDConst"));
+    UDConst_->setGeometry(twipsRect(textTw.x() + 1215, textTw.y() - 105, 240, 495));
+    up_->setObjectName(QStringLiteral("up"));
+    up_->setArrowType(Qt::UpArrow);
+    up_->setGeometry(0, 0, twipsToPx(240), twipsToPx(495) / 2);
+    down_->setObjectName(QStringLiteral("down"));
+    down_->setArrowType(Qt::DownArrow);
+    down_->setGeometry(0, twipsToPx(495) / 2, twipsToPx(240), twipsToPx(495) - twipsToPx(495) / 2);
+
+    connect(txtConst_, &QLineEdit::textEdited, this, &ConstantEditor::textChanged);
+    connect(up_, &QToolButton::clicked, this, &ConstantEditor::upClick);
+    connect(down_, &QToolButton::clicked, this, &ConstantEditor::downClick);
+}
+
+void ConstantEditor::setValue(int16_t v)
+{
+    // Setting the text runs the Change rule, as typing does.
+    txtConst_->setText(QString::number(v));
+    textChanged();
+}
+
+void ConstantEditor::setShown(bool on)
+{
+    txtConst_->setVisible(on);
+    UDConst_->setVisible(on);
+    lblConstant_->setVisible(on);
+}
+
+bool ConstantEditor::shown() const { return !txtConst_->isHidden(); }
+
+void ConstantEditor::textChanged()
+{
+    const ConstReading r = readConstant(txtConst_->text());
+    QPalette p = txtConst_->palette();
+    p.setColor(QPalette::Text, constantTextColor(r.over));
+    txtConst_->setPalette(p);
+    ConstValue = r.value;
+    if (shown()) {
+        lblConstant_->setText(QString::number(ConstValue));
+        if (write_)
+            write_(ConstValue);
+    }
+}
+
+void ConstantEditor::upClick() { setValue(constantUp(ConstValue)); }
+
+void ConstantEditor::downClick() { setValue(constantDown(ConstValue)); }
+
+} // namespace blocks

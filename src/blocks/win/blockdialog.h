@@ -1,0 +1,118 @@
+#pragma once
+// What every block dialog shares: its two modes, the preview, OK, Cancel and the
+// loss of activation, and the constant editor.
+#include "program/grafo.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace blocks {
+
+class BlockDialog : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // `name` is the window's name ("formMotoresBasico"); the size is the inner one, in twips.
+    BlockDialog(const QString &name, const QString &designCaption, int widthTw, int heightTw);
+
+    // The Load handler. The opener has set NewMode and GrafoBuffer before it.
+    void load();
+    // Makes it a child window of the frame; from then on another active child discards it.
+    void attach(QMdiArea *area);
+    // The outer height, once attached, in twips.
+    double heightTw() const;
+    // Shows it at a position in the frame's client space, in twips, and makes it active.
+    void showAt(QPointF atTw);
+    // The Deactivate handler: another window of the frame became active.
+    void deactivate();
+
+    QLabel *imgGrafo() const { return imgGrafo_; }
+    QLabel *lblConstant() const { return lblConstant_; }
+    QPushButton *cmdOk() const { return cmdOk_; }
+    QPushButton *cmdCancel() const { return cmdCancel_; }
+
+protected:
+    // Load, in order: the design's own set-up; the new-mode defaults, or the modify
+    // caption and what the record shows; the lists and controls; then the preview.
+    virtual void loadDesign() {}
+    virtual void loadNew() {}
+    virtual void loadModify() {}
+    virtual void loadControls() {}
+    virtual QString modifyCaption() const;
+    // Called by OK: writes what OK writes and says whether there is a block to commit.
+    virtual bool completeBlock() { return true; }
+    // Called after each render, with the record's new caption offsets.
+    virtual void placeCaptions() {}
+
+    // Renders GrafoBuffer into the preview; a block that cannot be drawn shows none.
+    void refreshPreview();
+    // Shows a caption over the preview at a render's offsets when its top offset is
+    // above 0, together with its companions; hides them all otherwise.
+    void followOffsets(QWidget *caption, int topTw, int leftTw, std::initializer_list<QWidget *> companions = {});
+    // Places a caption over the preview at offsets in twips.
+    void placeOverPreview(QWidget *caption, int topTw, int leftTw);
+
+    QWidget *body() const { return body_; }
+    program::GrafoRecord &buffer() const;
+
+    const QString designCaption_;
+
+private:
+    void ok();
+    void cancel();
+    // Cancel, loss of activation and an OK with nothing to commit end alike.
+    void discard();
+    void end();
+
+    QWidget *body_;
+    QWidget *shpGrafoBack_;
+    QLabel *imgGrafo_;
+    QLabel *lblConstant_;
+    QPushButton *cmdOk_;
+    QPushButton *cmdCancel_;
+    bool ended_ = false;
+};
+
+// The constant editor: a text box, its arrows and the caption over the preview.
+class ConstantEditor : public QObject {
+    Q_OBJECT
+public:
+    // `write` stores the held value into the record field the dialog names.
+    ConstantEditor(QWidget *parent, QLabel *lblConstant, QPoint textTw, std::function<void(int16_t)> write);
+
+    int16_t ConstValue = 0;
+
+    // Sets the text to `v` in decimal, which runs the Change rule.
+    void setValue(int16_t v);
+    // Shows or hides the box, the arrows and the caption together.
+    void setShown(bool on);
+    bool shown() const;
+
+    QLineEdit *txtConst() const { return txtConst_; }
+    QWidget *UDConst() const { return UDConst_; }
+    QToolButton *upArrow() const { return up_; }
+    QToolButton *downArrow() const { return down_; }
+
+    void upClick();
+    void downClick();
+    // The Change handler of the text box.
+    void textChanged();
+
+private:
+    QLineEdit *txtConst_;
+    QWidget *UDConst_;
+    QToolButton *up_;
+    QToolButton *down_;
+    QLabel *lblConstant_;
+    std::function<void(int16_t)> write_;
+};
+
+} // namespace blocks

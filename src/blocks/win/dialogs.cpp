@@ -1,0 +1,78 @@
+#include "blocks/win/dialogs.h"
+
+#include "blocks/win/blockdialog.h"
+#include "blocks/win/formmotoresbasico.h"
+#include "blocks/host.h"
+#include "blocks/palettes.h"
+
+#include <QMdiArea>
+
+namespace blocks {
+
+using namespace program;
+
+namespace {
+
+using Factory = BlockDialog *(*)();
+
+template <typename Dialog>
+BlockDialog *make()
+{
+    return new Dialog;
+}
+
+// The one list of built dialogs: what exists and what creates it cannot disagree.
+Factory factoryFor(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::MotoresBasico: return make<formMotoresBasico>;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool dialogBuilt(DialogKind kind) { return factoryFor(kind) != nullptr; }
+
+BlockDialog *createDialog(DialogKind kind)
+{
+    const Factory f = factoryFor(kind);
+    return f ? f() : nullptr;
+}
+
+namespace {
+
+BlockDialog *openLoaded(DialogKind kind, QMdiArea *area)
+{
+    BlockDialog *d = createDialog(kind);
+    if (!d)
+        return nullptr;
+    d->attach(area);
+    d->load();
+    return d;
+}
+
+} // namespace
+
+BlockDialog *openNewDialog(DialogKind kind, QMdiArea *area, const QString &caption)
+{
+    BlockDialog *d = openLoaded(kind, area);
+    if (!d)
+        return nullptr;
+    const QSizeF main = host().mainAreaTw();
+    const QPointF at = newDialogPlacement(main.width(), main.height(), d->heightTw());
+    if (!caption.isNull())
+        d->setWindowTitle(caption);
+    d->showAt(at);
+    return d;
+}
+
+BlockDialog *openModifyDialog(DialogKind kind, QMdiArea *area, QPointF atTw)
+{
+    BlockDialog *d = openLoaded(kind, area);
+    if (d)
+        d->showAt(atTw);
+    return d;
+}
+
+} // namespace blocks

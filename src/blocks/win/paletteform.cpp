@@ -1,0 +1,114 @@
+#include "blocks/win/paletteform.h"
+
+#include "blocks/win/blockdialog.h"
+#include "blocks/win/dialogs.h"
+#include "blocks/host.h"
+#include "blocks/palettes.h"
+
+#include "editor/model.h"
+#include "pictures/imagelist.h"
+
+#include "common/units.h"
+
+#include <QFrame>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace blocks {
+
+using namespace program;
+
+namespace {
+
+QPixmap picture(int k, int index) { return pictures::imageList(palette(k).imageList).pixmap(index); }
+
+} // namespace
+
+PaletteCellLabel::PaletteCellLabel(int index, QWidget *parent) : QLabel(parent), index_(index) {}
+
+void PaletteCellLabel::mousePressEvent(QMouseEvent *e)
+{
+    e->accept();
+    emit pressed(index_);
+}
+
+void PaletteCellLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    emit released(index_);
+}
+
+BlockPalette::BlockPalette(int k) : k_(k)
+{
+    const PaletteInfo &info = blocks::palette(k);
+    setObjectName(info.name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    auto *body = new QFrame;
+    body->setFrameShape(QFrame::Box);
+    body->setLineWidth(1);
+    QPalette pal = body->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    body->setPalette(pal);
+    body->setAutoFillBackground(true);
+    body->setFixedSize(common::twipsSize(info.widthTw, info.heightTw));
+    setWidget(body);
+
+    // Load.
+    editor::ResetGrafoBuffer();
+    for (int i = 0; i < static_cast<int>(info.cells.size()); ++i) {
+        auto *c = new PaletteCellLabel(i, body);
+        c->setObjectName(QStringLiteral("%1(%2)").arg(info.cellArray).arg(i));
+        c->setGeometry(common::twipsRect(cellLeftTw(i), kCellTopTw, kCellSizeTw, kCellSizeTw));
+        c->setToolTip(info.cells[static_cast<size_t>(i)].tooltip);
+        c->setPixmap(picture(k, cellReleasedPicture(i)));
+        connect(c, &PaletteCellLabel::pressed, this, &BlockPalette::cellDown);
+        connect(c, &PaletteCellLabel::released, this, &BlockPalette::cellUp);
+        cells_.push_back(c);
+    }
+}
+
+void BlockPalette::cellDown(int i) { cells_[static_cast<size_t>(i)]->setPixmap(picture(k_, cellPressedPicture(i))); }
+
+void BlockPalette::cellUp(int i)
+{
+    cells_[static_cast<size_t>(i)]->setPixmap(picture(k_, cellReleasedPicture(i)));
+    QPointer<BlockPalette> self(this);
+    QMdiArea *area = mdiArea();
+    const std::optional<OpenRequest> open = chooseCell(k_, i, dialogBuilt);
+    if (open && area)
+        openNewDialog(open->dialog, area, open->caption);
+    // Showing the dialog has closed the palette already; closing again does nothing.
+    if (self)
+        self->closePalette();
+}
+
+void BlockPalette::closePalette()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    host().showToolPicture(k_, kToolReleased);
+    close();
+}
+
+BlockPalette *openPalette(int k, QMdiArea *area)
+{
+    editor::ed().NewMode = true;
+    host().showToolPicture(k, kToolPressed);
+    auto *p = new BlockPalette(k);
+    area->addSubWindow(p);
+    p->adjustSize();
+    p->setFixedSize(p->size());
+    p->move(placementPx(palettePlacement(host().toolButtonTw(k))));
+    QObject::connect(area, &QMdiArea::subWindowActivated, p, [p](QMdiSubWindow *w) {
+        if (w && w != p)
+            p->closePalette();
+    });
+    p->show();
+    area->setActiveSubWindow(p);
+    return p;
+}
+
+} // namespace blocks

@@ -1,0 +1,576 @@
+#include "editor/win/formmain.h"
+
+#include "editor/config.h"
+#include "editor/descriptions.h"
+#include "editor/win/formsaltoinicioprog.h"
+#include "editor/grid.h"
+#include "editor/win/mdiform1.h"
+#include "editor/programfile.h"
+#include "editor/renderer.h"
+
+#include "common/services.h"
+#include "common/units.h"
+#include "pictures/imagelist.h"
+#include "program/panels.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace editor {
+
+using namespace program;
+
+namespace {
+
+using common::twipsRect;
+using common::twipsToPx;
+
+const char *const kToolLists[7] = {"imlstMotores", "imlstSalidas", "imlstEntradas", "imlstEsperas",
+                                   "imlstCalculo", "imlstDecisiones", "imlstSaltos"};
+const char *const kToolTips[7] = {"Operacion de Motor", "Operaciones de Salida", "Operaciones de Entrada",
+                                  "Operaciones de Demora", "Operaciones Logico-Matematicas",
+                                  "Bifuraciones de Programa", "Saltos y Etiquetas"};
+
+struct ExampleButton {
+    const char *list;
+    int released;
+    int pressed;
+    const char *tip;
+};
+const ExampleButton kExamples[5] = {
+    {"imlstRobotCenter", 1, 4, "Programas para Gorvax"},
+    {"imlstRobotCenter", 2, 5, "Programas para Heltrimo"},
+    {"imlstRobotCenter", 3, 6, "Programas para Zaltrino"},
+    {"imlstRobotCentSmall", 1, 2, "Programas del manual (Ejemplos)"},
+    {"imlstRobotCentSmall", 6, 7, "Programas para Lumpo"},
+};
+
+constexpr int kTabLeft = 1200, kTabTop = 30, kTabWidth = 1300, kTabHeight = 350;
+
+QPixmap listPixmap(const char *list, int index)
+{
+    return ::pictures::imageList(QString::fromLatin1(list)).pixmap(index);
+}
+
+// The example pictures are drawn on green, their list's mask colour.
+QPixmap examplePixmap(const ExampleButton &b, bool pressed)
+{
+    QPixmap p = listPixmap(b.list, pressed ? b.pressed : b.released);
+    if (!p.isNull() && QString::fromLatin1(b.list) == QStringLiteral("imlstRobotCenter"))
+        p.setMask(p.createMaskFromColor(QColor(0, 255, 0)));
+    return p;
+}
+
+QRectF rectTw(const QRect &r)
+{
+    const auto tw = [](int px) { return double(common::pxToTwips(px)); };
+    return {tw(r.left()), tw(r.top()), tw(r.width()), tw(r.height())};
+}
+
+QColor buttonFace() { return QColor(0xF0, 0xF0, 0xF0); }
+
+void setBackground(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+FormMain::FormMain(MDIForm1 *frame, QWidget *parent)
+    : QWidget(parent), frame_(frame), sbar_(new QStatusBar(this))
+{
+    setObjectName(QStringLiteral("formMain"));
+    sbar_->setObjectName(QStringLiteral("sbarMain"));
+    sbar_->setSizeGripEnabled(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    layout->addWidget(sbar_);
+    createControls();
+
+    // New, Open, Salir and the close button all ask before unsaved work goes.
+    frame_->installEventFilter(this);
+}
+
+void FormMain::createControls()
+{
+    shpWorkSpace_ = new QFrame(this);
+    shpWorkSpace_->setObjectName(QStringLiteral("shpWorkSpace"));
+    setBackground(shpWorkSpace_, Qt::white);
+
+    for (int n = 0; n < kSheets; ++n) {
+        QLabel *t = new QLabel(this);
+        t->setObjectName(QStringLiteral("lblSubTags(%1)").arg(n));
+        t->setAlignment(Qt::AlignCenter);
+        t->setFrameShape(QFrame::Box);
+        t->setGeometry(twipsRect(kTabLeft + kTabWidth * n, kTabTop, kTabWidth, kTabHeight));
+        t->installEventFilter(this);
+        tabs_[n] = t;
+    }
+    shpConectTag_ = new QFrame(this);
+    shpConectTag_->setObjectName(QStringLiteral("shpConectTag"));
+    setBackground(shpConectTag_, Qt::white);
+
+    blank_ = QPixmap::fromImage(blankCellPicture());
+    QFont bold = font();
+    bold.setBold(true);
+    for (int c = 0; c < kGridCells; ++c) {
+        QLabel *cell = new QLabel(this);
+        cell->setObjectName(QStringLiteral("imgGrafoScreen(%1)").arg(c));
+        cell->setGeometry(twipsRect(cellLeft(c), cellTop(c), kPictureWidth * 15, kPictureHeight * 15));
+        cell->installEventFilter(this);
+        cells_[c] = cell;
+    }
+    for (int c = 0; c < kGridCells; ++c) {
+        for (int which = 0; which < 2; ++which) {
+            QLabel *l = new QLabel(this);
+            l->setObjectName(QStringLiteral("%1(%2)").arg(which ? QStringLiteral("lblTwo") : QStringLiteral("lblOne")).arg(c));
+            l->setFont(bold);
+            l->setAlignment(Qt::AlignCenter);
+            l->hide();
+            (which ? two_ : one_)[c] = l;
+        }
+        two_[c]->installEventFilter(this);
+    }
+    for (int i = 0; i < 4; ++i) {
+        rows_[i] = new QLabel(this);
+        rows_[i]->setObjectName(QStringLiteral("lblFilas(%1)").arg(i));
+    }
+    for (int i = 0; i < 7; ++i) {
+        columns_[i] = new QLabel(this);
+        columns_[i]->setObjectName(QStringLiteral("lblColumnas(%1)").arg(i));
+        columns_[i]->setAlignment(Qt::AlignCenter);
+    }
+
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("scrbarGrafo"));
+    scroll_->setRange(0, 0);
+    scroll_->setPageStep(1);
+    // Changes count when the thumb is released or code sets the value.
+    scroll_->setTracking(false);
+    connect(scroll_, &QScrollBar::valueChanged, this, &FormMain::scrbarGrafo_Change);
+    connect(scroll_, &QScrollBar::sliderMoved, this,
+            [this](int v) { scroll_->setToolTip(QStringLiteral("Linea ") + QString::number(v + 1)); });
+
+    for (int i = 0; i < 7; ++i) {
+        QLabel *t = new QLabel(this);
+        t->setObjectName(QStringLiteral("imgTools(%1)").arg(i));
+        t->setToolTip(QString::fromUtf8(kToolTips[i]));
+        t->setGeometry(twipsRect(120, 360 + 1080 * i, 960, 960));
+        t->installEventFilter(this);
+        tools_[i] = t;
+    }
+    for (int i = 0; i < 5; ++i) {
+        QLabel *e = new QLabel(this);
+        e->setObjectName(QStringLiteral("imgRobotCenter(%1)").arg(i));
+        e->setToolTip(QString::fromUtf8(kExamples[i].tip));
+        e->installEventFilter(this);
+        examples_[i] = e;
+    }
+    lblHelp_ = new QLabel(QStringLiteral("Ayuda del programa"), this);
+    lblHelp_->setObjectName(QStringLiteral("lblHelp"));
+    lblHelp_->installEventFilter(this);
+
+    modeGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        QToolButton *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("optSysMode(%1)").arg(i));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        modeGroup_->addButton(b, i);
+        modes_[i] = b;
+    }
+    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) {
+        QString error;
+        if (!optSysModeClick(i, &error))
+            common::showMessage(QStringLiteral("Error"), error);
+    });
+    startDialog_ = new FormSaltoInicioProg(this);
+}
+
+void FormMain::Form_Load()
+{
+    ResetProgramModel();
+    EditorState &s = ed();
+    pixmaps_.clear();
+    ResetSheetTabs();
+    ClearGridCells();
+    DrawCellCaptions(0, false, false);
+    layoutGrid();
+    for (int i = 0; i < 7; ++i)
+        tools_[i]->setPixmap(listPixmap(kToolLists[i], 1));
+    for (int i = 0; i < 5; ++i)
+        examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
+    for (int i = 0; i < 2; ++i)
+        modes_[i]->setIcon(::pictures::imageList(QStringLiteral("imgTarvokMode")).icon(i + 1));
+    setFrameCaption(s.ProgramTitle);
+    bool off = false;
+    frame_->ConnectTool(off);
+    s.ToolState = 1;
+}
+
+void FormMain::layoutGrid()
+{
+    for (int i = 0; i < 7; ++i) {
+        columns_[i]->setText(QString::number(i + 1));
+        columns_[i]->setGeometry(twipsRect(2350 + 1455 * i, 700, 300, 300));
+    }
+    for (int i = 0; i < 4; ++i)
+        rows_[i]->setGeometry(twipsRect(1400, 1850 + 1815 * i, 600, 300));
+}
+
+void FormMain::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void FormMain::Form_Resize()
+{
+    EditorState &s = ed();
+    for (int i = 0; i < 7; ++i)
+        tools_[i]->move(common::twipsToPx(120, 360 + 1080 * i));
+    // Taken while the frame starts up, whether or not it is maximised yet.
+    if (s.FirstResize == 1) {
+        s.MainAreaWidth = int16_t(common::pxToTwips(width()));
+        s.MainAreaHeight = int16_t(common::pxToTwips(height()));
+        prog().NoSintaxis = 0;
+    }
+    const int shapeWidth = std::max(0, s.MainAreaWidth - 4200);
+    const int shapeHeight = std::max(0, s.MainAreaHeight - 860);
+    shpWorkSpace_->setGeometry(twipsRect(1200, 380, shapeWidth, shapeHeight));
+    shpWorkSpace_->lower();
+    const int scrollLeft = shapeWidth + 1200;
+    scroll_->setGeometry(twipsRect(scrollLeft, 360, 255, shapeHeight));
+    for (int i = 0; i < 5; ++i)
+        examples_[i]->setGeometry(twipsRect(scrollLeft + 290, 360 + 1300 * i, 1200, 1200));
+    lblHelp_->setGeometry(twipsRect(scrollLeft + 290, 360 + 1300 * 5, 2000, 300));
+    for (int i = 0; i < 2; ++i)
+        modes_[i]->setGeometry(twipsRect(scrollLeft + 290 + 960 * i, 360 + 1300 * 5 + 400, 900, 900));
+}
+
+void FormMain::Form_Activate()
+{
+    EditorState &s = ed();
+    shpWorkSpace_->lower();
+    if (!s.PendingRefresh)
+        return;
+    s.LastAppended = s.GrafoBuffer;
+    editor::DrawAppendedGrafo();
+    s.EditorReturned = true;
+    s.PendingRefresh = false;
+    RefreshPanelObjects();
+}
+
+void FormMain::DrawAppendedGrafo() { editor::DrawAppendedGrafo(); }
+
+void FormMain::createPanels()
+{
+    struct Panel {
+        const char *text;
+        int width; // twips
+        const char *tip;
+        void (*write)(const QString &);
+    };
+    static const Panel table[8] = {
+        {"", 0, "", nullptr},
+        {"USB", 800, "Numero de Puerto de Conexion con el Ladrillo", program::setPortPanel},
+        {"Ladrillo: Ninguno", 3700, "Modelo del Ladrillo Conectado", program::setBrickPanel},
+        {"Libreria: K3Q5", 2000, "Modelo de Ladrillo de la Libreria de Compilacion Activa", program::setLibraryPanel},
+        {"Objetos: 0/0", 2000, "Objetos Contenidos en el Programa: Visibles/Totales", program::setObjectsPanel},
+        {"Memoria: 0/255", 2000, "Memoria Usada/Disponible", program::setMemoryPanel},
+        {"Editor: Normal", 2600, "Estado del Editor de Grafos", program::setEditorPanel},
+        {"Cancelar Insertar", 2500, "", program::setCancelPanel},
+    };
+    for (int i = 1; i <= 7; ++i) {
+        auto *label = new QLabel(sbar_);
+        label->setObjectName(QStringLiteral("Panels(%1)").arg(i));
+        label->setFixedWidth(common::twipsToPx(table[i].width));
+        label->setToolTip(QString::fromUtf8(table[i].tip));
+        if (i < 7) {
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        } else {
+            label->setAlignment(Qt::AlignCenter);
+            label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            label->installEventFilter(this);
+        }
+        sbar_->addWidget(label);
+        panels_[i] = label;
+    }
+    for (int i = 1; i <= 7; ++i)
+        table[i].write(QString::fromUtf8(table[i].text));
+    for (int i = 1; i <= 6; ++i)
+        program::showPanel(i, true);
+    program::showPanel(7, false);
+
+    // The workspace becomes active again once a palette or dialog has closed.
+    connect(frame_->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (w && w == frame_->formMainWindow())
+            Form_Activate();
+    });
+}
+
+void FormMain::showPanel(int index)
+{
+    if (index < 1 || index > 7 || !panels_[index])
+        return;
+    panels_[index]->setText(program::panels().text[index]);
+    panels_[index]->setVisible(program::panels().visible[index]);
+}
+
+bool FormMain::optSysModeClick(int index, QString *error)
+{
+    EditorState &s = ed();
+    if (s.ConfigFile.size() < 4)
+        return true;
+    const bool full = index == 0;
+    frame_->InterfaceMode(full);
+    s.Config.FullMode = full;
+    modes_[full ? 0 : 1]->setChecked(true);
+    return StoreConfig(error);
+}
+
+QPixmap FormMain::pixmapOf(const QImage &img)
+{
+    if (img.isNull())
+        return blank_;
+    const qint64 key = img.cacheKey();
+    auto it = pixmaps_.find(key);
+    if (it != pixmaps_.end())
+        return *it;
+    if (pixmaps_.size() > 4000)
+        pixmaps_.clear();
+    return *pixmaps_.insert(key, QPixmap::fromImage(img));
+}
+
+void FormMain::showGrid(int what)
+{
+    const GridState &g = ed().Grid;
+    if (what >= 0 && what < kGridCells) {
+        showCell(what);
+    } else if (what == kRowsChanged) {
+        for (int i = 0; i < 4; ++i)
+            rows_[i]->setText(QString::number(g.rows[i]));
+    } else if (what == kTabsChanged) {
+        showTabs();
+    } else if (what == kCaptionChanged) {
+        frame_->setWindowTitle(g.caption);
+    }
+}
+
+void FormMain::showCell(int c)
+{
+    const GridCell &g = ed().Grid.cells[c];
+    QLabel *cell = cells_[c];
+    cell->setPixmap(pixmapOf(g.picture));
+    cell->setToolTip(g.toolTip);
+    cell->setFrameShape(g.border ? QFrame::Box : QFrame::NoFrame);
+    cell->setVisible(g.visible);
+    showCaption(one_[c], g.one);
+    showCaption(two_[c], g.two);
+}
+
+void FormMain::showCaption(QLabel *label, const CaptionLayout &c)
+{
+    if (!c.visible) {
+        label->hide();
+        label->setEnabled(false);
+        return;
+    }
+    label->setText(c.text);
+    label->setGeometry(twipsRect(c.left, c.top, c.width, c.height));
+    label->setFrameShape(c.border ? QFrame::Box : QFrame::NoFrame);
+    setBackground(label, common::bgrColor(c.background));
+    label->setEnabled(true);
+    label->show();
+    label->raise();
+}
+
+void FormMain::showTabs()
+{
+    const GridState &g = ed().Grid;
+    for (int n = 0; n < kSheets; ++n) {
+        const SheetTab &t = g.tabs[n];
+        QLabel *tab = tabs_[n];
+        tab->setText(t.caption);
+        tab->setVisible(t.visible);
+        tab->setEnabled(t.visible);
+        setBackground(tab, t.selected ? QColor(Qt::white) : buttonFace());
+        if (t.selected) {
+            const int left = kTabLeft + kTabWidth * n;
+            shpConectTag_->setGeometry(twipsRect(left + 10, kTabTop + kTabHeight - 50, kTabWidth - 10, kTabHeight));
+            shpConectTag_->lower();
+            shpWorkSpace_->lower();
+        }
+    }
+}
+
+int FormMain::scrollMax() const { return scroll_->maximum(); }
+void FormMain::setScrollMax(int max) { scroll_->setMaximum(max); }
+int FormMain::scrollValue() const { return scroll_->value(); }
+void FormMain::setScrollValue(int value) { scroll_->setValue(value); }
+void FormMain::scrollGridRow() { ScrollGridRow(); }
+void FormMain::showModifiedBlock() { ShowModifiedBlock(); }
+void FormMain::redrawGrid() { RedrawGrid(); }
+
+QSizeF FormMain::mainAreaTw() const
+{
+    const EditorState &s = ed();
+    return {double(s.MainAreaWidth), double(s.MainAreaHeight)};
+}
+
+QRectF FormMain::toolButtonTw(int k) const
+{
+    if (k < 0 || k >= int(tools_.size()))
+        return {};
+    return rectTw(tools_[k]->geometry());
+}
+
+void FormMain::showToolPicture(int k, int index)
+{
+    if (k >= 0 && k < int(tools_.size()))
+        tools_[k]->setPixmap(listPixmap(kToolLists[k], index));
+}
+
+QRectF FormMain::cellTw(int c) const
+{
+    return rectTw(cells_[c]->geometry());
+}
+
+void FormMain::markCell(int cell)
+{
+    if (cell < 0 || cell >= kGridCells)
+        return;
+    ed().Grid.cells[cell].border = true;
+    ed().Grid.touch(cell);
+    cells_[cell]->raise();
+    one_[cell]->raise();
+    two_[cell]->raise();
+}
+
+void FormMain::clearCellMark(int cell)
+{
+    if (cell < 0 || cell >= kGridCells)
+        return;
+    ed().Grid.cells[cell].border = false;
+    ed().Grid.touch(cell);
+}
+
+QImage FormMain::renderPreview()
+{
+    const int r = RenderGrafo(false);
+    return r == 0 ? QImage() : ed().imlstTemp.at(r);
+}
+
+void FormMain::scrbarGrafo_Change(int value)
+{
+    EditorState &s = ed();
+    if (s.GridLocked || s.ToolState == 20000)
+        return;
+    scroll_->setToolTip(QStringLiteral("Linea ") + QString::number(value + 1));
+    ScrollBarChanged(value);
+}
+
+void FormMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
+{
+    switch (CellClick(c)) {
+    case CellAction::StartDialog: startDialog_->open(); break;
+    case CellAction::BlockMenu: emit blockMenuRequested(globalPos); break;
+    case CellAction::Nothing: break;
+    }
+}
+
+void FormMain::lblTwo_DblClick(int c, const QPoint &globalPos)
+{
+    if (TagDoubleClick(c, two_[c]->text(), !two_[c]->isHidden()) == CellAction::BlockMenu)
+        emit blockMenuRequested(globalPos);
+}
+
+void FormMain::lblSubTags_Click(int n) { SelectSheet(n); }
+
+void FormMain::sbarMain_PanelClick(int panel)
+{
+    if (panel != 7)
+        return;
+    EditorState &s = ed();
+    s.ToolState = 20001;
+    s.CommitDone = true;
+    s.EditorReturned = true;
+}
+
+bool FormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == frame_) {
+        if (event->type() == QEvent::Close && !askToSaveChanges(true)) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    for (int c = 0; c < kGridCells; ++c) {
+        if (watched == cells_[c] && type == QEvent::MouseButtonPress) {
+            imgGrafoScreen_Click(c, global);
+            return true;
+        }
+        if (watched == two_[c] && type == QEvent::MouseButtonDblClick) {
+            lblTwo_DblClick(c, global);
+            return true;
+        }
+    }
+    for (int n = 0; n < kSheets; ++n)
+        if (watched == tabs_[n] && type == QEvent::MouseButtonPress) {
+            lblSubTags_Click(n);
+            return true;
+        }
+    for (int i = 0; i < 7; ++i) {
+        if (watched != tools_[i])
+            continue;
+        // Any button opens the palette, which presses the button's picture.
+        if (type == QEvent::MouseButtonPress) {
+            const QRect r = tools_[i]->geometry();
+            emit paletteRequested(i, QPoint(common::pxToTwips(r.right() + 1) + 80, common::pxToTwips(r.top()) - 150));
+        }
+        return true;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (watched != examples_[i])
+            continue;
+        if (type == QEvent::MouseButtonPress) {
+            examples_[i]->setPixmap(examplePixmap(kExamples[i], true));
+        } else if (type == QEvent::MouseButtonRelease) {
+            examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
+            emit exampleMenuRequested(i, global);
+            ed().PendingRefresh = false;
+        }
+        return true;
+    }
+    if (watched == lblHelp_ && type == QEvent::MouseButtonPress) {
+        emit helpRequested();
+        return true;
+    }
+    if (watched == panels_[7] && type == QEvent::MouseButtonPress) {
+        sbarMain_PanelClick(7);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace editor

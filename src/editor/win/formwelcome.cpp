@@ -1,0 +1,92 @@
+#include "editor/win/formwelcome.h"
+
+#include "editor/config.h"
+#include "editor/win/mdiform1.h"
+#include "editor/model.h"
+
+#include "pictures/imagelist.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace editor {
+
+using namespace program;
+
+namespace {
+// Until the welcome art is drawn the picture keeps this size.
+const QSize kIntroSize(480, 300);
+} // namespace
+
+FormWelcome::FormWelcome(MDIForm1 *frame)
+    : frame_(frame), chkDontShow_(new QCheckBox(this)), cmdAccept_(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("formWelcome"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto *imgIntro = new QLabel(this);
+    imgIntro->setObjectName(QStringLiteral("imgIntro"));
+    const QPixmap intro = ::pictures::imageList(QStringLiteral("imlstIntro")).pixmap(2);
+    imgIntro->setPixmap(intro);
+    imgIntro->setMinimumSize(intro.isNull() ? kIntroSize : intro.size());
+    imgIntro->setAlignment(Qt::AlignCenter);
+
+    chkDontShow_->setObjectName(QStringLiteral("chkDontShow"));
+    chkDontShow_->setText(QStringLiteral("No volver a mostrar esta pantalla"));
+    cmdAccept_->setObjectName(QStringLiteral("CmdAccept"));
+    cmdAccept_->setText(QStringLiteral("Aceptar"));
+    cmdAccept_->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(imgIntro);
+    auto *row = new QHBoxLayout;
+    row->addWidget(chkDontShow_);
+    row->addStretch(1);
+    row->addWidget(cmdAccept_);
+    layout->addLayout(row);
+
+    connect(chkDontShow_, &QCheckBox::toggled, this, [](bool ticked) {
+        AppConfig &c = ed().Config;
+        c.DontShows = withDontShow(c.DontShows, kDontShowWelcome, ticked);
+    });
+    connect(cmdAccept_, &QPushButton::clicked, this, &FormWelcome::CmdAccept_Click);
+}
+
+QMdiSubWindow *FormWelcome::create(MDIForm1 *frame)
+{
+    auto *w = new FormWelcome(frame);
+    QMdiSubWindow *sub = frame->mdiArea()->addSubWindow(
+        w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    sub->setObjectName(QStringLiteral("formWelcomeWindow"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->adjustSize();
+    sub->setFixedSize(sub->size());
+    w->window_ = sub;
+    // Another child becoming active is the user clicking elsewhere.
+    connect(frame->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
+        if (active && active != sub && sub->isVisible())
+            w->CmdAccept_Click();
+    });
+    ed().DialogDone = false;
+    return sub;
+}
+
+void FormWelcome::CmdAccept_Click()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    if (chkDontShow_->isChecked())
+        frame_->StoreConfig();
+    ed().DialogDone = true;
+    window_->close();
+}
+
+} // namespace editor

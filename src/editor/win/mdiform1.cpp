@@ -1,0 +1,536 @@
+#include "editor/win/mdiform1.h"
+
+#include "editor/config.h"
+#include "editor/win/formmain.h"
+#include "editor/win/formmonitorwarning.h"
+#include "editor/win/formwelcome.h"
+#include "editor/frametexts.h"
+#include "editor/library.h"
+#include "editor/model.h"
+#include "editor/programfile.h"
+
+#include "common/services.h"
+#include "common/textfile.h"
+#include "common/units.h"
+#include "program/panels.h"
+#include "pictures/imagelist.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolBar>
+
+namespace editor {
+
+using namespace program;
+
+namespace {
+
+// Failure numbers of the resize failure message.
+constexpr int kFileAccessFailure = 75;
+constexpr int kFileNotFound = 53;
+constexpr int kBrokenLibrary = 5;
+
+const ::pictures::ImageList &toolbarPictures()
+{
+    return ::pictures::imageList(QStringLiteral("imlstToolBar"));
+}
+
+} // namespace
+
+MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Tarvok Lab 2.0"));
+    setWindowIcon(::pictures::applicationIcon());
+    area_->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(area_);
+    createMenus();
+    createToolbar();
+
+    formMain_ = new FormMain(this);
+    formMainWindow_ = area_->addSubWindow(formMain_, Qt::FramelessWindowHint);
+    formMainWindow_->setObjectName(QStringLiteral("formMainWindow"));
+    // The workspace fills the frame, so it stays behind the windows it activates past.
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        // The area raises the window after telling, so lower it once that is done.
+        if (w && w == formMainWindow_)
+            QMetaObject::invokeMethod(formMainWindow_, &QWidget::lower, Qt::QueuedConnection);
+    });
+    connect(formMain_, &FormMain::blockMenuRequested, this, [this](const QPoint &at) {
+        popupMenu(QStringLiteral("mnuGrafo"))->popup(at);
+    });
+    setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
+    setOpenProgram([] { return OpenProgram(QString()); });
+}
+
+void MDIForm1::Form_Load()
+{
+    // The start values.
+    EditorState &s = ed();
+    s.FirstResize = 1;
+    libraryLoader().setStartValues();
+    brick::LinkState &link = brick::ls();
+    link.BrickModelText.clear();
+    link.BrickModel = 0;
+    link.BrickEdition = 0;
+    link.BrickIdExtra = 0;
+    link.BrickMemSize = 0;
+    s.ProgramTitle = QStringLiteral("Mi Programa.gtf");
+    s.ProgramPath = common::programFile(s.ProgramTitle);
+
+    // The workspace loads, and builds the empty program, before the panels exist.
+    formMain_->Form_Load();
+    formMain_->createPanels();
+}
+
+namespace {
+
+QAction *addMenuItem(QMenu *menu, const MenuItemDef &item)
+{
+    QAction *a = QString::fromUtf8(item.caption) == QLatin1String("-")
+                     ? menu->addSeparator()
+                     : menu->addAction(QString::fromUtf8(item.caption));
+    a->setObjectName(QString::fromUtf8(item.name));
+    return a;
+}
+
+// imgWeb's click opens the web page.
+class WebPicture final : public QLabel {
+public:
+    WebPicture(QWidget *parent, std::function<void()> click) : QLabel(parent), click_(std::move(click)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            click_();
+    }
+
+private:
+    std::function<void()> click_;
+};
+
+} // namespace
+
+void MDIForm1::createMenus()
+{
+    const auto fill = [this](QMenu *menu, const MenuDef &def) {
+        menu->setObjectName(QString::fromUtf8(def.name));
+        for (const MenuItemDef &item : def.items) {
+            QAction *a = addMenuItem(menu, item);
+            const Command c = item.command;
+            menuCommands_.push_back({a, c});
+            if (c != Command::None)
+                connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
+        }
+    };
+    QMenuBar *bar = menuBar();
+    for (const MenuDef &def : menuBarDefs()) {
+        if (def.items.empty()) {
+            QAction *a = bar->addAction(QString::fromUtf8(def.caption));
+            a->setObjectName(QString::fromUtf8(def.name));
+            const Command c = def.command;
+            menuCommands_.push_back({a, c});
+            connect(a, &QAction::triggered, this, [this, c] { runCommand(c, *this); });
+            continue;
+        }
+        fill(bar->addMenu(QString::fromUtf8(def.caption)), def);
+    }
+    for (const MenuDef &def : popupMenuDefs()) {
+        auto *menu = new QMenu(QString::fromUtf8(def.caption), this);
+        fill(menu, def);
+        popups_.push_back(menu);
+    }
+    setWindows({});
+}
+
+void MDIForm1::setWindows(FrameWindows windows)
+{
+    windows_ = std::move(windows);
+    for (const auto &[action, command] : menuCommands_) {
+        const Command window = windowOf(command);
+        action->setEnabled(window == Command::None || windows_.open.count(window) > 0);
+    }
+}
+
+void MDIForm1::createToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (int i = 1; i <= kToolbarButtons; ++i) {
+        const ToolbarButtonDef &b = toolbarButtonDef(i);
+        if (!*b.key) {
+            buttons_[i] = toolbar_->addSeparator();
+            continue;
+        }
+        QAction *a = toolbar_->addAction(toolbarPictures().icon(b.picture), QString::fromUtf8(b.caption));
+        a->setObjectName(QString::fromUtf8(b.key));
+        a->setToolTip(QString::fromUtf8(b.tip));
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
+        buttons_[i] = a;
+    }
+    // The web picture sits on the toolbar at a fixed place.
+    picWeb_ = new QLabel(toolbar_);
+    picWeb_->setObjectName(QStringLiteral("picWeb"));
+    auto *imgWeb = new WebPicture(picWeb_, [this] { imgWeb_Click(); });
+    imgWeb->setObjectName(QStringLiteral("imgWeb"));
+    imgWeb->setPixmap(::pictures::imageList(QStringLiteral("imlstMisc")).pixmap(1));
+    imgWeb->setToolTip(QStringLiteral("Ir a la pagina web de Brumelia"));
+    imgWeb->setCursor(Qt::PointingHandCursor);
+    const int width = common::twipsToPx(5200);
+    picWeb_->setGeometry(common::twipsToPx(10100), 0, width, toolbar_->sizeHint().height());
+    imgWeb->setGeometry(0, 0, width, picWeb_->height());
+}
+
+void MDIForm1::Toolbar1_ButtonClick(QAction *button)
+{
+    if (button)
+        runCommand(toolbarCommand(button->objectName()), *this);
+}
+
+void MDIForm1::imgWeb_Click() { runCommand(Command::GoWeb, *this); }
+
+QAction *MDIForm1::menuAction(const QString &name) const
+{
+    for (QAction *a : menuBar()->actions()) {
+        if (a->objectName() == name)
+            return a;
+        if (QMenu *m = a->menu())
+            for (QAction *item : m->actions())
+                if (item->objectName() == name)
+                    return item;
+    }
+    for (QMenu *m : popups_)
+        for (QAction *item : m->actions())
+            if (item->objectName() == name)
+                return item;
+    return nullptr;
+}
+
+QMenu *MDIForm1::popupMenu(const QString &name) const
+{
+    for (QMenu *m : popups_)
+        if (m->objectName() == name)
+            return m;
+    return nullptr;
+}
+
+bool MDIForm1::brickLinkOn() const { return brick::ls().BrickLinkOn; }
+bool MDIForm1::usbLinkOpen() const { return brick::ls().UsbLinkOpen; }
+
+void MDIForm1::connectTool(bool connected) { ConnectTool(connected); }
+
+void MDIForm1::programHelpOff()
+{
+    if (programHelpOff_) {
+        programHelpOff_();
+        return;
+    }
+    if (QLabel *help = formMain_->findChild<QLabel *>(QStringLiteral("lblHelp"))) {
+        QPalette p = help->palette();
+        p.setColor(QPalette::WindowText, common::bgrColor(0xC0C0C0));
+        help->setPalette(p);
+        help->setToolTip(QStringLiteral("No hay ayuda para este programa"));
+    }
+}
+
+void MDIForm1::newProgram() { mnuFileNuevo_Click(); }
+
+bool MDIForm1::openProgram() { return openProgram_ && openProgram_(); }
+
+void MDIForm1::saveProgram(bool saveAs)
+{
+    if (saveProgram_)
+        saveProgram_(saveAs);
+}
+
+bool MDIForm1::build(int16_t request) { return windows_.build && windows_.build(request); }
+
+void MDIForm1::showLinkAfterBuild() { brick::ShowLinkAfterBuild(); }
+
+void MDIForm1::fullComConnect()
+{
+    if (windows_.connect)
+        windows_.connect();
+}
+
+bool MDIForm1::brickRunProgram() { return brick::BrickRunProgram(); }
+
+bool MDIForm1::brickTurnOff() { return brick::BrickTurnOff(); }
+
+void MDIForm1::showMonitorWarning() { showAndWait(FormMonitorWarning::create(this), 2.5); }
+
+void MDIForm1::showWindow(Command c)
+{
+    const auto row = windows_.open.find(c);
+    if (row != windows_.open.end())
+        row->second();
+}
+
+void MDIForm1::exitProgram() { mnuFileSalir_Click(); }
+
+QAction *MDIForm1::toolbarButton(int index) const
+{
+    return index >= 1 && index <= 13 ? buttons_[index] : nullptr;
+}
+
+void MDIForm1::setButtonPicture(int button, int picture)
+{
+    if (QAction *a = toolbarButton(button))
+        a->setIcon(toolbarPictures().icon(picture));
+}
+
+void MDIForm1::setButtonCaption(int button, const QString &caption)
+{
+    if (QAction *a = toolbarButton(button))
+        a->setText(caption);
+}
+
+void MDIForm1::setPortPanel(const QString &text) { program::setPortPanel(text); }
+
+void MDIForm1::setBrickPanel(const QString &text) { program::setBrickPanel(text); }
+
+void MDIForm1::ConnectTool(bool &BrickConnected) { brick::ConnectTool(BrickConnected); }
+
+void MDIForm1::InterfaceMode(bool FullMode)
+{
+    for (int i = 0; formMain_ && i <= 6; ++i) {
+        formMain_->imgTools(i)->setEnabled(FullMode);
+        formMain_->imgTools(i)->setVisible(FullMode);
+    }
+    for (int i : {5, 6, 7, 13, 12}) {
+        buttons_[i]->setEnabled(FullMode);
+        buttons_[i]->setVisible(FullMode);
+    }
+}
+
+bool MDIForm1::StoreConfig()
+{
+    QString error;
+    if (editor::StoreConfig(&error))
+        return true;
+    common::showMessage(QStringLiteral("Error"),
+                        ed().ConfigFile + QStringLiteral(" - ") + QString::number(kFileAccessFailure) +
+                            QStringLiteral(" ") + error);
+    return false;
+}
+
+void MDIForm1::OpenConfig()
+{
+    EditorState &s = ed();
+    if (s.ConfigFile.isEmpty())
+        s.ConfigFile = configFilePath();
+    QString error;
+    const auto bytes = common::readWholeFile(s.ConfigFile, &error);
+    const ConfigReading r = parseConfig(bytes.value_or(QByteArray()), s.Config);
+    if (r.useDefaults)
+        return;
+    s.Config = r.config;
+    InterfaceMode(s.Config.FullMode);
+    if (!libraryLoader().open(s.Config.CLibFile, &error))
+        common::showMessage(QStringLiteral("Error"), error);
+    if (!formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1, &error))
+        common::showMessage(QStringLiteral("Error"), error);
+}
+
+void MDIForm1::mnuFileSalir_Click() { close(); }
+
+void MDIForm1::mnuFileNuevo_Click()
+{
+    EditorState &s = ed();
+    if (s.ProgramChanged) {
+        const common::MsgAnswer a =
+            common::showMessage(QStringLiteral("Aviso"),
+                                QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"),
+                                common::MsgIcon::Question, common::MsgButtons::YesNo);
+        // A save that was cancelled or failed keeps the program.
+        if (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true)))
+            return;
+    }
+    LibraryLoader &lib = libraryLoader();
+    program::setLibraryPanel(libraryPanelText(lib.model()));
+    program::setMemoryPanel(memoryPanelText(lib.memory()));
+    s.ProgramTitle = QStringLiteral("Mi Programa.gtf");
+    s.ProgramPath = common::programFile(s.ProgramTitle);
+    formMain_->Form_Load();
+    // AutoConnect was just switched off, so the copy is never written back.
+    bool open = brick::ls().UsbLinkOpen;
+    ConnectTool(open);
+    formMain_->DrawAppendedGrafo();
+    s.EditorReturned = true;
+    RefreshPanelObjects();
+    s.PendingRefresh = false;
+}
+
+void MDIForm1::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    queueResize();
+}
+
+void MDIForm1::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        queueResize();
+}
+
+// One handler run per burst of resize events, outside the event that raised them,
+// so that its messages and waits never nest inside a resize.
+void MDIForm1::queueResize()
+{
+    if (resizeQueued_)
+        return;
+    resizeQueued_ = true;
+    QMetaObject::invokeMethod(this, &MDIForm1::Form_Resize, Qt::QueuedConnection);
+}
+
+void MDIForm1::Form_Resize()
+{
+    resizeQueued_ = false;
+    // Restored to normal size, the frame is maximised again; minimised stays minimised.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        showMaximized();
+
+    // A resize during the start-up's own waits only fits the workspace and checks.
+    const bool startup = ed().FirstResize == 1 && !startupRunning_;
+    if (startup) {
+        startupRunning_ = true;
+        if (!startupConfigAndLibrary()) {
+            // The rest is skipped, but the workspace still shows.
+            fitFormMain();
+            ed().FirstResize = 0;
+            mnuFileNuevo_Click();
+            startupRunning_ = false;
+            emit startupFinished();
+            return;
+        }
+    }
+    fitFormMain();
+    CheckLibControlCode();
+    if (!startup)
+        return;
+    if (!(ed().Config.DontShows & kDontShowWelcome))
+        showAndWait(FormWelcome::create(this), 2.5);
+    ed().FirstResize = 0;
+    mnuFileNuevo_Click();
+    startupRunning_ = false;
+    emit startupFinished();
+}
+
+bool MDIForm1::startupConfigAndLibrary()
+{
+    EditorState &s = ed();
+    LibraryLoader &lib = libraryLoader();
+    s.Config.ComInUse = 1;
+    s.Config.ShowEmptyIcons = true;
+    s.Config.FullMode = false;
+    lib.clearControlCode();
+    s.ConfigFile = configFilePath();
+    if (!readOrWriteConfig())
+        return false;
+    QString error;
+    if (!lib.readLines(&error)) {
+        reportResizeFailure(kBrokenLibrary, error);
+        return false;
+    }
+    program::setLibraryPanel(libraryPanelText(lib.model()));
+    program::setMemoryPanel(memoryPanelText(lib.memory()));
+    loadExampleMenus();
+    return true;
+}
+
+bool MDIForm1::readOrWriteConfig()
+{
+    EditorState &s = ed();
+    LibraryLoader &lib = libraryLoader();
+    QString error;
+    QFile file(s.ConfigFile);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly)) {
+        reportResizeFailure(kFileAccessFailure, file.errorString());
+        return false;
+    }
+    file.close();
+    const auto bytes = common::readWholeFile(s.ConfigFile, &error);
+    if (!bytes) {
+        reportResizeFailure(kFileAccessFailure, error);
+        return false;
+    }
+    AppConfig start = s.Config;
+    start.CLibFile = defaultLibraryPath();
+    const ConfigReading r = parseConfig(*bytes, start);
+    if (r.useDefaults) {
+        s.Config.CLibFile = defaultLibraryPath();
+        if (!lib.open(s.Config.CLibFile, &error)) {
+            reportResizeFailure(kFileNotFound, error);
+            return false;
+        }
+        if (!editor::StoreConfig(&error)) {
+            reportResizeFailure(kFileAccessFailure, error);
+            return false;
+        }
+        InterfaceMode(s.Config.FullMode);
+    } else {
+        s.Config = r.config;
+        InterfaceMode(s.Config.FullMode);
+        if (!lib.open(s.Config.CLibFile, &error)) {
+            reportResizeFailure(kFileNotFound, error);
+            return false;
+        }
+    }
+    if (!formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1, &error)) {
+        reportResizeFailure(kFileAccessFailure, error);
+        return false;
+    }
+    return true;
+}
+
+void MDIForm1::reportResizeFailure(int number, const QString &description)
+{
+    common::showMessage(QStringLiteral("Error"), resizeFailureText(ed().ConfigFile, number, description));
+}
+
+// The example-program menus are filled here from zk_list1.txt once they exist.
+void MDIForm1::loadExampleMenus() {}
+
+void MDIForm1::fitFormMain()
+{
+    formMainWindow_->setGeometry(QRect(QPoint(0, 0), area_->viewport()->size()));
+    formMainWindow_->show();
+}
+
+void MDIForm1::CheckLibControlCode()
+{
+    if (!libraryLoader().checkControlCode())
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("Falla en la Libreria de Datos de Compilacion!"),
+                            common::MsgIcon::Critical);
+}
+
+void MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
+{
+    QPointer<QMdiSubWindow> w(child);
+    const double left = width() / 2.0 - child->width() / 2.0;
+    const double top = height() / heightDivisor - child->height() / 2.0;
+    child->move(static_cast<int>(left), static_cast<int>(top));
+    child->show();
+    area_->setActiveSubWindow(child);
+    QEventLoop loop;
+    connect(child, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (w && !ed().DialogDone)
+        loop.exec();
+}
+
+} // namespace editor

@@ -1,0 +1,114 @@
+#include "link/win/formconnecting.h"
+
+#include "common/units.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace brick {
+
+namespace {
+
+QPointer<QMdiArea> g_area;
+// The open window. A nested toggle may close it during any wait, so it is looked up
+// again for every write and never held across one.
+QPointer<QMdiSubWindow> g_window;
+
+formConnecting *content()
+{
+    return g_window ? qobject_cast<formConnecting *>(g_window->widget()) : nullptr;
+}
+
+formConnecting *openWindow()
+{
+    if (formConnecting *f = content())
+        return f;
+    auto *sub = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setObjectName(QStringLiteral("formConnecting"));
+    sub->setWindowTitle(QStringLiteral("Estableciendo conexion con Vantelo"));
+    auto *form = new formConnecting;
+    sub->setWidget(form);
+    sub->setFixedSize(common::twipsSize(7410, 1725));
+    if (g_area)
+        g_area->addSubWindow(sub);
+    sub->hide();
+    g_window = sub;
+    return form;
+}
+
+void closeWindow()
+{
+    if (QMdiSubWindow *sub = g_window) {
+        g_window = nullptr;
+        sub->hide();
+        sub->deleteLater();
+    }
+}
+
+} // namespace
+
+formConnecting::formConnecting(QWidget *parent)
+    : QWidget(parent), lblConnect_(new QLabel(this)), pbarConnect_(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("formConnectingForm"));
+    lblConnect_->setObjectName(QStringLiteral("lblConnect"));
+    QFont bold = lblConnect_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    lblConnect_->setFont(bold);
+    pbarConnect_->setObjectName(QStringLiteral("pbarConnect"));
+    pbarConnect_->setMinimum(0);
+    pbarConnect_->setTextVisible(false);
+
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frmConnect"));
+    frame->setStyleSheet(QStringLiteral("#frmConnect { border: 2px solid #FF0000; }"));
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(3, 3, 3, 3);
+    inFrame->addWidget(pbarConnect_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblConnect_);
+    layout->addWidget(frame);
+    lblConnect_->setText(QStringLiteral("Conectando........"));
+}
+
+void formConnecting::setLabel(const QString &text) { lblConnect_->setText(text); }
+void formConnecting::setProgressMax(int max) { pbarConnect_->setMaximum(max); }
+void formConnecting::setProgressValue(int value) { pbarConnect_->setValue(value); }
+
+void installConnectingWindow(QMdiArea *area)
+{
+    g_area = area;
+    setConnectingViewSource([]() -> ConnectingView * { return openWindow(); });
+}
+
+void FullComConnect(QMdiArea *area)
+{
+    installConnectingWindow(area);
+    openWindow();
+    if (QMdiSubWindow *sub = g_window) {
+        const QWidget *frame = area ? area->window() : nullptr;
+        if (frame)
+            sub->move(frame->width() / 2 - sub->width() / 2, int(frame->height() / 2.3 - sub->height() / 2.0));
+        sub->show();
+    }
+    const bool connected = ToggleBrickConnection(4);
+    LinkDisplay &display = linkDisplay();
+    if (connected) {
+        display.setPortPanel(QStringLiteral("USB"));
+        display.setBrickPanel(QStringLiteral("Ladrillo: ") + ls().BrickModelText);
+    } else {
+        display.setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
+    }
+    bool shown = connected;
+    ConnectTool(shown);
+    closeWindow();
+}
+
+} // namespace brick

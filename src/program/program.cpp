@@ -1,0 +1,51 @@
+#include "program/program.h"
+
+#include <memory>
+
+namespace program {
+
+namespace {
+std::unique_ptr<ProgramState> g_state;
+} // namespace
+
+ProgramState &prog()
+{
+    if (!g_state)
+        g_state = std::make_unique<ProgramState>();
+    return *g_state;
+}
+
+void resetProgramState() { g_state = std::make_unique<ProgramState>(); }
+
+int16_t &sheetLength(int sheet)
+{
+    ProgramState &p = prog();
+    return sheet == 0 ? p.ProgLength : p.SubLength[sheet];
+}
+
+int sheetCapacity(int sheet) { return sheet == 0 ? kMainCapacity : kSubCapacity; }
+
+GrafoRecord &sheetRecord(int sheet, int pos)
+{
+    ProgramState &p = prog();
+    return sheet == 0 ? p.ProgGrafos[pos] : p.SubGrafos[sheet][pos];
+}
+
+void resetRecord(GrafoRecord &r)
+{
+    r.Type = 0;
+    r.Subtype = 0;
+    r.Variant = 10;
+    r.Arg1 = 0;
+    r.Arg2 = 0;
+    r.Result = 0;
+    r.Text.clear();
+    r.Description.clear();
+    r.ImageIndex = 0;
+    r.LblOneTop = 0;
+    r.LblOneLeft = 0;
+    r.LblTwoTop = 0;
+    r.LblTwoLeft = 0;
+}
+
+} // namespace program

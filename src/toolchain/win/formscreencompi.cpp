@@ -1,0 +1,186 @@
+#include "toolchain/win/formscreencompi.h"
+
+#include "toolchain/sourcegen.h"
+
+#include "common/numbers.h"
+#include "pictures/imagelist.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace toolchain {
+
+namespace {
+
+// Until the application installs the link: no brick is ever ready.
+class NoBrick final : public BrickPort {
+public:
+    bool linkReady() const override { return false; }
+    QString modelText() const override { return {}; }
+    int16_t memSize() const override { return 0; }
+    bool connect() override { return false; }
+    bool sendProgram(int16_t &, const uint8_t *) override { return false; }
+    bool endProgram() override { return false; }
+    bool runProgram() override { return false; }
+    void waitMs(int32_t) override {}
+};
+
+BrickPort &noBrick()
+{
+    static NoBrick brick;
+    return brick;
+}
+
+} // namespace
+
+BuildSeams &buildSeams()
+{
+    static BuildSeams s;
+    return s;
+}
+
+bool formScreenCompi::Build(QMdiArea *area, int16_t request)
+{
+    if (ps().Running)
+        return false;
+    QPointer<formScreenCompi> window = new formScreenCompi(area);
+    window->run(request);
+    if (window)
+        window->close();
+    return true;
+}
+
+formScreenCompi::formScreenCompi(QMdiArea *area)
+    : area_(area), imgGrafo_(new QLabel), lblConectStatus_(new QLabel(QStringLiteral("Compilando Grafica........"))),
+      lblProgressBar_(new QLabel(QStringLiteral("Progreso de Compilacion"))), pBarCompi_(new QProgressBar),
+      lblError_(new QLabel), txtErrors_(new QPlainTextEdit), cmdExit_(new QPushButton(QStringLiteral("Cerrar"))),
+      pipeline_(*this, buildSeams().generator ? *buildSeams().generator : grafoGenerator(),
+                buildSeams().brick ? *buildSeams().brick : noBrick(), buildSeams().config)
+{
+    setObjectName(QStringLiteral("formScreenCompi"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No control box, no minimise or maximise.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("Compilar/Grabar Programa"));
+
+    imgGrafo_->setObjectName(QStringLiteral("imgGrafo"));
+    lblConectStatus_->setObjectName(QStringLiteral("lblConectStatus"));
+    lblProgressBar_->setObjectName(QStringLiteral("lblProgressBar"));
+    pBarCompi_->setObjectName(QStringLiteral("pBarCompi"));
+    pBarCompi_->setRange(0, 100);
+    pBarCompi_->setValue(0);
+    pBarCompi_->setTextVisible(false);
+    lblError_->setObjectName(QStringLiteral("lblError"));
+    lblError_->setStyleSheet(QStringLiteral("color: #ff0000; font-weight: bold;"));
+    txtErrors_->setObjectName(QStringLiteral("txtErrors"));
+    txtErrors_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtErrors_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    cmdExit_->setObjectName(QStringLiteral("cmdExit"));
+
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
+    auto *top = new QHBoxLayout;
+    top->addWidget(imgGrafo_);
+    top->addWidget(lblConectStatus_, 1);
+    layout->addLayout(top);
+    layout->addWidget(lblProgressBar_);
+    layout->addWidget(pBarCompi_);
+    layout->addWidget(lblError_);
+    layout->addWidget(txtErrors_, 1);
+    layout->addWidget(cmdExit_, 0, Qt::AlignRight);
+    setWidget(body);
+    resize(420, 200);
+
+    connect(cmdExit_, &QPushButton::clicked, this, [this] { closeRequested_ = true; });
+    if (area_) {
+        area_->addSubWindow(this);
+        // Another window activated closes this one, but never while its pipeline runs.
+        connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+            if (w && w != this && !ps().Running)
+                close();
+        });
+    }
+}
+
+bool formScreenCompi::run(int16_t request) { return pipeline_.run(request); }
+
+void formScreenCompi::prepare()
+{
+    closeRequested_ = false;
+    setWindowTitle(QString());
+    lblError_->hide();
+    cmdExit_->hide();
+    txtErrors_->hide();
+}
+
+void formScreenCompi::setCaption(const QString &caption) { setWindowTitle(caption); }
+
+void formScreenCompi::showWindow()
+{
+    imgGrafo_->setPixmap(pictures::imageList(QStringLiteral("imlstMenuScreen")).pixmap(3));
+    if (area_) {
+        const QSize frame = area_->size();
+        move(int(common::roundHalfEven(frame.width() / 2.0 - width() / 2.0)),
+             int(common::roundHalfEven(frame.height() / 2.0 - height() / 1.2)));
+    }
+    show();
+    raise();
+    processEvents();
+}
+
+void formScreenCompi::setStatus(const QString &text) { lblConectStatus_->setText(text); }
+
+void formScreenCompi::setProgressRange(int minimum, int maximum) { pBarCompi_->setRange(minimum, maximum); }
+
+void formScreenCompi::setProgress(int value) { pBarCompi_->setValue(value); }
+
+void formScreenCompi::showError(const QString &text)
+{
+    lblError_->setText(text);
+    lblError_->show();
+}
+
+void formScreenCompi::showMessages(const QString &messages)
+{
+    txtErrors_->setPlainText(messages);
+    txtErrors_->show();
+}
+
+void formScreenCompi::showExit()
+{
+    cmdExit_->setEnabled(true);
+    cmdExit_->show();
+}
+
+void formScreenCompi::waitForClose()
+{
+    if (closeRequested_)
+        return;
+    QEventLoop loop;
+    connect(cmdExit_, &QPushButton::clicked, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void formScreenCompi::processEvents() { QCoreApplication::processEvents(); }
+
+void formScreenCompi::hideWindow() { hide(); }
+
+void formScreenCompi::closeEvent(QCloseEvent *e)
+{
+    // The pipeline holds this window until it ends.
+    if (ps().Running) {
+        e->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(e);
+}
+
+} // namespace toolchain
