@@ -1,5 +1,7 @@
 #include "blocks/host.h"
 
+#include "common/processstate.h"
+
 namespace blocks {
 
 namespace {
@@ -11,6 +13,8 @@ BlocksHost &host() { return *g_host; }
 
 BlocksHost *setHost(BlocksHost *h)
 {
+    static const bool registered = common::registerReset([] { g_host = &g_default; });
+    (void)registered;
     BlocksHost *previous = g_host == &g_default ? nullptr : g_host;
     g_host = h ? h : &g_default;
     return previous;

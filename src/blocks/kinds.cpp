@@ -1,5 +1,7 @@
 #include "blocks/kinds.h"
 
+#include "common/processstate.h"
+
 namespace blocks {
 
 using namespace program;
@@ -201,6 +203,8 @@ ModifyTarget modifyDialogFor(const GrafoRecord &r)
 QString &QuickHelpPhrase()
 {
     static QString phrase;
+    static const bool registered = common::registerReset([] { phrase.clear(); });
+    (void)registered;
     return phrase;
 }
 

@@ -159,13 +159,13 @@ std::array<PaletteInfo, kPaletteCount> buildPalettes()
 
 bool refused(const PaletteCell &c)
 {
-    const EditorState &s = ed();
-    const bool onSub = prog().ActiveSheet != 0;
+    const ProgramState &p = prog();
+    const bool onSub = p.ActiveSheet != 0;
     switch (c.rule) {
     case SheetRule::Any: return false;
     case SheetRule::MainOnly: return onSub;
     case SheetRule::SubroutineOnly: return !onSub;
-    case SheetRule::MainUnlessNoSyntax: return onSub && prog().NoSintaxis != 1;
+    case SheetRule::MainUnlessNoSyntax: return onSub && p.NoSintaxis != 1;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "common/services.h"
 
+#include "common/processstate.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,9 +80,20 @@ DocumentOpener *g_documents = nullptr;
 TickClock *g_clock = nullptr;
 QString g_folder;
 
+void resetServices()
+{
+    g_messages = nullptr;
+    g_files = nullptr;
+    g_documents = nullptr;
+    g_clock = nullptr;
+    g_folder.clear();
+}
+
 template <typename T>
 T *swapIn(T *&slot, T *s)
 {
+    static const bool registered = common::registerReset(resetServices);
+    (void)registered;
     T *old = slot;
     slot = s;
     return old;
@@ -105,7 +118,12 @@ QString programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
-void setProgramFolder(const QString &folder) { g_folder = folder; }
+void setProgramFolder(const QString &folder)
+{
+    static const bool registered = common::registerReset(resetServices);
+    (void)registered;
+    g_folder = folder;
+}
 
 QString programFile(const QString &name) { return QDir(programFolder()).filePath(name); }
 

@@ -1,5 +1,7 @@
 #include "editor/descriptions.h"
 
+#include "common/processstate.h"
+
 #include "editor/model.h"
 
 #include "common/strings.h"
@@ -15,6 +17,8 @@ namespace {
 CodeSizeLookup &codeSizeLookup()
 {
     static CodeSizeLookup lookup;
+    static const bool registered = common::registerReset([] { lookup = nullptr; });
+    (void)registered;
     return lookup;
 }
 

@@ -23,8 +23,6 @@ void setCell(int cell, const QImage &picture, const QString &tip)
     g.toolTip = tip;
 }
 
-bool warnEmpty = true; // off while the whole grid is redrawn
-
 } // namespace
 
 CellCaptions captionLayout(const GrafoRecord &r, int cell)
@@ -121,7 +119,7 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
     EditorState &s = ed();
     const GrafoRecord &r = s.GrafoBuffer;
     GridState &g = s.Grid;
-    if (warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r))
+    if (g.warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r))
         common::showMessage(QStringLiteral("Aviso"),
                             QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"),
                             common::MsgIcon::Exclamation);
@@ -223,7 +221,7 @@ void RedrawGrid()
     GridState &g = s.Grid;
     const int sheet = prog().ActiveSheet;
     const int d = s.ScrollOffset[sheet];
-    warnEmpty = false;
+    g.warnEmpty = false;
     for (int c = 0; c < kGridCells; ++c) {
         GridCell &cell = g.cells[c];
         cell.visible = false;
@@ -251,7 +249,7 @@ void RedrawGrid()
     for (int i = 0; i < kGridRowCount; ++i)
         g.rows[i] = d / kGridColumns + i + 1;
     g.touch(kRowsChanged);
-    warnEmpty = true;
+    g.warnEmpty = true;
 }
 
 void ShowModifiedBlock()

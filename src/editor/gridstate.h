@@ -62,6 +62,8 @@ struct GridState {
     std::function<void(int cell)> changed;
     // While a file is read the window waits for the final redraw.
     bool quiet = false;
+    // Off while the whole grid is redrawn: no warning for blocks without code then.
+    bool warnEmpty = true;
     void touch(int cell) const
     {
         if (changed && !quiet)

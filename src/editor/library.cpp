@@ -1,5 +1,7 @@
 #include "editor/library.h"
 
+#include "common/processstate.h"
+
 #include "editor/config.h"
 
 namespace editor {
@@ -43,6 +45,8 @@ LibraryLoader &libraryLoader() { return *g_loader; }
 
 LibraryLoader *setLibraryLoader(LibraryLoader *loader)
 {
+    static const bool registered = common::registerReset([] { g_loader = &g_none; });
+    (void)registered;
     LibraryLoader *previous = g_loader;
     g_loader = loader ? loader : &g_none;
     return previous;

@@ -1,5 +1,7 @@
 #include "editor/model.h"
 
+#include "common/processstate.h"
+
 #include "program/panels.h"
 
 #include "editor/descriptions.h"
@@ -21,6 +23,8 @@ std::unique_ptr<EditorState> g_state;
 
 EditorState &ed()
 {
+    static const bool registered = common::registerReset(resetEditorState);
+    (void)registered;
     if (!g_state)
         g_state = std::make_unique<EditorState>();
     return *g_state;
@@ -29,8 +33,6 @@ EditorState &ed()
 void resetEditorState()
 {
     g_state = std::make_unique<EditorState>();
-    resetProgramState();
-    resetPanels();
 }
 
 void ResetGrafoBuffer() { resetRecord(ed().GrafoBuffer); }
@@ -171,18 +173,18 @@ QString SanitizeName(QString &name)
 
 QString objectsPanelText()
 {
-    const EditorState &s = ed();
-    return QStringLiteral("Objetos: ") + common::spaced(sheetLength(prog().ActiveSheet)) + QStringLiteral("/") +
-           common::spaced(prog().TotalLength);
+    const ProgramState &p = prog();
+    return QStringLiteral("Objetos: ") + common::spaced(sheetLength(p.ActiveSheet)) + QStringLiteral("/") +
+           common::spaced(p.TotalLength);
 }
 
 void RefreshPanelObjects()
 {
-    EditorState &s = ed();
-    int total = prog().ProgLength;
+    ProgramState &p = prog();
+    int total = p.ProgLength;
     for (int n = 1; n < kSheets; ++n)
-        total += prog().SubLength[n];
-    prog().TotalLength = static_cast<int16_t>(total);
+        total += p.SubLength[n];
+    p.TotalLength = static_cast<int16_t>(total);
     setObjectsPanel(objectsPanelText());
 }
 

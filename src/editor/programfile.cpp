@@ -169,14 +169,14 @@ ProgramSettings parseSettings(const PayloadBytes &payload)
 
 QByteArray serializeProgram()
 {
-    EditorState &s = ed();
-    prog().ProgGrafos[0].Payload = formatSettings(prog().Settings);
+    ProgramState &p = prog();
+    p.ProgGrafos[0].Payload = formatSettings(p.Settings);
     QByteArray out;
-    for (int i = 0; i < kMainCapacity && prog().ProgGrafos[i].Type != Vacio; ++i)
-        out += PackGrafoRecord(prog().ProgGrafos[i]);
+    for (int i = 0; i < kMainCapacity && p.ProgGrafos[i].Type != Vacio; ++i)
+        out += PackGrafoRecord(p.ProgGrafos[i]);
     for (int n = 1; n < kSheets; ++n)
-        for (int k = 0; k < kSubCapacity && prog().SubGrafos[n][k].Type != Vacio; ++k)
-            out += PackGrafoRecord(prog().SubGrafos[n][k]);
+        for (int k = 0; k < kSubCapacity && p.SubGrafos[n][k].Type != Vacio; ++k)
+            out += PackGrafoRecord(p.SubGrafos[n][k]);
     return out;
 }
 

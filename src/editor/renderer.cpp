@@ -1,5 +1,7 @@
 #include "editor/renderer.h"
 
+#include "common/processstate.h"
+
 #include "editor/model.h"
 
 #include "pictures/imagelist.h"
@@ -199,6 +201,8 @@ bool planIsSound(const RenderPlan &p)
 PictureSource &pictureSource()
 {
     static PictureSource source;
+    static const bool registered = common::registerReset([] { source = nullptr; });
+    (void)registered;
     return source;
 }
 

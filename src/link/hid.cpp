@@ -1,5 +1,7 @@
 #include "link/hid.h"
 
+#include "common/processstate.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +20,8 @@ HidLayer &hidLayer() { return g_layer ? *g_layer : hidrawLayer(); }
 
 HidLayer *setHidLayer(HidLayer *layer)
 {
+    static const bool registered = common::registerReset([] { g_layer = nullptr; });
+    (void)registered;
     HidLayer *old = g_layer;
     g_layer = layer;
     return old;

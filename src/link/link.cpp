@@ -1,5 +1,7 @@
 #include "link/link.h"
 
+#include "common/processstate.h"
+
 #include "common/services.h"
 #include "program/program.h"
 
@@ -102,6 +104,8 @@ bool statusExchange()
 
 LinkState &ls()
 {
+    static const bool registered = common::registerReset(resetLinkState);
+    (void)registered;
     if (!g_link)
         g_link = std::make_unique<LinkState>();
     return *g_link;
@@ -109,11 +113,21 @@ LinkState &ls()
 
 void resetLinkState() { g_link = std::make_unique<LinkState>(); }
 
-void setLinkDisplay(LinkDisplay *display) { g_display = display ? display : &g_noDisplay; }
+void setLinkDisplay(LinkDisplay *display)
+{
+    static const bool registered = common::registerReset([] { g_display = &g_noDisplay; });
+    (void)registered;
+    g_display = display ? display : &g_noDisplay;
+}
 
 LinkDisplay &linkDisplay() { return *g_display; }
 
-void setConnectingViewSource(std::function<ConnectingView *()> source) { g_connectingSource = std::move(source); }
+void setConnectingViewSource(std::function<ConnectingView *()> source)
+{
+    static const bool registered = common::registerReset([] { g_connectingSource = nullptr; });
+    (void)registered;
+    g_connectingSource = std::move(source);
+}
 
 ConnectingView &connectingView()
 {

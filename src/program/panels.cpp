@@ -1,5 +1,7 @@
 #include "program/panels.h"
 
+#include "common/processstate.h"
+
 namespace program {
 
 namespace {
@@ -7,16 +9,23 @@ namespace {
 StatusPanels g_panels;
 std::function<void(int)> g_view;
 
+StatusPanels &state()
+{
+    static const bool registered = common::registerReset(resetPanels);
+    (void)registered;
+    return g_panels;
+}
+
 void write(int panel, const QString &text)
 {
-    g_panels.text[panel] = text;
+    state().text[panel] = text;
     if (g_view)
         g_view(panel);
 }
 
 } // namespace
 
-const StatusPanels &panels() { return g_panels; }
+const StatusPanels &panels() { return state(); }
 void resetPanels() { g_panels = StatusPanels{}; }
 
 void setPortPanel(const QString &text) { write(1, text); }
@@ -29,11 +38,16 @@ void setCancelPanel(const QString &text) { write(7, text); }
 
 void showPanel(int panel, bool on)
 {
-    g_panels.visible[panel] = on;
+    state().visible[panel] = on;
     if (g_view)
         g_view(panel);
 }
 
-void setPanelView(std::function<void(int)> changed) { g_view = std::move(changed); }
+void setPanelView(std::function<void(int)> changed)
+{
+    static const bool registered = common::registerReset([] { g_view = nullptr; });
+    (void)registered;
+    g_view = std::move(changed);
+}
 
 } // namespace program

@@ -1,5 +1,7 @@
 #include "program/program.h"
 
+#include "common/processstate.h"
+
 #include <memory>
 
 namespace program {
@@ -10,6 +12,8 @@ std::unique_ptr<ProgramState> g_state;
 
 ProgramState &prog()
 {
+    static const bool registered = common::registerReset(resetProgramState);
+    (void)registered;
     if (!g_state)
         g_state = std::make_unique<ProgramState>();
     return *g_state;

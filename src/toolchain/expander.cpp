@@ -1,5 +1,7 @@
 #include "toolchain/expander.h"
 
+#include "common/processstate.h"
+
 #include "toolchain/tokenizer.h"
 
 #include "common/strings.h"
@@ -82,7 +84,7 @@ bool arithmetic(const QByteArray &upper, const program::GrafoRecord &r, QByteArr
     if (upper.size() >= 8) {
         const int idx = templateVarIndex(upper[7]);
         if (idx >= 0)
-            a = g_expand.TemplateVars[idx];
+            a = expandState().TemplateVars[idx];
     }
     const int64_t c1 = r.Arg1, c2 = r.Arg2;
     int32_t v;
@@ -114,7 +116,12 @@ QByteArray clabel(const program::GrafoRecord &record, int16_t sheet)
 
 } // namespace
 
-ExpandState &expandState() { return g_expand; }
+ExpandState &expandState()
+{
+    static const bool registered = common::registerReset(resetExpandState);
+    (void)registered;
+    return g_expand;
+}
 void resetExpandState() { g_expand = ExpandState{}; }
 
 QByteArray SpacedBytes(long long v)
@@ -199,7 +206,7 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
     } else if (u.size() == 7 && u.startsWith("_TOUR_") && u[6] >= '1' && u[6] <= '6') {
         return SpacedBytes(r.Payload[u[6] - '1']);
     } else if (u.size() == 6 && u.startsWith("_XCST") && u[5] >= '1' && u[5] <= '6') {
-        return SpacedBytes(g_expand.NoteBytes[u[5] - '1']);
+        return SpacedBytes(expandState().NoteBytes[u[5] - '1']);
     }
     QByteArray out;
     if (arithmetic(u, r, out))
@@ -225,7 +232,7 @@ void handleLine(QByteArray line, const program::GrafoRecord &record, int16_t she
     const QByteArray directive = word.toUpper();
     if (directive == "NEW_AUTOLABEL") {
         const int slot = slotOf(NextToken(trimmed, pos, ' '));
-        g_expand.AutoLabels[slot] = ++g_expand.AutoLabelCount;
+        expandState().AutoLabels[slot] = ++expandState().AutoLabelCount;
         return;
     }
     if (directive == "_PLACELABEL:") {
@@ -234,12 +241,12 @@ void handleLine(QByteArray line, const program::GrafoRecord &record, int16_t she
         out = clabel(record, sheet) + ':';
     } else if (directive == "_AUTOLABEL:") {
         const int slot = slotOf(NextToken(trimmed, pos, ' '));
-        out = "_AutoLabel" + plainBytes(g_expand.AutoLabels[slot]) + ':';
+        out = "_AutoLabel" + plainBytes(expandState().AutoLabels[slot]) + ':';
     } else if (directive.startsWith("_?")) {
         // A character that names no variable leaves the variables alone.
         const int idx = word.size() > 2 ? templateVarIndex(word[2]) : -1;
         if (idx >= 0)
-            g_expand.TemplateVars[idx] = wrapTo32(readNumberBytes(word.mid(3)));
+            expandState().TemplateVars[idx] = wrapTo32(readNumberBytes(word.mid(3)));
         out.clear();
     }
 
@@ -254,7 +261,7 @@ void handleLine(QByteArray line, const program::GrafoRecord &record, int16_t she
     for (int i = 0; i < 8; ++i) {
         QByteArray arg = ResolveArgument(NextToken(trimmed, pos, ','), record, sheet);
         if (arg.size() >= 10 && arg.left(10).toUpper() == "_AUTOLABEL")
-            arg = "_AutoLabel" + plainBytes(g_expand.AutoLabels[slotOf(arg.mid(10))]);
+            arg = "_AutoLabel" + plainBytes(expandState().AutoLabels[slotOf(arg.mid(10))]);
         if (indented && !arg.isEmpty())
             arg += ',';
         if (arg.isEmpty() && out.endsWith(','))

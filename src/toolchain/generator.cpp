@@ -1,5 +1,7 @@
 #include "toolchain/generator.h"
 
+#include "common/processstate.h"
+
 #include "common/strings.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
@@ -34,7 +36,7 @@ public:
     {
         text_ += ExpandTemplate(lib_, lib_.codeIndex(k), record_, sheet_);
         if (counted)
-            g_gen.GenCodeSize += lib_.funcSize(k);
+            genState().GenCodeSize += lib_.funcSize(k);
     }
 
     void comment()
@@ -48,7 +50,7 @@ public:
         if (!has(DefaultKey))
             return;
         expand(DefaultKey, true);
-        g_gen.GenFlags |= 1;
+        genState().GenFlags |= 1;
     }
 
     void noCode(TemplateKey k)
@@ -88,13 +90,18 @@ int16_t scaledTenths(int16_t current, uint8_t zoom, uint8_t tenths)
 
 } // namespace
 
-GenState &genState() { return g_gen; }
+GenState &genState()
+{
+    static const bool registered = common::registerReset(resetGenState);
+    (void)registered;
+    return g_gen;
+}
 void resetGenState() { g_gen = GenState{}; }
 
 void StartGenerationPass()
 {
-    g_gen.GenFlags = 0;
-    g_gen.GenBlockCount = 0;
+    genState().GenFlags = 0;
+    genState().GenBlockCount = 0;
     expandState().AutoLabelCount = 0;
 }
 
@@ -105,20 +112,20 @@ QByteArray GenerateGrafoCode(const TemplateSource &library, program::GrafoRecord
     Emitter out(library, record, sheet, text);
     const int T = record.Type, S = record.Subtype, V = record.Variant;
 
-    if (g_gen.GenBlockCount == 0) {
+    if (genState().GenBlockCount == 0) {
         if (out.has(HeaderKey)) {
             text = ExpandTemplate(library, library.codeIndex(HeaderKey), record, 0) + kLineEnd;
-            g_gen.GenCodeSize = library.funcSize(HeaderKey);
+            genState().GenCodeSize = library.funcSize(HeaderKey);
         } else {
-            g_gen.GenCodeSize = 0;
+            genState().GenCodeSize = 0;
         }
-        ++g_gen.GenBlockCount;
+        ++genState().GenBlockCount;
     }
 
     if (T == program::Saltos && S == program::InicioSubrutina)
-        ++g_gen.OpenSubCount;
+        ++genState().OpenSubCount;
     else if (T == program::Saltos && S == program::FinSubrutina)
-        g_gen.OpenSubCount = std::abs(g_gen.OpenSubCount - 1);
+        genState().OpenSubCount = std::abs(genState().OpenSubCount - 1);
 
     const bool melody = T == program::Salidas && S == program::SalidaSonido && V == program::EjecutarSecuencia;
     auto inBlockRange = [](int v) { return v >= 10 && v <= 26; };
@@ -175,7 +182,7 @@ QByteArray GenerateGrafoCode(const TemplateSource &library, program::GrafoRecord
         }
     }
 
-    ++g_gen.GenBlockCount;
+    ++genState().GenBlockCount;
     return text + kLineEnd;
 }
 

@@ -1,5 +1,7 @@
 #include "toolchain/pipeline.h"
 
+#include "common/processstate.h"
+
 #include "toolchain/assembler.h"
 #include "toolchain/library.h"
 #include "toolchain/state.h"
@@ -46,6 +48,8 @@ QString compileErrorText()
 
 PipelineState &ps()
 {
+    static const bool registered = common::registerReset(resetPipelineState);
+    (void)registered;
     if (!g_state)
         g_state = std::make_unique<PipelineState>();
     return *g_state;

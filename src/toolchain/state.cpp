@@ -1,5 +1,7 @@
 #include "toolchain/state.h"
 
+#include "common/processstate.h"
+
 #include <memory>
 
 namespace toolchain {
@@ -10,6 +12,8 @@ std::unique_ptr<ToolchainState> g_state;
 
 ToolchainState &tc()
 {
+    static const bool registered = common::registerReset(resetToolchainState);
+    (void)registered;
     if (!g_state)
         g_state = std::make_unique<ToolchainState>();
     return *g_state;

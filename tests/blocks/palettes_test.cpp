@@ -18,7 +18,6 @@ class Palettes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
         ResetProgramModel();
         QuickHelpPhrase() = QStringLiteral("antes");
         ResetGrafoBuffer();
@@ -28,8 +27,8 @@ protected:
     // Puts records on a sheet as a program file would, and makes it the active one.
     void sheet(int n, std::initializer_list<std::pair<uint8_t, uint8_t>> kinds)
     {
-        EditorState &s = ed();
-        prog().ActiveSheet = static_cast<uint8_t>(n);
+        ProgramState &p = prog();
+        p.ActiveSheet = static_cast<uint8_t>(n);
         int pos = n == 0 ? 1 : 0;
         for (auto [t, st] : kinds) {
             GrafoRecord &r = sheetRecord(n, pos++);
@@ -37,8 +36,8 @@ protected:
             r.Subtype = st;
         }
         sheetLength(n) = static_cast<int16_t>(pos);
-        if (n != 0 && prog().SubroutineCount < n)
-            prog().SubroutineCount = static_cast<uint8_t>(n);
+        if (n != 0 && p.SubroutineCount < n)
+            p.SubroutineCount = static_cast<uint8_t>(n);
     }
     ScriptedMessages msgs;
 };

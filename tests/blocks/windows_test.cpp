@@ -62,7 +62,6 @@ class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
         ResetProgramModel();
         QuickHelpPhrase().clear();
         host.preview = QImage(89, 121, QImage::Format_RGB32);

@@ -40,9 +40,12 @@ namespace {
 
 class BlocksFlow : public ::testing::Test {
 protected:
+    // Also run again by fresh(), for each case of a table.
     void SetUp() override
     {
         resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         frame = app::createFrame();
         ed().Config.ShowEmptyIcons = false;
         frame->resize(1000, 700);

@@ -47,8 +47,7 @@ GrafoRecord sendText(const char *payload)
 
 class Descriptions : public ::testing::Test {
 protected:
-    void SetUp() override { resetEditorState(); }
-    void TearDown() override { setCodeSizeLookup({}); }
+    
     QString describe(const Case &c)
     {
         prog().Settings.SetLuz = uint8_t(c.setLuz);

@@ -19,7 +19,6 @@ class Grid : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
         ed().View = &view;
         ed().Config.ShowEmptyIcons = false;
         setCodeSizeLookup([](int, int, int) { return 4; });
@@ -27,7 +26,6 @@ protected:
         ClearGridCells();
         DrawAppendedGrafo();
     }
-    void TearDown() override { setCodeSizeLookup({}); }
 
     // A block as a palette or dialog commits it, drawn when the workspace is active again.
     void append(int t, int st, int v = 10, int a1 = 1, int a2 = 1)

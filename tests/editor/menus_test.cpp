@@ -79,9 +79,12 @@ std::set<Command> allCommands()
 
 class Commands : public ::testing::Test {
 protected:
+    // Also run again by each case of a table.
     void SetUp() override
     {
         resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
         program::setBrickPanel(QStringLiteral("Ladrillo: K3"));
     }
     testing_support::RecordingDocuments docs;

@@ -73,8 +73,6 @@ class FrameMenus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
-        brick::resetLinkState();
         frame = app::createFrame();
     }
     void TearDown() override
@@ -295,8 +293,6 @@ class BuildFromMenu : public FrameMenus {
 protected:
     void SetUp() override
     {
-        toolchain::resetToolchainState();
-        toolchain::resetPipelineState();
         FrameMenus::SetUp();
         app::installLibraryLoader(); // descriptions quote the loaded library's code sizes
         ASSERT_FALSE(toolchain::LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));

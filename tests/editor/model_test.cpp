@@ -15,7 +15,6 @@ class Model : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
         ResetProgramModel();
     }
     // Commits a block of the given kind to the active sheet.

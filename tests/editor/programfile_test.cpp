@@ -33,13 +33,11 @@ class ProgramFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
         ed().View = &view;
         setCodeSizeLookup([](int, int, int) { return 4; });
         ResetProgramModel();
         DrawAppendedGrafo();
     }
-    void TearDown() override { setCodeSizeLookup({}); }
 
     void append(int t, int st, int v = 10, int a1 = 1, int a2 = 1, const char *text = "")
     {
@@ -242,16 +240,16 @@ TEST_F(ProgramFiles, EveryProgramWrittenReadsBackIdentical)
 
 TEST_F(ProgramFiles, WhatAFullSheetWrites)
 {
-    EditorState &s = ed();
+    ProgramState &p = prog();
     GrafoRecord wait;
     wait.Type = 13; wait.Subtype = 10;
     for (int i = 1; i < kMainRecords; ++i)
-        prog().ProgGrafos[i] = wait;
+        p.ProgGrafos[i] = wait;
     GrafoRecord subStart;
     subStart.Type = 17; subStart.Subtype = 13; subStart.Text = "S";
-    prog().SubGrafos[1][0] = subStart;
+    p.SubGrafos[1][0] = subStart;
     for (int i = 1; i < kSubRecords; ++i)
-        prog().SubGrafos[1][i] = wait;
+        p.SubGrafos[1][i] = wait;
     const QByteArray b = serializeProgram();
     EXPECT_EQ(b.size(), 92 * (600 + 128));
     // A file of full sheets reads back whole, subroutine included.

@@ -42,14 +42,12 @@ class Renderer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
         setPictureSource([](BlockList list, int index) {
             QImage img(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
             img.fill(colourOf(list, index));
             return img;
         });
     }
-    void TearDown() override { setPictureSource({}); }
 };
 
 struct PlanCase {

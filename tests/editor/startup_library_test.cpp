@@ -24,9 +24,6 @@
 
 TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
 {
-    editor::resetEditorState();
-    brick::resetLinkState();
-    toolchain::resetToolchainState();
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
     const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");

@@ -63,8 +63,6 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
-        brick::resetLinkState();
     }
     void TearDown() override { frame.reset(); }
 

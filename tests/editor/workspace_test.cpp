@@ -31,7 +31,6 @@ class Workspace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetEditorState();
         frame = app::createFrame();
         ed().Config.ShowEmptyIcons = false;
         frame->mnuFileNuevo_Click();

@@ -37,17 +37,12 @@ class LinkTest : public ::testing::Test {
 protected:
     LinkTest()
     {
-        program::resetProgramState();
-        program::resetPanels();
-        brick::resetLinkState();
         brick::setLinkDisplay(&toolbar);
         brick::setConnectingViewSource([this] { return &connecting; });
     }
     ~LinkTest() override
     {
         brick::resetLinkState(); // closes the simulated device before the brick goes
-        brick::setLinkDisplay(nullptr);
-        brick::setConnectingViewSource(nullptr);
     }
     // A brick identified and open; the log starts after the connection.
     void connectBrick(uint8_t identity = 0x20)

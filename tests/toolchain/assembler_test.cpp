@@ -63,7 +63,6 @@ class Assembler : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToolchainState();
         installInstructionSet();
     }
 };
@@ -263,7 +262,6 @@ TEST_F(Assembler, EndRewindsOnceAndStopsOnErrors)
 
 TEST(ArgTypeSize, MatchesWhatPassOneWrites)
 {
-    resetToolchainState();
     installInstructionSet();
     const QStringList operands = {"", "", "1", "1,1", "1,1", "1", "1", "1,1", "1,1", "1", "1", "1, 1",
                                   "1,1,1,1", "1,1", "1", "1", "1,1", "1,1", "", "1", "1", "1", "1,1,1", "", ""};
@@ -395,7 +393,6 @@ TEST(CompiError, ClassesAndLines)
 
 TEST(CompiError, TooManyErrors)
 {
-    resetToolchainState();
     tc().LineNumber = 2;
     const QString one = line(1, "Error: Argumento Invalido [1001] : X");
     const QString cancel = QStringLiteral("Compilacion cancelada por exceso de errores!\r\n");

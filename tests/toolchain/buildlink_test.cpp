@@ -35,11 +35,6 @@ class BuildOnLink : public ::testing::Test {
 public:
     BuildOnLink()
     {
-        resetToolchainState();
-        resetPipelineState();
-        program::resetProgramState();
-        program::resetPanels();
-        brick::resetLinkState();
         brick::setLinkDisplay(&toolbar);
         // Motor on, a wait, motor off, again.
         for (int i = 0; i < 4; ++i)
@@ -51,7 +46,6 @@ public:
     ~BuildOnLink() override
     {
         brick::resetLinkState(); // closes the simulated device before the brick goes
-        brick::setLinkDisplay(nullptr);
     }
     void SetUp() override { ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
     void attachAndConnect()

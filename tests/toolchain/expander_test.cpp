@@ -20,9 +20,6 @@ class Expand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program::resetProgramState();
-        program::resetPanels();
-        resetExpandState();
     }
     // Expands template lines ("\n"-separated) as the template of (10, 10, 10).
     QByteArray expand(const QByteArray &lines, int16_t sheet = 0)

@@ -27,10 +27,6 @@ class BuildWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToolchainState();
-        resetPipelineState();
-        program::resetProgramState();
-        program::resetPanels();
         ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         for (int i = 0; i < 5; ++i)
             program::prog().ProgGrafos[i].Type = 12;
@@ -38,7 +34,6 @@ protected:
         area.resize(800, 600);
         area.show();
     }
-    void TearDown() override { buildSeams() = {}; }
 
     formScreenCompi *window() const { return area.findChild<formScreenCompi *>(); }
     template <typename T>

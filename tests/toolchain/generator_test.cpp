@@ -47,10 +47,6 @@ class Generate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program::resetProgramState();
-        program::resetPanels();
-        resetExpandState();
-        resetGenState();
         use(kHeader + kDefault + kBlocks);
     }
     void use(const QByteArray &text)

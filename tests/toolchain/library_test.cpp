@@ -33,7 +33,7 @@ QByteArray crlfText(const QStringList &lines, bool lastLineEnd = true)
 
 class Library : public ::testing::Test {
 protected:
-    void SetUp() override { resetToolchainState(); }
+    
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = folder.file(name);
@@ -344,7 +344,6 @@ TEST(ControlCode, Check)
 
 TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
 {
-    resetToolchainState();
     ScriptedMessages msgs;
     const QString path = QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"));
     const auto bytes = common::readWholeFile(path);
@@ -375,7 +374,6 @@ TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
 
 TEST(ShippedLibrary, InstructionSetCoversEveryArgumentTypeAndDecodes)
 {
-    resetToolchainState();
     ScriptedMessages msgs;
     ASSERT_FALSE(LoadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
     const std::vector<uint8_t> types = {ARGVOID, ARGTWOBYTESVOID, ARGADDR, ARGINVARADDREEP, ARGINVARADDRRAM, ARGINVAR,

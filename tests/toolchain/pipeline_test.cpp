@@ -27,6 +27,7 @@ namespace {
 
 class Pipeline : public ::testing::Test {
 protected:
+    // Also run again by each case of a table: every case starts as a fresh build.
     void SetUp() override
     {
         resetToolchainState();

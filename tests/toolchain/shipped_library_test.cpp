@@ -30,11 +30,6 @@ class ShippedLibraryKinds : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetToolchainState();
-        resetGenState();
-        resetExpandState();
-        program::resetProgramState();
-        program::resetPanels();
         path = QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"));
         ASSERT_FALSE(LoadCompLib(path));
         ASSERT_TRUE(CheckLibControlCode());

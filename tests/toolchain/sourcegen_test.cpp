@@ -33,11 +33,6 @@ program::GrafoRecord block(uint8_t type, uint8_t subtype, uint8_t variant, const
 
 TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
 {
-    resetToolchainState();
-    resetGenState();
-    resetExpandState();
-    program::resetProgramState();
-        program::resetPanels();
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
     const QString path = folder.file(QStringLiteral("a.lib"));

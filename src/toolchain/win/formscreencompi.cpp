@@ -1,5 +1,7 @@
 #include "toolchain/win/formscreencompi.h"
 
+#include "common/processstate.h"
+
 #include "toolchain/sourcegen.h"
 
 #include "common/numbers.h"
@@ -44,6 +46,8 @@ BrickPort &noBrick()
 BuildSeams &buildSeams()
 {
     static BuildSeams s;
+    static const bool registered = common::registerReset([] { s = {}; });
+    (void)registered;
     return s;
 }
 
