@@ -82,11 +82,11 @@ void fillProgram()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (LoadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))) {
+    if (loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))) {
         std::fprintf(stderr, "the library did not load\n");
         return 1;
     }
-    const QByteArray library = *ReadLoadedLibrary();
+    const QByteArray library = *readLoadedLibrary();
     const int blocks = program::kMainCapacity + 8 * program::kSubCapacity;
     constexpr int rounds = 40;
     double best = 1e30, total = 0;
@@ -96,8 +96,8 @@ int main(int argc, char **argv)
         const auto t0 = std::chrono::steady_clock::now();
         SourceGenerator &gen = grafoGenerator();
         gen.resetOpenSubCount();
-        source = GenerateProgramSource(gen, library);
-        AssembleSource(source);
+        source = generateProgramSource(gen, library);
+        assembleSource(source);
         const auto t1 = std::chrono::steady_clock::now();
         const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
         best = std::min(best, us);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layer check: reads the include lines of src/ and fails on an arrow that runs the
 # wrong way. The layers, lowest first:
-#   common <- program <- pictures <- editor <- toolchain <- link <- blocks
+#   common <- program <- pictures <- editor <- toolchain <- brick <- blocks
 #   (a plain library includes only those before it), then the window libraries
 #   (common/win on common; each <lib>/win on the plain libraries and common/win, never
 #   on another window library), then app, which may include everything.
@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-plain=(common program pictures editor toolchain link blocks)
+plain=(common program pictures editor toolchain brick blocks)
 rank() { # the position of a plain library, or nothing
     local i
     for i in "${!plain[@]}"; do [[ ${plain[$i]} == "$1" ]] && { echo "$i"; return; }; done

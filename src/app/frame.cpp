@@ -9,7 +9,7 @@
 #include "common/win/widgetservices.h"
 #include "editor/model.h"
 #include "editor/win/formmain.h"
-#include "link/link.h"
+#include "brick/link.h"
 #include "program/panels.h"
 #include "toolchain/win/formscreencompi.h"
 
@@ -26,7 +26,7 @@ void installProcessSeams()
 std::unique_ptr<editor::MDIForm1> createFrame()
 {
     auto frame = std::make_unique<editor::MDIForm1>();
-    editor::FormMain *w = frame->formMain();
+    editor::formMain *w = frame->formMain();
     QMdiArea *area = frame->mdiArea();
 
     editor::EditorState &s = editor::ed();
@@ -34,7 +34,7 @@ std::unique_ptr<editor::MDIForm1> createFrame()
     s.Grid.changed = [w](int what) { w->showGrid(what); };
     program::setPanelView([w](int panel) { w->showPanel(panel); });
     blocks::setHost(w);
-    QObject::connect(w, &editor::FormMain::paletteRequested, w, [area](int k) { blocks::openPalette(k, area); });
+    QObject::connect(w, &editor::formMain::paletteRequested, w, [area](int k) { blocks::openPalette(k, area); });
     brick::setLinkDisplay(frame.get());
     toolchain::buildSeams() = {nullptr, &linkPort(),
                                {[] { return editor::ed().Config.StoreScrFile; },

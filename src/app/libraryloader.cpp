@@ -32,7 +32,7 @@ bool FrameLibraryLoader::open(QString &libFile, QString *error)
 
 bool FrameLibraryLoader::readLines(QString *error)
 {
-    const std::optional<toolchain::LibLoadError> e = toolchain::ReadCompLibLines();
+    const std::optional<toolchain::LibLoadError> e = toolchain::readCompLibLines();
     if (e && error)
         *error = e->message();
     return !e;

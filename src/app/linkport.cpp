@@ -1,6 +1,6 @@
 #include "app/linkport.h"
 
-#include "link/link.h"
+#include "brick/link.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "blocks/win/dialogs.h"
 #include "editor/win/formabout.h"
 #include "editor/win/formmain.h"
-#include "link/win/formconnecting.h"
+#include "brick/win/formconnecting.h"
 #include "toolchain/win/formscreencompi.h"
 
 namespace app {
@@ -17,7 +17,7 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     w.build = [area](int16_t request) { return toolchain::formScreenCompi::Build(area, request); };
     w.connect = [area] { brick::FullComConnect(area); };
     w.open = {
-        {Command::About, [f] { editor::FormAbout::showAbout(f); }},
+        {Command::About, [f] { editor::formAbout::showAbout(f); }},
         {Command::GrafoModify, [f, area] { editor::mnuGrafoModificar_Click(*f->formMain(), blockWindows(area)); }},
     };
     return w;

@@ -181,7 +181,7 @@ bool isTemplateKey(int type, int subtype, int variant)
     return in(type) && in(subtype) && in(variant);
 }
 
-int FuncSize(int type, int subtype, int variant)
+int funcSize(int type, int subtype, int variant)
 {
     if (!isTemplateKey(type, subtype, variant) || !codeSizeLookup())
         return 0;
@@ -281,7 +281,7 @@ void BuildGrafoHelp(GrafoRecord &r)
     r.Description = textByType(r);
     const int t = r.Type, st = r.Subtype, v = r.Variant;
     if (r.is(Salidas, SalidaSonido) && v == EjecutarSecuencia) {
-        r.Description += sizeSuffix(static_cast<long long>(FuncSize(t, st, v)) * r.Arg1);
+        r.Description += sizeSuffix(static_cast<long long>(funcSize(t, st, v)) * r.Arg1);
         return;
     }
     if (r.is(Motores, MotorRecorrido))
@@ -303,7 +303,7 @@ void BuildGrafoHelp(GrafoRecord &r)
     // A damaged file may carry codes the size table has no entry for.
     if (!isTemplateKey(t, st, keyVariant))
         return;
-    r.Description += sizeSuffix(FuncSize(t, st, keyVariant));
+    r.Description += sizeSuffix(funcSize(t, st, keyVariant));
 }
 
 } // namespace editor

@@ -17,7 +17,7 @@ void setCodeSizeLookup(CodeSizeLookup lookup); // an empty function puts the def
 // Every component of a key lies in 9..26.
 bool isTemplateKey(int type, int subtype, int variant);
 // The code size of a key; 0 for a key outside 9..26.
-int FuncSize(int type, int subtype, int variant);
+int funcSize(int type, int subtype, int variant);
 
 QString OperandName(int16_t code);
 QString ConditionName(int16_t code);

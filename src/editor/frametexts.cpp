@@ -7,12 +7,6 @@ namespace editor {
 
 QString libraryPanelText(const QString &model) { return QStringLiteral("Libreria: ") + model; }
 
-QString memoryPanelText(int libBrickMem)
-{
-    return QStringLiteral("Memoria: 0/") +
-           (libBrickMem != 0 ? common::plain(libBrickMem) : QStringLiteral("???"));
-}
-
 QString resizeFailureText(const QString &configFile, int number, const QString &description)
 {
     return QStringLiteral("Resize: ") + configFile + QStringLiteral(" - ") + common::plain(number) +

@@ -79,7 +79,7 @@ CellCaptions captionLayout(const GrafoRecord &r, int cell)
 bool lacksCode(const GrafoRecord &r)
 {
     return r.Type >= 10 && r.Type <= 25 && r.Type != Saltos &&
-           isTemplateKey(r.Type, r.Subtype, r.Variant) && FuncSize(r.Type, r.Subtype, r.Variant) == 0;
+           isTemplateKey(r.Type, r.Subtype, r.Variant) && funcSize(r.Type, r.Subtype, r.Variant) == 0;
 }
 
 const GrafoRecord &recordOrEmpty(int sheet, int pos)
@@ -252,7 +252,7 @@ void RedrawGrid()
     g.warnEmpty = true;
 }
 
-void ShowModifiedBlock()
+void showModifiedBlock()
 {
     EditorState &s = ed();
     const int r = RenderGrafo(false);
@@ -278,16 +278,16 @@ void ShowModifiedBlock()
     }
 }
 
-void ScrollBarChanged(int value)
+void scrollBarChanged(int value)
 {
     EditorState &s = ed();
-    if (s.GridLocked || s.ToolState == 20000)
+    if (s.GridLocked || s.ToolState == kToolStateAdjusting)
         return;
     s.ScrollOffset[prog().ActiveSheet] = int16_t(value * kGridColumns);
     RedrawGrid();
 }
 
-void ClearGridCells()
+void clearGridCells()
 {
     GridState &g = ed().Grid;
     for (int c = 0; c < kGridCells; ++c) {
@@ -302,7 +302,7 @@ void ClearGridCells()
     g.touch(kRowsChanged);
 }
 
-void ResetSheetTabs()
+void resetSheetTabs()
 {
     GridState &g = ed().Grid;
     for (SheetTab &t : g.tabs)
@@ -318,7 +318,7 @@ void setFrameCaption(const QString &programTitle)
     g.touch(kCaptionChanged);
 }
 
-void SelectSheet(int n)
+void selectSheet(int n)
 {
     EditorState &s = ed();
     if (n >= 0 && n < kSheets && n != prog().ActiveSheet) {
@@ -327,7 +327,7 @@ void SelectSheet(int n)
             s.Grid.tabs[i].selected = i == n;
         s.Grid.touch(kTabsChanged);
         RedrawGrid();
-        s.ToolState = 20000;
+        s.ToolState = kToolStateAdjusting;
         s.View->setScrollMax(s.SheetScrollMax[n]);
         s.View->setScrollValue(int(common::roundHalfEven(s.ScrollOffset[n] / 7.0)));
         s.ToolState = 0;
@@ -335,7 +335,7 @@ void SelectSheet(int n)
     RefreshPanelObjects();
 }
 
-void SetStartVariant(uint8_t variant)
+void setStartVariant(uint8_t variant)
 {
     EditorState &s = ed();
     GrafoRecord &start = prog().ProgGrafos[0];
@@ -351,7 +351,7 @@ void SetStartVariant(uint8_t variant)
     }
 }
 
-CellAction CellClick(int c)
+CellAction cellClick(int c)
 {
     EditorState &s = ed();
     if (c < 0 || c >= kGridCells)
@@ -365,7 +365,7 @@ CellAction CellClick(int c)
     return CellAction::BlockMenu;
 }
 
-CellAction TagDoubleClick(int c, const QString &tag, bool tagVisible)
+CellAction tagDoubleClick(int c, const QString &tag, bool tagVisible)
 {
     EditorState &s = ed();
     if (c < 0 || c >= kGridCells)
@@ -393,7 +393,7 @@ void GridScrollView::setScrollMax(int max)
     max_ = max < 0 ? 0 : max;
     if (value_ > max_) {
         value_ = max_;
-        ScrollBarChanged(value_);
+        scrollBarChanged(value_);
     }
 }
 
@@ -403,7 +403,7 @@ void GridScrollView::setScrollValue(int value)
     if (value == value_)
         return;
     value_ = value;
-    ScrollBarChanged(value_);
+    scrollBarChanged(value_);
 }
 
 } // namespace editor

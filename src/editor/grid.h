@@ -37,29 +37,29 @@ void ScrollGridRow();
 void RedrawGrid();
 void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible);
 // A modified block: rendered again, its stored picture replaced, its cell redrawn.
-void ShowModifiedBlock();
+void showModifiedBlock();
 // The change handler of the grid's scroll bar.
-void ScrollBarChanged(int value);
+void scrollBarChanged(int value);
 // Every cell blank, without tooltip, border or captions; rows numbered 1..4.
-void ClearGridCells();
+void clearGridCells();
 // Only the main program's tab, "Mi_Prog", shown and selected.
-void ResetSheetTabs();
+void resetSheetTabs();
 void setFrameCaption(const QString &programTitle);
 
 // Click on sheet tab n: another sheet is shown with its own view.
-void SelectSheet(int n);
+void selectSheet(int n);
 
 // The start-block dialog's OK: main record 0's Variant (10 normal, 11 touch sensor
 // enabled), its description and cell 0's tooltip.
-void SetStartVariant(uint8_t variant);
+void setStartVariant(uint8_t variant);
 
 enum class CellAction { Nothing, StartDialog, BlockMenu };
 // Click on grid cell c: sets SelectedCell and says what opens.
-CellAction CellClick(int c);
+CellAction cellClick(int c);
 // Double click on the tag of cell c, which shows `tag`: on the main sheet a jump or a
 // decision brings its label into view (the scroll bar moves); on a subroutine sheet
 // the block menu opens.
-CellAction TagDoubleClick(int c, const QString &tag, bool tagVisible);
+CellAction tagDoubleClick(int c, const QString &tag, bool tagVisible);
 
 // The scroll bar of the grid without a window: its change handler runs the grid
 // drawing above, as the workspace window's does.
@@ -70,7 +70,7 @@ public:
     int scrollValue() const override { return value_; }
     void setScrollValue(int value) override;
     void scrollGridRow() override { ScrollGridRow(); }
-    void showModifiedBlock() override { ShowModifiedBlock(); }
+    void showModifiedBlock() override { editor::showModifiedBlock(); }
     void redrawGrid() override { RedrawGrid(); }
 
 private:

@@ -52,7 +52,7 @@ void showSheetEnd(int sheet, int length)
     const bool moved = s.ScrollOffset[sheet] != end.scrollMax * kGridColumns;
     if (moved || v.scrollMax() != end.scrollMax || v.scrollValue() != end.scrollMax) {
         const int16_t toolState = s.ToolState;
-        s.ToolState = 20000;
+        s.ToolState = kToolStateAdjusting;
         v.setScrollMax(end.scrollMax);
         v.setScrollValue(end.scrollMax);
         s.ToolState = toolState;
@@ -95,7 +95,7 @@ bool AppendGrafo()
         s.ScrollOffset[sheet] += kGridColumns;
         s.SheetCursor[sheet] -= kGridColumns;
         v.scrollGridRow();
-        s.ToolState = 20000;
+        s.ToolState = kToolStateAdjusting;
         v.setScrollMax(v.scrollMax() + 1);
         if (s.EditorMode == 0)
             v.setScrollValue(v.scrollMax());
@@ -188,7 +188,7 @@ void RefreshPanelObjects()
     setObjectsPanel(objectsPanelText());
 }
 
-void ClearSheetsAndNames(const GrafoRecord &empty)
+void clearSheetsAndNames(const GrafoRecord &empty)
 {
     EditorState &s = ed();
     for (GrafoRecord &r : prog().ProgGrafos)
@@ -211,7 +211,7 @@ void ClearSheetsAndNames(const GrafoRecord &empty)
     s.ScrollOffset.fill(0);
 }
 
-void ResetProgramModel()
+void resetProgramModel()
 {
     EditorState &s = ed();
     ResetGrafoBuffer();
@@ -219,7 +219,7 @@ void ResetProgramModel()
     prog().AutoConnect = false;
     s.PendingRefresh = false;
     s.NewMode = true;
-    s.ToolState = 20000;
+    s.ToolState = kToolStateAdjusting;
     s.View->setScrollValue(0);
     prog().ProgLength = 0;
     prog().SubroutineCount = 0;
@@ -231,7 +231,7 @@ void ResetProgramModel()
     s.NextBufferImage = 1;
     s.imlstTemp.clear();
     ResetGrafoBuffer();
-    ClearSheetsAndNames(s.GrafoBuffer);
+    clearSheetsAndNames(s.GrafoBuffer);
     s.SheetScrollMax.fill(0);
     s.View->setScrollMax(0);
 

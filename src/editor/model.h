@@ -18,6 +18,12 @@ namespace editor {
 
 constexpr int kGridColumns = 7;
 
+// ToolState while code adjusts the grid or its scroll bar: the scroll bar's change
+// handler ignores the change.
+constexpr int16_t kToolStateAdjusting = 20000;
+// ToolState once status panel 7 cancelled a pending insertion.
+constexpr int16_t kToolStateCancelled = 20001;
+
 // What the model asks of the workspace grid. The headless default keeps the
 // scroll bar's numbers only; the workspace window installs the real grid.
 class WorkspaceView {
@@ -112,10 +118,10 @@ QString objectsPanelText();
 
 // Every record of every sheet := `empty`; sheet lengths, label and subroutine tables
 // and the view's cursors and offsets emptied, label 0 of the main sheet "Inicio".
-void ClearSheetsAndNames(const program::GrafoRecord &empty);
+void clearSheetsAndNames(const program::GrafoRecord &empty);
 
 // The model part of a new program: every table and flag reset, the start block
 // appended to the main sheet. The workspace window draws it.
-void ResetProgramModel();
+void resetProgramModel();
 
 } // namespace editor

@@ -330,10 +330,10 @@ bool OpenProgram(const QString &extFileName)
     // The main sheet is shown, with its own scroll bar.
     prog().ActiveSheet = 0;
     const int16_t toolState = s.ToolState;
-    s.ToolState = 20000;
+    s.ToolState = kToolStateAdjusting;
     s.View->setScrollMax(s.SheetScrollMax[0]);
     s.View->setScrollValue(s.ScrollOffset[0] / kGridColumns);
-    s.ToolState = toolState == 20000 ? 0 : toolState;
+    s.ToolState = toolState == kToolStateAdjusting ? 0 : toolState;
     for (int i = 0; i < kSheets; ++i)
         s.Grid.tabs[i].selected = i == 0;
     s.Grid.touch(kTabsChanged);
@@ -358,12 +358,12 @@ void ClearWorkSpace()
     b = GrafoRecord{};
     b.Result = result;
     b.Payload = payload;
-    ClearSheetsAndNames(b);
-    ResetSheetTabs();
-    ClearGridCells();
+    clearSheetsAndNames(b);
+    resetSheetTabs();
+    clearGridCells();
     s.SheetScrollMax.fill(0);
     const int16_t toolState = s.ToolState;
-    s.ToolState = 20000;
+    s.ToolState = kToolStateAdjusting;
     s.View->setScrollValue(0);
     s.View->setScrollMax(0);
     s.ToolState = toolState;

@@ -1,5 +1,7 @@
 #include "program/panels.h"
 
+#include "common/numbers.h"
+
 #include "common/processstate.h"
 
 namespace program {
@@ -41,6 +43,16 @@ void showPanel(int panel, bool on)
     state().visible[panel] = on;
     if (g_view)
         g_view(panel);
+}
+
+QString memoryPanelText(std::optional<int32_t> generatedSize, int16_t brickMemSize, int libBrickMem)
+{
+    if (!generatedSize)
+        return QStringLiteral("Memoria: 0/") +
+               (libBrickMem != 0 ? common::plain(libBrickMem) : QStringLiteral("???"));
+    if (brickMemSize != 0)
+        return QStringLiteral("Memoria: %1/%2").arg(*generatedSize).arg(brickMemSize);
+    return QStringLiteral("Memoria: %1/(%2)").arg(*generatedSize).arg(libBrickMem);
 }
 
 void setPanelView(std::function<void(int)> changed)

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace program {
 
@@ -25,6 +27,11 @@ void setMemoryPanel(const QString &text);  // 5: "Memoria: " used and available
 void setEditorPanel(const QString &text);  // 6: the editor state
 void setCancelPanel(const QString &text);  // 7: "Cancelar Insertar" or "Cancelar Reemplazar"
 void showPanel(int panel, bool on);
+
+// Panel 5. Before a build (no generated size): "Memoria: 0/" and the library's memory,
+// "???" when it gave none. After a generation: the estimated size against the brick's
+// memory, or against the library's in parentheses while no brick gave its own.
+QString memoryPanelText(std::optional<int32_t> generatedSize, int16_t brickMemSize, int libBrickMem);
 
 // The frame's display: called with the panel's number after every write.
 void setPanelView(std::function<void(int panel)> changed);

@@ -52,7 +52,7 @@ void definition(const QString &line)
     QString name = NextToken(line, s.TokenPos, kBlank);
     if (name.endsWith(u':'))
         name.chop(1);
-    const QString word = UpperAnsi(NextToken(line, s.TokenPos, kBlank));
+    const QString word = upperAnsi(NextToken(line, s.TokenPos, kBlank));
     if (word.isEmpty()) {
         if (name.size() > kMaxNameLength) {
             CompiError(WarnEtiquetaLarga, name);
@@ -376,7 +376,7 @@ void encode(const QString &line, const InstrDef &def)
 bool statement(const QString &line)
 {
     ToolchainState &s = tc();
-    const QString mnemonic = UpperAnsi(NextToken(line, s.TokenPos, kBlank));
+    const QString mnemonic = upperAnsi(NextToken(line, s.TokenPos, kBlank));
     if (mnemonic == u"ORG") {
         org(NextToken(line, s.TokenPos, kBlank));
         return false;
@@ -462,7 +462,7 @@ bool CompileLine(QString line)
     return false;
 }
 
-void ResetAssembly()
+void resetAssembly()
 {
     ToolchainState &s = tc();
     s.ProgCounter = 0;
@@ -477,9 +477,9 @@ void ResetAssembly()
     s.CompiDone = false;
 }
 
-void AssembleSource(const QByteArray &source)
+void assembleSource(const QByteArray &source)
 {
-    ResetAssembly();
+    resetAssembly();
     ToolchainState &s = tc();
     qsizetype pos = 0;
     bool ended = source.isEmpty();

@@ -17,10 +17,10 @@ bool CompileLine(QString line);
 
 // What the build does before an assembly: counters, pass, messages and symbol counts
 // back to their start (the image bytes and the symbol names stay).
-void ResetAssembly();
+void resetAssembly();
 // The build's assembly of a source file: resets, then feeds its lines (each ending at
 // a carriage return, line feeds dropped), reading it again after pass 0, until the
 // assembly is done, the image passes 2040 bytes or the source is used up.
-void AssembleSource(const QByteArray &source);
+void assembleSource(const QByteArray &source);
 
 } // namespace toolchain

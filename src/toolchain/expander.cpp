@@ -105,7 +105,7 @@ bool arithmetic(const QByteArray &upper, const program::GrafoRecord &r, QByteArr
     else if (form == "_?*CST2") v = low32((a * c2) & 255);
     else if (form == "_?/CST2") v = floorDiv(double(a), double(c2));
     else return false;
-    out = SpacedBytes(v);
+    out = spacedBytes(v);
     return true;
 }
 
@@ -124,7 +124,7 @@ ExpandState &expandState()
 }
 void resetExpandState() { g_expand = ExpandState{}; }
 
-QByteArray SpacedBytes(long long v)
+QByteArray spacedBytes(long long v)
 {
     return v < 0 ? QByteArray::number(v) : QByteArray(" ") + QByteArray::number(v);
 }
@@ -137,7 +137,7 @@ QByteArray VarName(int16_t code)
     case 3: return "VVerde";
     case 4: return "VRosa";
     case 5: return "VNaranja";
-    default: return SpacedBytes(code);
+    default: return spacedBytes(code);
     }
 }
 
@@ -164,15 +164,15 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
     const QByteArray u = operand.toUpper();
     const program::ProgramSettings &s = program::prog().Settings;
     if (u.startsWith("_CST")) {
-        if (u == "_CST1") return SpacedBytes(r.Arg1);
-        if (u == "_CST2") return SpacedBytes(r.Arg2);
+        if (u == "_CST1") return spacedBytes(r.Arg1);
+        if (u == "_CST2") return spacedBytes(r.Arg2);
     } else if (u == "_HCST1" || u == "_HCST2") {
         const int16_t v = u == "_HCST1" ? r.Arg1 : r.Arg2;
-        return SpacedBytes((v >> 8) & 255); // an arithmetic shift rounds down
+        return spacedBytes((v >> 8) & 255); // an arithmetic shift rounds down
     } else if (u == "_LCST1" || u == "_LCST2") {
-        return SpacedBytes((u == "_LCST1" ? r.Arg1 : r.Arg2) & 255);
+        return spacedBytes((u == "_LCST1" ? r.Arg1 : r.Arg2) & 255);
     } else if (u == "_NOTCST1" || u == "_NOTCST2") {
-        return SpacedBytes(static_cast<int16_t>(~(u == "_NOTCST1" ? r.Arg1 : r.Arg2)));
+        return spacedBytes(static_cast<int16_t>(~(u == "_NOTCST1" ? r.Arg1 : r.Arg2)));
     } else if (u == "_VAR1") {
         return VarName(r.Arg1);
     } else if (u == "_VAR2") {
@@ -184,9 +184,9 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
     } else if (u == "_CLABEL") {
         return clabel(r, sheet);
     } else if (u == "_LABEL_ABC") {
-        return SpacedBytes(labelAbc(r.Text));
+        return spacedBytes(labelAbc(r.Text));
     } else if (u == "_LABEL_NOTABC") {
-        return SpacedBytes(7 - labelAbc(r.Text));
+        return spacedBytes(7 - labelAbc(r.Text));
     } else if (u.startsWith("_GLOBAL_")) {
         if (u == "_GLOBAL_LUZ")
             return s.SetLuz <= 245 ? plainBytes(s.SetLuz) : VarName(int16_t(s.SetLuz - 245));
@@ -204,9 +204,9 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
             if (u == spins[i])
                 return spin(s.MotorSpin, i + 1);
     } else if (u.size() == 7 && u.startsWith("_TOUR_") && u[6] >= '1' && u[6] <= '6') {
-        return SpacedBytes(r.Payload[u[6] - '1']);
+        return spacedBytes(r.Payload[u[6] - '1']);
     } else if (u.size() == 6 && u.startsWith("_XCST") && u[5] >= '1' && u[5] <= '6') {
-        return SpacedBytes(expandState().NoteBytes[u[5] - '1']);
+        return spacedBytes(expandState().NoteBytes[u[5] - '1']);
     }
     QByteArray out;
     if (arithmetic(u, r, out))

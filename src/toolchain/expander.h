@@ -52,7 +52,7 @@ QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const
 QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord &record, int16_t sheet);
 QByteArray VarName(int16_t code);
 // A number in the spaced form: a blank stands where a minus sign would.
-QByteArray SpacedBytes(long long value);
+QByteArray spacedBytes(long long value);
 // 0..255 as they are; above 255 gives 255, below 0 gives 0.
 uint8_t ClampByte(int32_t value);
 // Without every CR and LF at the end, respectively at the start.

@@ -55,8 +55,8 @@ public:
 
     void noCode(TemplateKey k)
     {
-        text_ += ";No Code for: " + SpacedBytes(k.Type) + ", " + SpacedBytes(k.Subtype) + ", " +
-                 SpacedBytes(k.Variant) + "  (" + common::trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
+        text_ += ";No Code for: " + spacedBytes(k.Type) + ", " + spacedBytes(k.Subtype) + ", " +
+                 spacedBytes(k.Variant) + "  (" + common::trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
         standIn();
     }
 
@@ -98,7 +98,7 @@ GenState &genState()
 }
 void resetGenState() { g_gen = GenState{}; }
 
-void StartGenerationPass()
+void startGenerationPass()
 {
     genState().GenFlags = 0;
     genState().GenBlockCount = 0;
@@ -159,7 +159,7 @@ QByteArray GenerateGrafoCode(const TemplateSource &library, program::GrafoRecord
             if (out.has(step)) {
                 out.expand(step, true);
             } else {
-                text += ";No Code for: TrueTour," + SpacedBytes(turn) + ", " + SpacedBytes(light) + ", " + kLineEnd;
+                text += ";No Code for: TrueTour," + spacedBytes(turn) + ", " + spacedBytes(light) + ", " + kLineEnd;
                 out.standIn();
             }
         }

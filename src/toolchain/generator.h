@@ -20,7 +20,7 @@ GenState &genState();
 void resetGenState();
 
 // What a generation pass starts from: no header written yet, no flags, labels numbered from 1.
-void StartGenerationPass();
+void startGenerationPass();
 
 // The source text of `record` on `sheet` (0 main, n subroutine n), ending with CR LF.
 // A recorded path writes its step count (at most 20) and its last step's scaled time

@@ -17,7 +17,7 @@ namespace toolchain {
 
 const ControlCodeKeys kControlCodeKeys{0x1357246B, 0x02468ACF, 0x5A3C96E1u, 0x3C5AE196u};
 
-QString DefaultLibPath() { return common::programFile(QStringLiteral("Clib_K3Q5_USB0.LIB")); }
+QString defaultLibPath() { return common::programFile(QStringLiteral("Clib_K3Q5_USB0.LIB")); }
 
 QString LibLoadError::message() const
 {
@@ -51,7 +51,7 @@ bool OpenCompLib(const QString &path)
     auto bytes = common::readWholeFile(path);
     QString opened = path;
     if (!bytes) {
-        opened = DefaultLibPath();
+        opened = defaultLibPath();
         bytes = common::readWholeFile(opened);
         if (!bytes)
             return false;
@@ -63,14 +63,14 @@ bool OpenCompLib(const QString &path)
     s.LibLineStart = 1;
     s.LibOpen = true;
     // A new library starts the generator's counts afresh.
-    StartGenerationPass();
+    startGenerationPass();
     genState().GenCodeSize = 0;
     return true;
 }
 
 namespace {
 
-bool isEndLine(const QString &line) { return UpperAnsi(common::trimBlanks(line)) == u"END"; }
+bool isEndLine(const QString &line) { return upperAnsi(common::trimBlanks(line)) == u"END"; }
 
 } // namespace
 
@@ -195,7 +195,7 @@ bool ParseLibLine(QString &line)
     if (line.isEmpty())
         return true;
     const QString sp = QStringLiteral(" ");
-    const QString key = UpperAnsi(NextToken(line, s.TokenPos, sp));
+    const QString key = upperAnsi(NextToken(line, s.TokenPos, sp));
     auto word = [&] { return NextToken(line, s.TokenPos, sp); };
 
     if (key == u"MOD")
@@ -257,7 +257,7 @@ bool ParseLibLine(QString &line)
         if (!op)
             return false;
         def.Opcode = *op;
-        const QString arg = UpperAnsi(word());
+        const QString arg = upperAnsi(word());
         for (const ArgKeyword &k : kArgKeywords) {
             if (arg == QLatin1String(k.word)) {
                 def.ArgType = k.code;
@@ -301,7 +301,7 @@ int lineNumberAt(const QByteArray &bytes, int32_t start)
 
 } // namespace
 
-std::optional<LibLoadError> ReadCompLibLines()
+std::optional<LibLoadError> readCompLibLines()
 {
     for (;;) {
         const QString line = ReadLibLine();
@@ -321,21 +321,21 @@ std::optional<LibLoadError> ReadCompLibLines()
     return std::nullopt;
 }
 
-std::optional<LibLoadError> LoadCompLib(const QString &path)
+std::optional<LibLoadError> loadCompLib(const QString &path)
 {
     if (!OpenCompLib(path))
         return LibLoadError::cannotOpenFile(path);
-    return ReadCompLibLines();
+    return readCompLibLines();
 }
 
-std::optional<QByteArray> ReadLoadedLibrary()
+std::optional<QByteArray> readLoadedLibrary()
 {
     if (tc().LoadedLibFile.isEmpty())
         return std::nullopt;
     return common::readWholeFile(tc().LoadedLibFile);
 }
 
-QString HelpTextAt(const QByteArray &library, int32_t position)
+QString helpTextAt(const QByteArray &library, int32_t position)
 {
     QString text;
     for (int32_t i = position - 1; i >= 0 && i < library.size(); ++i) {

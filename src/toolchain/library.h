@@ -16,7 +16,7 @@
 namespace toolchain {
 
 // The default library, in the program folder.
-QString DefaultLibPath();
+QString defaultLibPath();
 
 // Why a full load failed; the caller reports it.
 struct LibLoadError {
@@ -41,15 +41,15 @@ bool ParseLibLine(QString &line);
 void CloseCompLib();
 
 // After OpenCompLib: lines up to END, then CloseCompLib.
-std::optional<LibLoadError> ReadCompLibLines();
+std::optional<LibLoadError> readCompLibLines();
 // The full load as start-up and settings run it: open, lines up to END, close.
-std::optional<LibLoadError> LoadCompLib(const QString &path);
+std::optional<LibLoadError> loadCompLib(const QString &path);
 
 // The bytes of the library the last load read (not CLibFile, which may have changed).
-std::optional<QByteArray> ReadLoadedLibrary();
+std::optional<QByteArray> readLoadedLibrary();
 // The help text at a HelpIndex position: up to the byte A1 ("¡") or the end of the
 // file, line-end bytes skipped, "|" turned into CR LF.
-QString HelpTextAt(const QByteArray &library, int32_t position);
+QString helpTextAt(const QByteArray &library, int32_t position);
 
 // The integrity check.
 struct ControlCodeKeys {

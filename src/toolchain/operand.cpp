@@ -91,7 +91,7 @@ const SymbolEntry *find(const Table &table, int count, const QString &name)
 int32_t ParseArgValue(QString &operand)
 {
     ToolchainState &s = tc();
-    const QString upper = UpperAnsi(operand);
+    const QString upper = upperAnsi(operand);
     const QChar first = operand.isEmpty() ? QChar() : operand[0];
 
     if (first == u'$') {

@@ -57,7 +57,7 @@ PipelineState &ps()
 
 void resetPipelineState() { g_state = std::make_unique<PipelineState>(); }
 
-QByteArray GenerateProgramSource(SourceGenerator &generator, const QByteArray &library)
+QByteArray generateProgramSource(SourceGenerator &generator, const QByteArray &library)
 {
     generator.startGeneration(library);
     QByteArray source;
@@ -77,7 +77,7 @@ QByteArray GenerateProgramSource(SourceGenerator &generator, const QByteArray &l
     return source + "\r\n            END\r\n";
 }
 
-QString CompiCaption(int16_t request)
+QString compiCaption(int16_t request)
 {
     QString caption;
     if (request & CompiGenerate)
@@ -91,7 +91,7 @@ QString CompiCaption(int16_t request)
     return caption;
 }
 
-double CompiStep(int16_t request)
+double compiStep(int16_t request)
 {
     int steps = 0;
     if (request & CompiGenerate)
@@ -103,20 +103,13 @@ double CompiStep(int16_t request)
     return steps == 0 ? 0.0 : double(100.0f / float(steps));
 }
 
-QString GeneratedSourceName(bool storeScrFile, const QString &programTitle)
+QString generatedSourceName(bool storeScrFile, const QString &programTitle)
 {
     if (!storeScrFile)
         return QStringLiteral("SysTemp.src");
     if (programTitle.size() >= 4 && programTitle.right(4).compare(QLatin1String(".GTF"), Qt::CaseInsensitive) == 0)
         return programTitle.left(programTitle.size() - 3) + QStringLiteral("src");
     return programTitle + QStringLiteral(".src");
-}
-
-QString MemoryPanelText(int32_t genCodeSize, int16_t brickMemSize, int16_t libBrickMem)
-{
-    if (brickMemSize != 0)
-        return QStringLiteral("Memoria: %1/%2").arg(genCodeSize).arg(brickMemSize);
-    return QStringLiteral("Memoria: %1/(%2)").arg(genCodeSize).arg(libBrickMem);
 }
 
 BuildPipeline::BuildPipeline(BuildView &view, SourceGenerator &generator, BrickPort &brick, BuildConfig config)
@@ -150,8 +143,8 @@ bool BuildPipeline::run(int16_t request)
 void BuildPipeline::stages(int16_t request)
 {
     view_.prepare();
-    view_.setCaption(CompiCaption(request));
-    step_ = CompiStep(request);
+    view_.setCaption(compiCaption(request));
+    step_ = compiStep(request);
     bar_ = 0;
     view_.showWindow();
     gen_.resetOpenSubCount();
@@ -191,7 +184,7 @@ bool BuildPipeline::generateStage()
     p.ImageReady = false;
 
     // Template positions belong to the file the last load read.
-    const std::optional<QByteArray> library = ReadLoadedLibrary();
+    const std::optional<QByteArray> library = readLoadedLibrary();
     if (!library) {
         stopWithFileError(kLibraryOpenFailed);
         return false;
@@ -199,14 +192,14 @@ bool BuildPipeline::generateStage()
     const QString path = sourcePath();
 
     advance(QStringLiteral("Compilando Grafos..."));
-    p.GenSource = GenerateProgramSource(gen_, *library);
+    p.GenSource = generateProgramSource(gen_, *library);
 
     // Written whole at the end: a failed write leaves an earlier file as it was.
     if (!common::writeWholeFile(path, p.GenSource)) {
         stopWithFileError(kSourceWriteFailed);
         return false;
     }
-    program::setMemoryPanel(MemoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
+    program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
     return true;
 }
 
@@ -217,7 +210,7 @@ bool BuildPipeline::assembleStage(int16_t request)
     // No byte of an earlier build may reach the brick.
     t.ProgBytes.fill(0);
     p.ImageReady = false;
-    ResetAssembly();
+    resetAssembly();
     advance(QStringLiteral("Compilando Fuente..."));
 
     std::optional<QByteArray> source;
@@ -232,7 +225,7 @@ bool BuildPipeline::assembleStage(int16_t request)
     if (request & CompiFromEditor)
         assembleEditorText();
     else
-        AssembleSource(*source);
+        assembleSource(*source);
 
     if (!t.CompiMessages.isEmpty()) {
         view_.showMessages(t.CompiMessages);
@@ -349,7 +342,7 @@ bool BuildPipeline::ComSendProgPBar(int16_t binSize)
 
 QString BuildPipeline::sourcePath() const
 {
-    return common::programFile(GeneratedSourceName(config_.storeScrFile(), config_.programTitle()));
+    return common::programFile(generatedSourceName(config_.storeScrFile(), config_.programTitle()));
 }
 
 void BuildPipeline::stopWithFileError(const char *status)

@@ -94,12 +94,10 @@ struct BuildConfig {
 };
 
 // The window caption of a request, and the share of the bar one step takes.
-QString CompiCaption(int16_t request);
-double CompiStep(int16_t request);
+QString compiCaption(int16_t request);
+double compiStep(int16_t request);
 // The generated file's name in the program folder.
-QString GeneratedSourceName(bool storeScrFile, const QString &programTitle);
-// Status panel 5 after a generation.
-QString MemoryPanelText(int32_t genCodeSize, int16_t brickMemSize, int16_t libBrickMem);
+QString generatedSourceName(bool storeScrFile, const QString &programTitle);
 
 // Texts of the pipeline's failures that have no window of their own.
 extern const char *const kLibraryOpenFailed;
@@ -140,6 +138,6 @@ private:
 // The program's source as a build writes it: the main sheet, then subroutine sheets
 // 1..8, each up to its first empty record, then the END line. Records may change
 // (a recorded path writes back its step count).
-QByteArray GenerateProgramSource(SourceGenerator &generator, const QByteArray &library);
+QByteArray generateProgramSource(SourceGenerator &generator, const QByteArray &library);
 
 } // namespace toolchain

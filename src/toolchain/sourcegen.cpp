@@ -12,7 +12,7 @@ void GrafoSourceGenerator::resetOpenSubCount() { genState().OpenSubCount = 0; }
 void GrafoSourceGenerator::startGeneration(const QByteArray &library)
 {
     templates_ = LoadedTemplates(library);
-    StartGenerationPass();
+    startGenerationPass();
 }
 
 QByteArray GrafoSourceGenerator::generate(program::GrafoRecord &record, int16_t sheet)

@@ -92,7 +92,7 @@ QString ByteToHex(uint8_t value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString UpperAnsi(const QString &text)
+QString upperAnsi(const QString &text)
 {
     QString out = text;
     for (QChar &c : out) {

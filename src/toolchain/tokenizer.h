@@ -26,6 +26,6 @@ QString ByteToHex(uint8_t value);
 
 // Upper case one character for one character, keeping every character that has
 // no single upper-case form in the code page, as the system's texts expect.
-QString UpperAnsi(const QString &text);
+QString upperAnsi(const QString &text);
 
 } // namespace toolchain

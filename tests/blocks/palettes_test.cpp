@@ -18,7 +18,7 @@ class Palettes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetProgramModel();
+        resetProgramModel();
         QuickHelpPhrase() = QStringLiteral("antes");
         ResetGrafoBuffer();
     }

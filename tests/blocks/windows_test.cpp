@@ -62,7 +62,7 @@ class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetProgramModel();
+        resetProgramModel();
         QuickHelpPhrase().clear();
         host.preview = QImage(89, 121, QImage::Format_RGB32);
         host.preview.fill(Qt::red);

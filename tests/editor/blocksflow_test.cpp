@@ -126,7 +126,7 @@ protected:
     TempProgramFolder folder;
     ScriptedMessages msgs;
     std::unique_ptr<MDIForm1> frame;
-    FormMain *w = nullptr;
+    formMain *w = nullptr;
 };
 
 } // namespace

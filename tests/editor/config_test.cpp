@@ -1,6 +1,7 @@
 #include "editor/config.h"
 #include "editor/frametexts.h"
 #include "editor/model.h"
+#include "program/panels.h"
 
 #include "common/textfile.h"
 #include "support/fakes.h"
@@ -132,9 +133,9 @@ TEST(ConfigFile, DontShowBits)
 TEST(FrameTexts, Panels)
 {
     EXPECT_EQ(libraryPanelText(QStringLiteral("K3Q5")), QStringLiteral("Libreria: K3Q5"));
-    EXPECT_EQ(memoryPanelText(255), QStringLiteral("Memoria: 0/255"));
-    EXPECT_EQ(memoryPanelText(0), QStringLiteral("Memoria: 0/???"));
-    EXPECT_EQ(memoryPanelText(-1), QStringLiteral("Memoria: 0/-1"));
+    EXPECT_EQ(program::memoryPanelText({}, 0, 255), QStringLiteral("Memoria: 0/255"));
+    EXPECT_EQ(program::memoryPanelText({}, 0, 0), QStringLiteral("Memoria: 0/???"));
+    EXPECT_EQ(program::memoryPanelText({}, 0, -1), QStringLiteral("Memoria: 0/-1"));
     EXPECT_EQ(resizeFailureText(QStringLiteral("/p/Config.txt"), 53, QStringLiteral("No existe")),
               QStringLiteral("Resize: /p/Config.txt - 53 No existe"));
 }

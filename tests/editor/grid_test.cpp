@@ -22,8 +22,8 @@ protected:
         ed().View = &view;
         ed().Config.ShowEmptyIcons = false;
         setCodeSizeLookup([](int, int, int) { return 4; });
-        ResetProgramModel();
-        ClearGridCells();
+        resetProgramModel();
+        clearGridCells();
         DrawAppendedGrafo();
     }
 
@@ -219,29 +219,29 @@ TEST_F(Grid, SheetSwitchAndClicks)
     EditorState &s = ed();
     appendWaits(40);
     prog().SubroutineCount = 1;
-    SelectSheet(1);
+    selectSheet(1);
     EXPECT_EQ(prog().ActiveSheet, 1);
     EXPECT_TRUE(s.Grid.tabs[1].selected);
     EXPECT_FALSE(s.Grid.tabs[0].selected);
     EXPECT_EQ(view.scrollMax(), 0);
     EXPECT_FALSE(drawn(0));
-    EXPECT_EQ(CellClick(0), CellAction::Nothing);
+    EXPECT_EQ(cellClick(0), CellAction::Nothing);
     append(17, 13, 10);
-    EXPECT_EQ(CellClick(0), CellAction::BlockMenu);
+    EXPECT_EQ(cellClick(0), CellAction::BlockMenu);
 
-    SelectSheet(0);
+    selectSheet(0);
     EXPECT_EQ(view.scrollMax(), 2);
     EXPECT_EQ(view.scrollValue(), 2);
     EXPECT_EQ(s.Grid.cells[0].toolTip, prog().ProgGrafos[14].Description);
-    EXPECT_EQ(CellClick(0), CellAction::BlockMenu); // cell 0 of a scrolled view
+    EXPECT_EQ(cellClick(0), CellAction::BlockMenu); // cell 0 of a scrolled view
     view.setScrollValue(0);
-    EXPECT_EQ(CellClick(0), CellAction::StartDialog);
-    EXPECT_EQ(CellClick(27), CellAction::BlockMenu);
+    EXPECT_EQ(cellClick(0), CellAction::StartDialog);
+    EXPECT_EQ(cellClick(27), CellAction::BlockMenu);
 
     // A long sheet seen at its very end reads no record past the sheet.
     prog().ProgLength = 600;
     s.ScrollOffset[0] = 595;
-    EXPECT_EQ(CellClick(27), CellAction::Nothing);
+    EXPECT_EQ(cellClick(27), CellAction::Nothing);
     RedrawGrid();
     EXPECT_FALSE(drawn(27));
 }

@@ -9,7 +9,7 @@
 
 #include "common/textfile.h"
 
-#include "link/link.h"
+#include "brick/link.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
 #include "toolchain/win/formscreencompi.h"
@@ -295,7 +295,7 @@ protected:
     {
         FrameMenus::SetUp();
         app::installLibraryLoader(); // descriptions quote the loaded library's code sizes
-        ASSERT_FALSE(toolchain::LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_FALSE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         for (int i = 0; i < 4; ++i)
             prog().ProgGrafos[i].Type = 10;
         gen.text = [](const GrafoRecord &, int16_t) {
@@ -406,7 +406,7 @@ TEST_F(FrameMenus, OpenGreysTheHelpOnceAProgramIsRead)
 TEST_F(BuildFromMenu, MotorBlocksThroughTheRealGeneratorReachTheBrick)
 {
     toolchain::buildSeams().generator = nullptr; // the generator over the loaded library
-    ResetProgramModel();
+    resetProgramModel();
     for (auto [subtype, variant] : {std::pair{MotorAvanzar, MotoresAB}, std::pair{MotorRetroceder, MotorSoloA},
                                     std::pair{MotorApagar, MotoresAB}}) {
         ResetGrafoBuffer();

@@ -15,7 +15,7 @@ class Model : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetProgramModel();
+        resetProgramModel();
     }
     // Commits a block of the given kind to the active sheet.
     void commit(uint8_t type, uint8_t subtype, uint8_t variant = 10)
@@ -129,7 +129,7 @@ TEST_F(Model, FullSheetRefusesFurtherBlocks)
     struct Case { int sheet; int capacity; };
     for (const Case c : {Case{0, 600}, Case{1, 128}}) {
         resetEditorState();
-        ResetProgramModel();
+        resetProgramModel();
         ScriptedMessages local;
         prog().ActiveSheet = static_cast<uint8_t>(c.sheet);
         while (sheetLength(c.sheet) < c.capacity)

@@ -35,7 +35,7 @@ protected:
     {
         ed().View = &view;
         setCodeSizeLookup([](int, int, int) { return 4; });
-        ResetProgramModel();
+        resetProgramModel();
         DrawAppendedGrafo();
     }
 
@@ -161,7 +161,7 @@ TEST_F(ProgramFiles, TheStartBlockAloneIsOneRecord)
     EXPECT_TRUE(QFile::exists(folder.file("uno.gtf")));
     resetEditorState();
     ed().View = &view;
-    ResetProgramModel();
+    resetProgramModel();
     ASSERT_TRUE(open(folder.file("uno.gtf")));
     EXPECT_EQ(prog().Settings.AppID, 5);
     EXPECT_EQ(prog().Settings.SetLuz, 250);
@@ -332,7 +332,7 @@ TEST_F(ProgramFiles, TheSaveQuestion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramModel();
+        resetProgramModel();
         append(13, 10, 10, 5);
         ed().ProgramChanged = true;
         ScriptedMessages answers;
@@ -368,7 +368,7 @@ TEST_F(ProgramFiles, SaveAsksForAFileUntilTheProgramHasOne)
     EXPECT_EQ(common::readWholeFile(folder.file("Primero.gtf"))->size(), 184);
 
     // A longer earlier version leaves nothing behind.
-    ResetProgramModel();
+    resetProgramModel();
     files.result(folder.file("Primero.gtf"));
     ASSERT_TRUE(SaveProgram(true));
     EXPECT_EQ(common::readWholeFile(folder.file("Primero.gtf"))->size(), 92);

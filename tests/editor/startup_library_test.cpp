@@ -6,7 +6,7 @@
 #include "editor/model.h"
 
 #include "common/textfile.h"
-#include "link/link.h"
+#include "brick/link.h"
 #include "support/fakes.h"
 #include "app/libraryloader.h"
 #include "toolchain/state.h"
@@ -39,7 +39,7 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
         // The welcome wait runs its own event loop: answer it from a timer.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto *w = frame.findChild<editor::FormWelcome *>(); w && w->isVisible())
+            if (auto *w = frame.findChild<editor::formWelcome *>(); w && w->isVisible())
                 QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")), Qt::LeftButton);
         });
         poll.start(5);

@@ -9,7 +9,7 @@
 #include "app/qttranslation.h"
 
 #include "common/textfile.h"
-#include "link/link.h"
+#include "brick/link.h"
 #include "support/fakes.h"
 #include "fakeloader.h"
 
@@ -71,11 +71,11 @@ protected:
         return common::readWholeFile(folder.file(QStringLiteral("Config.txt"))).value_or("(none)");
     }
     QString panel(int i) const { return frame->formMain()->panel(i)->text(); }
-    FormWelcome *welcome() const { return frame->findChild<FormWelcome *>(); }
+    formWelcome *welcome() const { return frame->findChild<formWelcome *>(); }
 
     // Creates and shows the frame as the application does and runs events until the
     // start-up is done; `atWelcome` runs once the welcome window is up.
-    void start(std::function<void(FormWelcome *)> atWelcome = {})
+    void start(std::function<void(formWelcome *)> atWelcome = {})
     {
         frame = app::createFrame();
         bool done = false;
@@ -83,7 +83,7 @@ protected:
         QTimer poll;
         bool seen = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            FormWelcome *w = welcome();
+            formWelcome *w = welcome();
             if (seen || !w || !w->isVisible())
                 return;
             seen = true;
@@ -115,7 +115,7 @@ TEST_F(Startup, EmptyFolderWritesTheDefaultsAndGreets)
 {
     // The program is changed while the welcome waits: New, after it, asks.
     lib.note = [this] { return QStringLiteral(" config %1").arg(configBytes().size()); };
-    start([this](FormWelcome *w) {
+    start([this](formWelcome *w) {
         lib.log << QStringLiteral("welcome");
         EXPECT_EQ(msgs.shown.size(), 0);
         ed().ProgramChanged = true;
@@ -161,7 +161,7 @@ TEST_F(Startup, EmptyFolderWritesTheDefaultsAndGreets)
 
 TEST_F(Startup, TickedWelcomeBoxKeepsTheWindowAwayNextTime)
 {
-    start([](FormWelcome *w) {
+    start([](formWelcome *w) {
         w->findChild<QCheckBox *>(QStringLiteral("chkDontShow"))->setChecked(true);
         click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
     });
@@ -178,7 +178,7 @@ TEST_F(Startup, TickedWelcomeBoxKeepsTheWindowAwayNextTime)
 
 TEST_F(Startup, WelcomeBoxTickedThenClearedWritesNothing)
 {
-    start([this](FormWelcome *w) {
+    start([this](formWelcome *w) {
         ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Config.txt"))));
         QCheckBox *box = w->findChild<QCheckBox *>(QStringLiteral("chkDontShow"));
         box->setChecked(true);
@@ -191,7 +191,7 @@ TEST_F(Startup, WelcomeBoxTickedThenClearedWritesNothing)
 
 TEST_F(Startup, ClickingElsewhereClosesTheWelcomeLikeAceptar)
 {
-    start([this](FormWelcome *w) {
+    start([this](formWelcome *w) {
         w->findChild<QCheckBox *>(QStringLiteral("chkDontShow"))->setChecked(true);
         frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
     });
@@ -202,7 +202,7 @@ TEST_F(Startup, ClickingElsewhereClosesTheWelcomeLikeAceptar)
 
 TEST_F(Startup, ResizeDuringTheWelcomeWaitDoesNotStartAgain)
 {
-    start([this](FormWelcome *w) {
+    start([this](formWelcome *w) {
         frame->showNormal();
         runEventsFor(50);
         EXPECT_TRUE(frame->isMaximized());
@@ -251,7 +251,7 @@ TEST_F(Startup, MismatchedLibraryIsReportedBeforeTheWelcomeAndAtEveryResize)
 {
     lib.matches = false;
     int before = -1;
-    start([&](FormWelcome *w) {
+    start([&](formWelcome *w) {
         before = static_cast<int>(msgs.shown.size());
         click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
     });
@@ -413,7 +413,7 @@ TEST_F(Startup, MonitorWarningTickAndCerrar)
 {
     start();
     const auto run = [this](bool tick, bool activateOther) {
-        QMdiSubWindow *sub = FormMonitorWarning::create(frame.get());
+        QMdiSubWindow *sub = formMonitorWarning::create(frame.get());
         EXPECT_FALSE(ed().DialogDone);
         EXPECT_EQ(sub->widget()->windowTitle(), QStringLiteral("Aviso!"));
         QTimer::singleShot(0, sub, [=, this] {
@@ -444,7 +444,7 @@ TEST(About, BannerOfTheLoadedLibraryAndClosing)
             lib = std::make_unique<FakeLoader>();
             lib->code = QStringLiteral("8000000180000002");
         }
-        auto about = std::make_unique<FormAbout>();
+        auto about = std::make_unique<formAbout>();
         const QString text = about->lblInfo()->text();
         EXPECT_EQ(text, loaded ? QStringLiteral("vorim Skemtor 1.158 \n") + text.section(QLatin1Char('\n'), 1, 1) +
                                      QStringLiteral("\nMaquina Virtual : VM 2.1\nVersion Libreria: K3Q5-USB 1.0\n"
@@ -452,7 +452,7 @@ TEST(About, BannerOfTheLoadedLibraryAndClosing)
                                : QStringLiteral("vorim Skemtor 1.158 \n") + text.section(QLatin1Char('\n'), 1, 1) +
                                      QStringLiteral("\nMaquina Virtual : \nVersion Libreria: \nCodigo Control  : \n"));
     }
-    QPointer<FormAbout> about = FormAbout::showAbout();
+    QPointer<formAbout> about = formAbout::showAbout();
     ASSERT_TRUE(QTest::qWaitForWindowActive(about));
     QWidget other;
     other.show();

@@ -62,7 +62,7 @@ protected:
     TempProgramFolder folder;
     ScriptedMessages msgs;
     std::unique_ptr<MDIForm1> frame;
-    FormMain *w = nullptr;
+    formMain *w = nullptr;
     int next_ = 1;
 };
 
@@ -148,7 +148,7 @@ TEST_F(Workspace, DoubleClickOnAJumpTagShowsItsLabel)
 TEST_F(Workspace, TheStartBlockDialog)
 {
     QTest::mouseClick(w->cell(0), Qt::LeftButton);
-    FormSaltoInicioProg *d = w->startDialog();
+    formSaltoInicioProg *d = w->startDialog();
     ASSERT_FALSE(d->isHidden());
     d->findChild<QRadioButton *>(QStringLiteral("optInicio(1)"))->setChecked(true);
     QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);

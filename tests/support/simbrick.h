@@ -2,7 +2,7 @@
 // A simulated brick at the HID layer, on the virtual clock (or the real one when no
 // VirtualClock is given). It answers as a brick does, keeps the brick's state for the
 // tests and switches faults on at any report.
-#include "link/hid.h"
+#include "brick/hid.h"
 
 #include <array>
 #include <deque>

@@ -56,7 +56,7 @@ void assemble(const QStringList &lines)
 {
     QStringList all = lines;
     all << QStringLiteral("    END");
-    AssembleSource(common::toAnsi(all.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    assembleSource(common::toAnsi(all.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 class Assembler : public ::testing::Test {
@@ -230,7 +230,7 @@ TEST_F(Assembler, DataPastTheImageIsCountedNotWritten)
     QStringList items;
     for (int i = 0; i < kImageBytes + 20; ++i)
         items << QStringLiteral("7");
-    ResetAssembly();
+    resetAssembly();
     tc().CompiPass = 1;
     CompileLine(QStringLiteral(" DB ") + items.join(u','));
     EXPECT_EQ(tc().ProgCounter, kImageBytes + 20);
@@ -242,7 +242,7 @@ TEST_F(Assembler, DataPastTheImageIsCountedNotWritten)
 
 TEST_F(Assembler, EndRewindsOnceAndStopsOnErrors)
 {
-    ResetAssembly();
+    resetAssembly();
     EXPECT_FALSE(CompileLine(QStringLiteral(" NOP")));
     EXPECT_TRUE(CompileLine(QStringLiteral(" END ignored")));
     EXPECT_EQ(tc().CompiPass, 1);
@@ -253,7 +253,7 @@ TEST_F(Assembler, EndRewindsOnceAndStopsOnErrors)
     EXPECT_EQ(tc().CompiPass, 2);
     EXPECT_TRUE(tc().CompiDone);
 
-    ResetAssembly();
+    resetAssembly();
     CompileLine(QStringLiteral(" FOO"));
     EXPECT_FALSE(CompileLine(QStringLiteral(" END")));
     EXPECT_EQ(tc().CompiPass, 0);
@@ -267,7 +267,7 @@ TEST(ArgTypeSize, MatchesWhatPassOneWrites)
                                   "1,1,1,1", "1,1", "1", "1", "1,1", "1,1", "", "1", "1", "1", "1,1,1", "", ""};
     for (int i = 0; i < tc().InstrCount - 1; ++i) {
         const InstrDef &def = tc().InstrSet[i];
-        ResetAssembly();
+        resetAssembly();
         tc().CompiPass = 1;
         CompileLine(QStringLiteral(" ") + def.Name + u' ' + operands[i]);
         EXPECT_EQ(tc().ProgCounter, ArgTypeSize(def.ArgType)) << def.Name.toStdString();
@@ -323,7 +323,7 @@ TEST(ParseArgValue, Notations)
     for (const Case &c : cases) {
         resetToolchainState();
         installInstructionSet();
-        ResetAssembly();
+        resetAssembly();
         tc().LineNumber = 2;
         tc().CompiPass = int16_t(c.pass);
         tc().AsmConsts[0] = {"K", 5};

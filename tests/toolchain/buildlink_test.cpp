@@ -10,7 +10,7 @@
 
 #include "program/panels.h"
 #include "program/program.h"
-#include "link/link.h"
+#include "brick/link.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
 
@@ -47,7 +47,7 @@ public:
     {
         brick::resetLinkState(); // closes the simulated device before the brick goes
     }
-    void SetUp() override { ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
+    void SetUp() override { ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
     void attachAndConnect()
     {
         sim->addBrick();
@@ -91,7 +91,7 @@ TEST_F(BuildOnLink, CompileSendAndRunReachesTheBrick)
     EXPECT_TRUE(sim->device().ran);
 
     // Running closed the link: the toolbar says so.
-    brick::ShowLinkAfterBuild();
+    brick::showLinkAfterBuild();
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
     EXPECT_FALSE(brick::ls().LinkReady);
     EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Conectado?"));
@@ -141,7 +141,7 @@ TEST_F(BuildOnLink, ABuildStoppedBeforeTheRunLeavesTheLinkShownOpen)
     tc().LibBrickMem = 3; // too small: nothing is sent, nothing run
     build(15);
     ASSERT_TRUE(brick::ls().UsbLinkOpen);
-    brick::ShowLinkAfterBuild();
+    brick::showLinkAfterBuild();
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectado!"));
     EXPECT_TRUE(brick::ls().LinkReady);
 }

@@ -52,7 +52,7 @@ protected:
     void use(const QByteArray &text)
     {
         lib = TextLibrary(text);
-        StartGenerationPass();
+        startGenerationPass();
     }
     // Generates past the header, so a test sees the block's text only.
     QByteArray after(GrafoRecord &r)
@@ -78,7 +78,7 @@ TEST_F(Generate, HeaderOncePerPass)
     EXPECT_EQ(genState().GenBlockCount, 3);
 
     // A new pass writes the header again and starts its size afresh.
-    StartGenerationPass();
+    startGenerationPass();
     EXPECT_TRUE(GenerateGrafoCode(lib, r, 0).startsWith("VRoja VAR 0\r\n"));
     EXPECT_EQ(genState().GenCodeSize, 16);
 

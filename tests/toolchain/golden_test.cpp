@@ -158,7 +158,7 @@ TEST(GoldenPrograms, SourceAndImageAsCheckedIn)
 {
     testing_support::ScriptedMessages msgs;
     resetToolchainState();
-    ASSERT_FALSE(LoadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    ASSERT_FALSE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
     const bool update = qEnvironmentVariableIntValue("TARVOK_UPDATE_GOLDEN") == 1;
     std::set<std::tuple<int, int, int>> used;
     for (const Program &program : programs()) {
@@ -182,11 +182,11 @@ TEST(GoldenPrograms, SourceAndImageAsCheckedIn)
 
         SourceGenerator &gen = grafoGenerator();
         gen.resetOpenSubCount();
-        const QByteArray source = GenerateProgramSource(gen, *ReadLoadedLibrary());
+        const QByteArray source = generateProgramSource(gen, *readLoadedLibrary());
         EXPECT_EQ(gen.openSubCount(), 0);
         // Only the block kept without a template stands in with DEFAULT.
         EXPECT_EQ(source.count(";No Code for"), program.name == std::string("saltos") ? 1 : 0);
-        AssembleSource(source);
+        assembleSource(source);
         EXPECT_EQ(tc().CompiMessages.toStdString(), "");
         EXPECT_TRUE(tc().CompiDone);
         EXPECT_LE(tc().ProgCounter, tc().LibBrickMem);

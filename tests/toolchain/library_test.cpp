@@ -43,7 +43,7 @@ protected:
     std::optional<LibLoadError> load(const QStringList &lines, bool lastLineEnd = true)
     {
         bytes = crlfText(lines, lastLineEnd);
-        return LoadCompLib(write(QStringLiteral("test.lib"), bytes));
+        return loadCompLib(write(QStringLiteral("test.lib"), bytes));
     }
     // 1-based position of the first byte of `text` in the loaded file.
     int32_t at(const QByteArray &text) const { return int32_t(bytes.indexOf(text)) + 1; }
@@ -71,9 +71,9 @@ TEST_F(Library, TemplatePositionsWithCrLf)
     EXPECT_EQ(tc().CodeIndex(DefaultKey), at("D1"));
     EXPECT_EQ(tc().HelpIndex(10, 10, 10), at("Ayuda"));
     EXPECT_EQ(tc().CodeIndex(10, 10, 10), at("    NOP")); // HLP leaves CodeIndex alone
-    const auto lib = ReadLoadedLibrary();
+    const auto lib = readLoadedLibrary();
     ASSERT_TRUE(lib);
-    EXPECT_EQ(HelpTextAt(*lib, tc().HelpIndex(10, 10, 10)), QStringLiteral("Ayuda\r\ndoslineas"));
+    EXPECT_EQ(helpTextAt(*lib, tc().HelpIndex(10, 10, 10)), QStringLiteral("Ayuda\r\ndoslineas"));
 }
 
 TEST_F(Library, AllVariants)
@@ -207,7 +207,7 @@ TEST_F(Library, EmptyFileAndReloadClearTheKeyTables)
     EXPECT_EQ(tc().HelpIndex(10, 10, 10), 0);
     EXPECT_EQ(tc().FuncSizeTable(10, 10, 10), 0);
     resetToolchainState();
-    ASSERT_FALSE(LoadCompLib(write("empty.lib", QByteArray())));
+    ASSERT_FALSE(loadCompLib(write("empty.lib", QByteArray())));
     EXPECT_EQ(tc().InstrCount, 0);
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("Desconocido"));
     EXPECT_EQ(computeLibControlCode(tc().CodeIndex, tc().FuncSizeTable),
@@ -218,14 +218,14 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
 {
     write("Clib_K3Q5_USB0.LIB", crlfText({"BRICKMODEL DEFAULTLIB"}));
     tc().CLibFile = folder.file("missing.lib");
-    EXPECT_FALSE(LoadCompLib(tc().CLibFile));
+    EXPECT_FALSE(loadCompLib(tc().CLibFile));
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
-    EXPECT_EQ(tc().CLibFile, DefaultLibPath());
-    EXPECT_EQ(tc().LoadedLibFile, DefaultLibPath());
+    EXPECT_EQ(tc().CLibFile, defaultLibPath());
+    EXPECT_EQ(tc().LoadedLibFile, defaultLibPath());
     EXPECT_TRUE(msgs.shown.isEmpty());
 
-    QFile::remove(DefaultLibPath());
-    const auto error = LoadCompLib(folder.file("missing.lib"));
+    QFile::remove(defaultLibPath());
+    const auto error = loadCompLib(folder.file("missing.lib"));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->cannotOpen);
     EXPECT_TRUE(msgs.shown.isEmpty());
@@ -246,10 +246,10 @@ TEST_F(Library, OpeningALibraryStartsTheGeneratorCountsAfresh)
 TEST_F(Library, TemplatesAreReadFromTheFileTheLastLoadRead)
 {
     const QString first = write("first.lib", crlfText({"BRICKMODEL ONE"}));
-    ASSERT_FALSE(LoadCompLib(first));
+    ASSERT_FALSE(loadCompLib(first));
     tc().CLibFile = folder.file("other.lib");
     EXPECT_EQ(tc().LoadedLibFile, first);
-    EXPECT_EQ(ReadLoadedLibrary(), crlfText({"BRICKMODEL ONE"}));
+    EXPECT_EQ(readLoadedLibrary(), crlfText({"BRICKMODEL ONE"}));
 }
 
 TEST_F(Library, BrokenLibraryFailsAtItsLine)
@@ -352,7 +352,7 @@ TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
     EXPECT_TRUE(bytes->endsWith("\r\n"));
     EXPECT_EQ(bytes->count("\n"), bytes->count("\r\n"));
     EXPECT_EQ(bytes->count("\r"), bytes->count("\r\n"));
-    EXPECT_FALSE(LoadCompLib(path));
+    EXPECT_FALSE(loadCompLib(path));
     EXPECT_TRUE(msgs.shown.isEmpty());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("K3Q5"));
     EXPECT_EQ(tc().LibBrickMem, 255);
@@ -365,7 +365,7 @@ TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
         EXPECT_GT(tc().FuncSizeTable(17, 10, variant), 0) << variant;
         const int32_t help = tc().HelpIndex(17, 10, variant);
         ASSERT_NE(help, 0) << variant;
-        const QString text = HelpTextAt(*bytes, help);
+        const QString text = helpTextAt(*bytes, help);
         EXPECT_TRUE(text.startsWith(QStringLiteral("Inicio de programa"))) << variant;
         EXPECT_LT(bytes->indexOf('\xA1', help - 1), bytes->size() - 1) << variant;
     }
@@ -375,7 +375,7 @@ TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
 TEST(ShippedLibrary, InstructionSetCoversEveryArgumentTypeAndDecodes)
 {
     ScriptedMessages msgs;
-    ASSERT_FALSE(LoadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    ASSERT_FALSE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
     const std::vector<uint8_t> types = {ARGVOID, ARGTWOBYTESVOID, ARGADDR, ARGINVARADDREEP, ARGINVARADDRRAM, ARGINVAR,
                                         ARGOUTVAR, ARGTWOVARS, ARGBIT, ARGINCST, ARGOUTCST, ARGINVAROUTCST, ARGQUADCST,
                                         ARGINVARADDR, ARG6BITCST, ARGTWOBYTESADDR, ARGTWOVARCST, ARGTWOINVARADDR,
@@ -435,7 +435,7 @@ TEST(ShippedLibrary, InstructionSetCoversEveryArgumentTypeAndDecodes)
         source += common::toAnsi("    " + d.Name + " " + (op == operands.end() ? QString() : op->second) + "\r\n");
         size += ArgTypeSize(d.ArgType);
     }
-    AssembleSource(source + "    END\r\n");
+    assembleSource(source + "    END\r\n");
     EXPECT_EQ(tc().CompiMessages.toStdString(), "");
     EXPECT_EQ(tc().CompiPass, 2);
     EXPECT_EQ(tc().ProgCounter, size);

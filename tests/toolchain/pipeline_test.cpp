@@ -34,7 +34,7 @@ protected:
         resetPipelineState();
         program::resetProgramState();
         program::resetPanels();
-        ASSERT_FALSE(LoadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         ASSERT_EQ(tc().LibBrickMem, 255);
     }
 
@@ -79,8 +79,8 @@ TEST(PipelineTexts, CaptionAndStepFollowTheRequestBits)
         {12, "Enviar Codigo al Ladrillo y Correr Programa", 50},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(CompiCaption(c.request), QString::fromLatin1(c.caption)) << c.request;
-        EXPECT_NEAR(CompiStep(c.request), c.step, 1e-4) << c.request;
+        EXPECT_EQ(compiCaption(c.request), QString::fromLatin1(c.caption)) << c.request;
+        EXPECT_NEAR(compiStep(c.request), c.step, 1e-4) << c.request;
     }
 }
 
@@ -102,15 +102,15 @@ TEST(PipelineTexts, GeneratedFileName)
         {true, "prog.gtf2", "prog.gtf2.src"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(GeneratedSourceName(c.store, QString::fromLatin1(c.title)), QString::fromLatin1(c.name))
+        EXPECT_EQ(generatedSourceName(c.store, QString::fromLatin1(c.title)), QString::fromLatin1(c.name))
             << c.title;
 }
 
 TEST(PipelineTexts, MemoryPanelPrefersTheBricksOwnSize)
 {
-    EXPECT_EQ(MemoryPanelText(42, 200, 255), QStringLiteral("Memoria: 42/200"));
-    EXPECT_EQ(MemoryPanelText(42, 0, 255), QStringLiteral("Memoria: 42/(255)"));
-    EXPECT_EQ(MemoryPanelText(0, 0, -1), QStringLiteral("Memoria: 0/(-1)"));
+    EXPECT_EQ(program::memoryPanelText(42, 200, 255), QStringLiteral("Memoria: 42/200"));
+    EXPECT_EQ(program::memoryPanelText(42, 0, 255), QStringLiteral("Memoria: 42/(255)"));
+    EXPECT_EQ(program::memoryPanelText(0, 0, -1), QStringLiteral("Memoria: 0/(-1)"));
 }
 
 TEST_F(Pipeline, EveryRequestRunsItsStages)
@@ -151,7 +151,7 @@ TEST_F(Pipeline, EveryRequestRunsItsStages)
         brick.runs = 0;
 
         ASSERT_TRUE(build(c.request));
-        EXPECT_EQ(view.caption, CompiCaption(c.request));
+        EXPECT_EQ(view.caption, compiCaption(c.request));
         EXPECT_EQ(view.statuses, c.statuses);
         EXPECT_EQ(view.progress, c.progress);
         EXPECT_EQ(view.errors, c.errors);

@@ -31,9 +31,9 @@ protected:
     void SetUp() override
     {
         path = QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"));
-        ASSERT_FALSE(LoadCompLib(path));
+        ASSERT_FALSE(loadCompLib(path));
         ASSERT_TRUE(CheckLibControlCode());
-        bytes = *ReadLoadedLibrary();
+        bytes = *readLoadedLibrary();
     }
     testing_support::ScriptedMessages msgs;
     QString path;
@@ -89,7 +89,7 @@ TEST_F(ShippedLibraryKinds, EveryKindHasATemplateASizeAndAHelpText)
         }
         const int32_t help = tc().HelpIndex(key);
         ASSERT_NE(help, 0);
-        const QString text = HelpTextAt(bytes, help);
+        const QString text = helpTextAt(bytes, help);
         const qsizetype bar = text.indexOf(QStringLiteral("\r\n"));
         EXPECT_GT(bar, 0) << text.toStdString(); // a title, then the explanation
         EXPECT_GT(text.size() - bar, 30) << text.toStdString();
@@ -104,7 +104,7 @@ TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSize)
     const LoadedTemplates lib(bytes);
     program::GrafoRecord start = testing_support::representative({17, 10, 10});
     const QByteArray header = ExpandTemplate(lib, lib.codeIndex(HeaderKey), start, 0);
-    AssembleSource(header + "    END\r\n");
+    assembleSource(header + "    END\r\n");
     ASSERT_EQ(tc().CompiMessages.toStdString(), "");
     const int headerBytes = tc().ProgCounter;
     EXPECT_EQ(headerBytes, lib.funcSize(HeaderKey));
@@ -121,7 +121,7 @@ TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSize)
         for (const char *label : {"C0_Fin", "Fin", "C0_Inicio"})
             if (!("\n" + text).contains(QByteArray("\n") + label + ':'))
                 labels += QByteArray(label) + ":\r\n";
-        AssembleSource(header + text + labels + "    END\r\n");
+        assembleSource(header + text + labels + "    END\r\n");
         EXPECT_EQ(tc().CompiMessages.toStdString(), "") << text.constData();
         EXPECT_EQ(tc().CompiPass, 2);
         EXPECT_EQ(tc().ProgCounter - headerBytes, lib.funcSize(key)) << text.constData();

@@ -37,7 +37,7 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     testing_support::ScriptedMessages msgs;
     const QString path = folder.file(QStringLiteral("a.lib"));
     ASSERT_TRUE(common::writeWholeFile(path, kLibrary));
-    ASSERT_FALSE(LoadCompLib(path));
+    ASSERT_FALSE(loadCompLib(path));
     // A later change of the setting does not move where templates are read from.
     tc().CLibFile = folder.file(QStringLiteral("other.lib"));
 
@@ -46,7 +46,7 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     program::prog().SubGrafos[2][0] = block(17, 16, 10);
     SourceGenerator &gen = grafoGenerator();
     gen.resetOpenSubCount();
-    const QByteArray source = GenerateProgramSource(gen, *ReadLoadedLibrary());
+    const QByteArray source = generateProgramSource(gen, *readLoadedLibrary());
     EXPECT_EQ(source.toStdString(), "    ORG 0\r\n\r\n"
                                     "C0_Inicio:\r\n    START \r\n\r\n"
                                     "    HALT \r\n\r\n"
@@ -56,6 +56,6 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     EXPECT_EQ(gen.openSubCount(), 0);
 
     // A second build numbers its header and labels afresh.
-    EXPECT_EQ(GenerateProgramSource(gen, *ReadLoadedLibrary()), source);
+    EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()), source);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

@@ -75,7 +75,7 @@ TEST(HexValues, Table)
 
 TEST(UpperAnsi, KeepsCharactersWithoutASingleUpperForm)
 {
-    EXPECT_EQ(UpperAnsi(QStringLiteral("argaddr ñá")), QStringLiteral("ARGADDR ÑÁ"));
-    EXPECT_EQ(UpperAnsi(QStringLiteral("ßµ")), QStringLiteral("ßµ"));
-    EXPECT_EQ(UpperAnsi(QStringLiteral("ÿ")), QStringLiteral("Ÿ"));
+    EXPECT_EQ(upperAnsi(QStringLiteral("argaddr ñá")), QStringLiteral("ARGADDR ÑÁ"));
+    EXPECT_EQ(upperAnsi(QStringLiteral("ßµ")), QStringLiteral("ßµ"));
+    EXPECT_EQ(upperAnsi(QStringLiteral("ÿ")), QStringLiteral("Ÿ"));
 }

@@ -52,7 +52,7 @@ int usage()
 bool load(const QString &path)
 {
     const std::optional<toolchain::LibLoadError> error = QFileInfo(path).isFile()
-                                                              ? toolchain::LoadCompLib(path)
+                                                              ? toolchain::loadCompLib(path)
                                                               : toolchain::LibLoadError::cannotOpenFile(path);
     if (error)
         std::fprintf(stderr, "%s\n", error->message().toLocal8Bit().constData());
@@ -85,12 +85,12 @@ int generate(const QString &lib, const QString &programPath)
         return 1;
     toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
     gen.resetOpenSubCount();
-    const auto library = toolchain::ReadLoadedLibrary();
+    const auto library = toolchain::readLoadedLibrary();
     if (!library) {
         std::fprintf(stderr, "%s\n", toolchain::kLibraryOpenFailed);
         return 1;
     }
-    const QByteArray source = toolchain::GenerateProgramSource(gen, *library);
+    const QByteArray source = toolchain::generateProgramSource(gen, *library);
     std::fwrite(source.constData(), 1, size_t(source.size()), stdout);
     return 0;
 }
@@ -104,7 +104,7 @@ int assemble(const QString &lib, const QString &sourcePath)
         std::fprintf(stderr, "No se puede abrir el archivo fuente: %s\n", sourcePath.toLocal8Bit().constData());
         return 1;
     }
-    toolchain::AssembleSource(*source);
+    toolchain::assembleSource(*source);
     const toolchain::ToolchainState &s = toolchain::tc();
     const QByteArray messages = common::toAnsi(s.CompiMessages);
     std::fwrite(messages.constData(), 1, size_t(messages.size()), stdout);

@@ -31,7 +31,7 @@ bool askToRecordAnew(blocks::ModifyQuestion q)
 
 } // namespace
 
-void mnuGrafoModificar_Click(FormMain &w, const BlockWindows &windows)
+void mnuGrafoModificar_Click(formMain &w, const BlockWindows &windows)
 {
     EditorState &s = ed();
     const int sheet = prog().ActiveSheet;

@@ -8,7 +8,7 @@
 
 namespace editor {
 
-class FormMain;
+class formMain;
 
 // The block windows as the edit commands open them. They belong to blocks/win, which
 // the editor's windows do not include: src/app hands them over.
@@ -22,6 +22,6 @@ struct BlockWindows {
 // "Modificar": the selected block's dialog opens on a copy of it, below or above its
 // marked cell; the dialog's OK stores it in place, its Cancel leaves it. A block kind
 // without a dialog here opens nothing and keeps no mark.
-void mnuGrafoModificar_Click(FormMain &workspace, const BlockWindows &windows);
+void mnuGrafoModificar_Click(formMain &workspace, const BlockWindows &windows);
 
 } // namespace editor

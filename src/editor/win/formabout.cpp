@@ -14,7 +14,7 @@
 
 namespace editor {
 
-FormAbout::FormAbout(QWidget *parent)
+formAbout::formAbout(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       lblInfo_(new QLabel(this))
@@ -45,9 +45,9 @@ FormAbout::FormAbout(QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-FormAbout *FormAbout::showAbout(QWidget *parent)
+formAbout *formAbout::showAbout(QWidget *parent)
 {
-    auto *about = new FormAbout(parent);
+    auto *about = new formAbout(parent);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -60,7 +60,7 @@ FormAbout *FormAbout::showAbout(QWidget *parent)
     return about;
 }
 
-void FormAbout::changeEvent(QEvent *e)
+void formAbout::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);
     if (e->type() != QEvent::ActivationChange)

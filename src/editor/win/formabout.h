@@ -6,12 +6,12 @@ class QLabel;
 
 namespace editor {
 
-class FormAbout : public QDialog {
+class formAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit FormAbout(QWidget *parent = nullptr);
+    explicit formAbout(QWidget *parent = nullptr);
     // Opens a new one, modeless, centred on the screen; it deletes itself when closed.
-    static FormAbout *showAbout(QWidget *parent = nullptr);
+    static formAbout *showAbout(QWidget *parent = nullptr);
     QLabel *lblInfo() const { return lblInfo_; }
 
 protected:

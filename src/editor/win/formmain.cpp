@@ -87,7 +87,7 @@ void setBackground(QWidget *w, const QColor &c)
 
 } // namespace
 
-FormMain::FormMain(MDIForm1 *frame, QWidget *parent)
+formMain::formMain(MDIForm1 *frame, QWidget *parent)
     : QWidget(parent), frame_(frame), sbar_(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("formMain"));
@@ -104,7 +104,7 @@ FormMain::FormMain(MDIForm1 *frame, QWidget *parent)
     frame_->installEventFilter(this);
 }
 
-void FormMain::createControls()
+void formMain::createControls()
 {
     shpWorkSpace_ = new QFrame(this);
     shpWorkSpace_->setObjectName(QStringLiteral("shpWorkSpace"));
@@ -160,7 +160,7 @@ void FormMain::createControls()
     scroll_->setPageStep(1);
     // Changes count when the thumb is released or code sets the value.
     scroll_->setTracking(false);
-    connect(scroll_, &QScrollBar::valueChanged, this, &FormMain::scrbarGrafo_Change);
+    connect(scroll_, &QScrollBar::valueChanged, this, &formMain::scrbarGrafo_Change);
     connect(scroll_, &QScrollBar::sliderMoved, this,
             [this](int v) { scroll_->setToolTip(QStringLiteral("Linea ") + QString::number(v + 1)); });
 
@@ -197,16 +197,16 @@ void FormMain::createControls()
         if (!optSysModeClick(i, &error))
             common::showMessage(QStringLiteral("Error"), error);
     });
-    startDialog_ = new FormSaltoInicioProg(this);
+    startDialog_ = new formSaltoInicioProg(this);
 }
 
-void FormMain::Form_Load()
+void formMain::Form_Load()
 {
-    ResetProgramModel();
+    resetProgramModel();
     EditorState &s = ed();
     pixmaps_.clear();
-    ResetSheetTabs();
-    ClearGridCells();
+    resetSheetTabs();
+    clearGridCells();
     DrawCellCaptions(0, false, false);
     layoutGrid();
     for (int i = 0; i < 7; ++i)
@@ -221,7 +221,7 @@ void FormMain::Form_Load()
     s.ToolState = 1;
 }
 
-void FormMain::layoutGrid()
+void formMain::layoutGrid()
 {
     for (int i = 0; i < 7; ++i) {
         columns_[i]->setText(QString::number(i + 1));
@@ -231,13 +231,13 @@ void FormMain::layoutGrid()
         rows_[i]->setGeometry(twipsRect(1400, 1850 + 1815 * i, 600, 300));
 }
 
-void FormMain::resizeEvent(QResizeEvent *e)
+void formMain::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     Form_Resize();
 }
 
-void FormMain::Form_Resize()
+void formMain::Form_Resize()
 {
     EditorState &s = ed();
     for (int i = 0; i < 7; ++i)
@@ -261,7 +261,7 @@ void FormMain::Form_Resize()
         modes_[i]->setGeometry(twipsRect(scrollLeft + 290 + 960 * i, 360 + 1300 * 5 + 400, 900, 900));
 }
 
-void FormMain::Form_Activate()
+void formMain::Form_Activate()
 {
     EditorState &s = ed();
     shpWorkSpace_->lower();
@@ -274,9 +274,9 @@ void FormMain::Form_Activate()
     RefreshPanelObjects();
 }
 
-void FormMain::DrawAppendedGrafo() { editor::DrawAppendedGrafo(); }
+void formMain::DrawAppendedGrafo() { editor::DrawAppendedGrafo(); }
 
-void FormMain::createPanels()
+void formMain::createPanels()
 {
     struct Panel {
         const char *text;
@@ -323,7 +323,7 @@ void FormMain::createPanels()
     });
 }
 
-void FormMain::showPanel(int index)
+void formMain::showPanel(int index)
 {
     if (index < 1 || index > 7 || !panels_[index])
         return;
@@ -331,7 +331,7 @@ void FormMain::showPanel(int index)
     panels_[index]->setVisible(program::panels().visible[index]);
 }
 
-bool FormMain::optSysModeClick(int index, QString *error)
+bool formMain::optSysModeClick(int index, QString *error)
 {
     EditorState &s = ed();
     if (s.ConfigFile.size() < 4)
@@ -343,7 +343,7 @@ bool FormMain::optSysModeClick(int index, QString *error)
     return StoreConfig(error);
 }
 
-QPixmap FormMain::pixmapOf(const QImage &img)
+QPixmap formMain::pixmapOf(const QImage &img)
 {
     if (img.isNull())
         return blank_;
@@ -356,7 +356,7 @@ QPixmap FormMain::pixmapOf(const QImage &img)
     return *pixmaps_.insert(key, QPixmap::fromImage(img));
 }
 
-void FormMain::showGrid(int what)
+void formMain::showGrid(int what)
 {
     const GridState &g = ed().Grid;
     if (what >= 0 && what < kGridCells) {
@@ -371,7 +371,7 @@ void FormMain::showGrid(int what)
     }
 }
 
-void FormMain::showCell(int c)
+void formMain::showCell(int c)
 {
     const GridCell &g = ed().Grid.cells[c];
     QLabel *cell = cells_[c];
@@ -383,7 +383,7 @@ void FormMain::showCell(int c)
     showCaption(two_[c], g.two);
 }
 
-void FormMain::showCaption(QLabel *label, const CaptionLayout &c)
+void formMain::showCaption(QLabel *label, const CaptionLayout &c)
 {
     if (!c.visible) {
         label->hide();
@@ -399,7 +399,7 @@ void FormMain::showCaption(QLabel *label, const CaptionLayout &c)
     label->raise();
 }
 
-void FormMain::showTabs()
+void formMain::showTabs()
 {
     const GridState &g = ed().Grid;
     for (int n = 0; n < kSheets; ++n) {
@@ -418,39 +418,39 @@ void FormMain::showTabs()
     }
 }
 
-int FormMain::scrollMax() const { return scroll_->maximum(); }
-void FormMain::setScrollMax(int max) { scroll_->setMaximum(max); }
-int FormMain::scrollValue() const { return scroll_->value(); }
-void FormMain::setScrollValue(int value) { scroll_->setValue(value); }
-void FormMain::scrollGridRow() { ScrollGridRow(); }
-void FormMain::showModifiedBlock() { ShowModifiedBlock(); }
-void FormMain::redrawGrid() { RedrawGrid(); }
+int formMain::scrollMax() const { return scroll_->maximum(); }
+void formMain::setScrollMax(int max) { scroll_->setMaximum(max); }
+int formMain::scrollValue() const { return scroll_->value(); }
+void formMain::setScrollValue(int value) { scroll_->setValue(value); }
+void formMain::scrollGridRow() { ScrollGridRow(); }
+void formMain::showModifiedBlock() { editor::showModifiedBlock(); }
+void formMain::redrawGrid() { RedrawGrid(); }
 
-QSizeF FormMain::mainAreaTw() const
+QSizeF formMain::mainAreaTw() const
 {
     const EditorState &s = ed();
     return {double(s.MainAreaWidth), double(s.MainAreaHeight)};
 }
 
-QRectF FormMain::toolButtonTw(int k) const
+QRectF formMain::toolButtonTw(int k) const
 {
     if (k < 0 || k >= int(tools_.size()))
         return {};
     return rectTw(tools_[k]->geometry());
 }
 
-void FormMain::showToolPicture(int k, int index)
+void formMain::showToolPicture(int k, int index)
 {
     if (k >= 0 && k < int(tools_.size()))
         tools_[k]->setPixmap(listPixmap(kToolLists[k], index));
 }
 
-QRectF FormMain::cellTw(int c) const
+QRectF formMain::cellTw(int c) const
 {
     return rectTw(cells_[c]->geometry());
 }
 
-void FormMain::markCell(int cell)
+void formMain::markCell(int cell)
 {
     if (cell < 0 || cell >= kGridCells)
         return;
@@ -461,7 +461,7 @@ void FormMain::markCell(int cell)
     two_[cell]->raise();
 }
 
-void FormMain::clearCellMark(int cell)
+void formMain::clearCellMark(int cell)
 {
     if (cell < 0 || cell >= kGridCells)
         return;
@@ -469,49 +469,49 @@ void FormMain::clearCellMark(int cell)
     ed().Grid.touch(cell);
 }
 
-QImage FormMain::renderPreview()
+QImage formMain::renderPreview()
 {
     const int r = RenderGrafo(false);
     return r == 0 ? QImage() : ed().imlstTemp.at(r);
 }
 
-void FormMain::scrbarGrafo_Change(int value)
+void formMain::scrbarGrafo_Change(int value)
 {
     EditorState &s = ed();
-    if (s.GridLocked || s.ToolState == 20000)
+    if (s.GridLocked || s.ToolState == kToolStateAdjusting)
         return;
     scroll_->setToolTip(QStringLiteral("Linea ") + QString::number(value + 1));
-    ScrollBarChanged(value);
+    scrollBarChanged(value);
 }
 
-void FormMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
+void formMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
 {
-    switch (CellClick(c)) {
+    switch (cellClick(c)) {
     case CellAction::StartDialog: startDialog_->open(); break;
     case CellAction::BlockMenu: emit blockMenuRequested(globalPos); break;
     case CellAction::Nothing: break;
     }
 }
 
-void FormMain::lblTwo_DblClick(int c, const QPoint &globalPos)
+void formMain::lblTwo_DblClick(int c, const QPoint &globalPos)
 {
-    if (TagDoubleClick(c, two_[c]->text(), !two_[c]->isHidden()) == CellAction::BlockMenu)
+    if (tagDoubleClick(c, two_[c]->text(), !two_[c]->isHidden()) == CellAction::BlockMenu)
         emit blockMenuRequested(globalPos);
 }
 
-void FormMain::lblSubTags_Click(int n) { SelectSheet(n); }
+void formMain::lblSubTags_Click(int n) { selectSheet(n); }
 
-void FormMain::sbarMain_PanelClick(int panel)
+void formMain::sbarMain_PanelClick(int panel)
 {
     if (panel != 7)
         return;
     EditorState &s = ed();
-    s.ToolState = 20001;
+    s.ToolState = kToolStateCancelled;
     s.CommitDone = true;
     s.EditorReturned = true;
 }
 
-bool FormMain::eventFilter(QObject *watched, QEvent *event)
+bool formMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frame_) {
         if (event->type() == QEvent::Close && !askToSaveChanges(true)) {

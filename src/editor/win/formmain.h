@@ -23,12 +23,12 @@ class QToolButton;
 namespace editor {
 
 class MDIForm1;
-class FormSaltoInicioProg;
+class formSaltoInicioProg;
 
-class FormMain : public QWidget, public WorkspaceView, public blocks::BlocksHost {
+class formMain : public QWidget, public WorkspaceView, public blocks::BlocksHost {
     Q_OBJECT
 public:
-    explicit FormMain(MDIForm1 *frame, QWidget *parent = nullptr);
+    explicit formMain(MDIForm1 *frame, QWidget *parent = nullptr);
 
     // The new-program reset: the program model with its start block, the grid, the
     // tabs, the frame's caption, and the toolbar showing the link as off.
@@ -57,7 +57,7 @@ public:
     QLabel *lblFilas(int i) const { return rows_[i]; }
     QLabel *lblSubTags(int n) const { return tabs_[n]; }
     QScrollBar *scrbarGrafo() const { return scroll_; }
-    FormSaltoInicioProg *startDialog() const { return startDialog_; }
+    formSaltoInicioProg *startDialog() const { return startDialog_; }
 
     // Handlers, also called by tests.
     void imgGrafoScreen_Click(int c, const QPoint &globalPos);
@@ -128,7 +128,7 @@ private:
     QFrame *shpConectTag_ = nullptr;
     QScrollBar *scroll_ = nullptr;
     QLabel *lblHelp_ = nullptr;
-    FormSaltoInicioProg *startDialog_ = nullptr;
+    formSaltoInicioProg *startDialog_ = nullptr;
     QPixmap blank_;
     QHash<qint64, QPixmap> pixmaps_;
 };

@@ -15,7 +15,7 @@ namespace editor {
 
 using namespace program;
 
-FormMonitorWarning::FormMonitorWarning(MDIForm1 *frame) : frame_(frame), chkDontShow_(new QCheckBox(this))
+formMonitorWarning::formMonitorWarning(MDIForm1 *frame) : frame_(frame), chkDontShow_(new QCheckBox(this))
 {
     setObjectName(QStringLiteral("formMonitorWarning"));
     setWindowTitle(QStringLiteral("Aviso!"));
@@ -45,12 +45,12 @@ FormMonitorWarning::FormMonitorWarning(MDIForm1 *frame) : frame_(frame), chkDont
         AppConfig &c = ed().Config;
         c.DontShows = withDontShow(c.DontShows, kDontShowMonitorWarning, ticked);
     });
-    connect(close, &QPushButton::clicked, this, &FormMonitorWarning::cmdCerrar_Click);
+    connect(close, &QPushButton::clicked, this, &formMonitorWarning::cmdCerrar_Click);
 }
 
-QMdiSubWindow *FormMonitorWarning::create(MDIForm1 *frame)
+QMdiSubWindow *formMonitorWarning::create(MDIForm1 *frame)
 {
-    auto *w = new FormMonitorWarning(frame);
+    auto *w = new formMonitorWarning(frame);
     QMdiSubWindow *sub = frame->mdiArea()->addSubWindow(
         w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     sub->setObjectName(QStringLiteral("formMonitorWarningWindow"));
@@ -62,7 +62,7 @@ QMdiSubWindow *FormMonitorWarning::create(MDIForm1 *frame)
     return sub;
 }
 
-void FormMonitorWarning::cmdCerrar_Click()
+void formMonitorWarning::cmdCerrar_Click()
 {
     if (chkDontShow_->isChecked())
         frame_->StoreConfig();

@@ -10,7 +10,7 @@ namespace editor {
 
 class MDIForm1;
 
-class FormMonitorWarning : public QWidget {
+class formMonitorWarning : public QWidget {
     Q_OBJECT
 public:
     // Loads the window as a hidden MDI child of the frame; DialogDone := 0.
@@ -18,7 +18,7 @@ public:
     void cmdCerrar_Click();
 
 private:
-    explicit FormMonitorWarning(MDIForm1 *frame);
+    explicit formMonitorWarning(MDIForm1 *frame);
     MDIForm1 *frame_;
     QMdiSubWindow *window_ = nullptr;
     QCheckBox *chkDontShow_;

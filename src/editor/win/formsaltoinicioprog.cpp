@@ -14,7 +14,7 @@ namespace editor {
 
 using namespace program;
 
-FormSaltoInicioProg::FormSaltoInicioProg(QWidget *parent)
+formSaltoInicioProg::formSaltoInicioProg(QWidget *parent)
     : QFrame(parent), picture_(new QLabel(this)), ok_(new QPushButton(QStringLiteral("Aceptar"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancelar"), this))
 {
@@ -34,13 +34,13 @@ FormSaltoInicioProg::FormSaltoInicioProg(QWidget *parent)
     ok_->setGeometry(common::twipsRect(1700, 1500, 1500, 400));
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     cancel_->setGeometry(common::twipsRect(3400, 1500, 1500, 400));
-    connect(ok_, &QPushButton::clicked, this, &FormSaltoInicioProg::cmdOK_Click);
-    connect(cancel_, &QPushButton::clicked, this, &FormSaltoInicioProg::cmdCancel_Click);
+    connect(ok_, &QPushButton::clicked, this, &formSaltoInicioProg::cmdOK_Click);
+    connect(cancel_, &QPushButton::clicked, this, &formSaltoInicioProg::cmdCancel_Click);
     setGeometry(common::twipsRect(3000, 3000, 5200, 2100));
     hide();
 }
 
-void FormSaltoInicioProg::open()
+void formSaltoInicioProg::open()
 {
     picture_->setPixmap(QPixmap::fromImage(blockPicture(BlockList::Saltos, 1)));
     options_[prog().ProgGrafos[0].Variant == InicioConTacto ? 1 : 0]->setChecked(true);
@@ -48,12 +48,12 @@ void FormSaltoInicioProg::open()
     raise();
 }
 
-void FormSaltoInicioProg::cmdOK_Click()
+void formSaltoInicioProg::cmdOK_Click()
 {
-    SetStartVariant(options_[1]->isChecked() ? InicioConTacto : InicioNormal);
+    setStartVariant(options_[1]->isChecked() ? InicioConTacto : InicioNormal);
     hide();
 }
 
-void FormSaltoInicioProg::cmdCancel_Click() { hide(); }
+void formSaltoInicioProg::cmdCancel_Click() { hide(); }
 
 } // namespace editor

@@ -9,10 +9,10 @@ class QRadioButton;
 
 namespace editor {
 
-class FormSaltoInicioProg : public QFrame {
+class formSaltoInicioProg : public QFrame {
     Q_OBJECT
 public:
-    explicit FormSaltoInicioProg(QWidget *parent);
+    explicit formSaltoInicioProg(QWidget *parent);
     // Shows main record 0's Variant, at Left 3000, Top 3000.
     void open();
     void cmdOK_Click();

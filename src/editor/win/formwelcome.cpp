@@ -22,7 +22,7 @@ namespace {
 const QSize kIntroSize(480, 300);
 } // namespace
 
-FormWelcome::FormWelcome(MDIForm1 *frame)
+formWelcome::formWelcome(MDIForm1 *frame)
     : frame_(frame), chkDontShow_(new QCheckBox(this)), cmdAccept_(new QPushButton(this))
 {
     setObjectName(QStringLiteral("formWelcome"));
@@ -56,12 +56,12 @@ FormWelcome::FormWelcome(MDIForm1 *frame)
         AppConfig &c = ed().Config;
         c.DontShows = withDontShow(c.DontShows, kDontShowWelcome, ticked);
     });
-    connect(cmdAccept_, &QPushButton::clicked, this, &FormWelcome::CmdAccept_Click);
+    connect(cmdAccept_, &QPushButton::clicked, this, &formWelcome::CmdAccept_Click);
 }
 
-QMdiSubWindow *FormWelcome::create(MDIForm1 *frame)
+QMdiSubWindow *formWelcome::create(MDIForm1 *frame)
 {
-    auto *w = new FormWelcome(frame);
+    auto *w = new formWelcome(frame);
     QMdiSubWindow *sub = frame->mdiArea()->addSubWindow(
         w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
     sub->setObjectName(QStringLiteral("formWelcomeWindow"));
@@ -78,7 +78,7 @@ QMdiSubWindow *FormWelcome::create(MDIForm1 *frame)
     return sub;
 }
 
-void FormWelcome::CmdAccept_Click()
+void formWelcome::CmdAccept_Click()
 {
     if (closing_)
         return;

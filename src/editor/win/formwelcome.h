@@ -10,7 +10,7 @@ namespace editor {
 
 class MDIForm1;
 
-class FormWelcome : public QWidget {
+class formWelcome : public QWidget {
     Q_OBJECT
 public:
     // Loads the window as a hidden MDI child of the frame; DialogDone := 0.
@@ -19,7 +19,7 @@ public:
     void CmdAccept_Click();
 
 private:
-    FormWelcome(MDIForm1 *frame);
+    formWelcome(MDIForm1 *frame);
     MDIForm1 *frame_;
     QMdiSubWindow *window_ = nullptr;
     QCheckBox *chkDontShow_;

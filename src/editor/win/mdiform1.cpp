@@ -56,7 +56,7 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     createMenus();
     createToolbar();
 
-    formMain_ = new FormMain(this);
+    formMain_ = new editor::formMain(this);
     formMainWindow_ = area_->addSubWindow(formMain_, Qt::FramelessWindowHint);
     formMainWindow_->setObjectName(QStringLiteral("formMainWindow"));
     // The workspace fills the frame, so it stays behind the windows it activates past.
@@ -65,7 +65,7 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
         if (w && w == formMainWindow_)
             QMetaObject::invokeMethod(formMainWindow_, &QWidget::lower, Qt::QueuedConnection);
     });
-    connect(formMain_, &FormMain::blockMenuRequested, this, [this](const QPoint &at) {
+    connect(formMain_, &editor::formMain::blockMenuRequested, this, [this](const QPoint &at) {
         popupMenu(QStringLiteral("mnuGrafo"))->popup(at);
     });
     setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
@@ -258,7 +258,7 @@ void MDIForm1::saveProgram(bool saveAs)
 
 bool MDIForm1::build(int16_t request) { return windows_.build && windows_.build(request); }
 
-void MDIForm1::showLinkAfterBuild() { brick::ShowLinkAfterBuild(); }
+void MDIForm1::showLinkAfterBuild() { brick::showLinkAfterBuild(); }
 
 void MDIForm1::fullComConnect()
 {
@@ -270,7 +270,7 @@ bool MDIForm1::brickRunProgram() { return brick::BrickRunProgram(); }
 
 bool MDIForm1::brickTurnOff() { return brick::BrickTurnOff(); }
 
-void MDIForm1::showMonitorWarning() { showAndWait(FormMonitorWarning::create(this), 2.5); }
+void MDIForm1::showMonitorWarning() { showAndWait(formMonitorWarning::create(this), 2.5); }
 
 void MDIForm1::showWindow(Command c)
 {
@@ -361,7 +361,7 @@ void MDIForm1::mnuFileNuevo_Click()
     }
     LibraryLoader &lib = libraryLoader();
     program::setLibraryPanel(libraryPanelText(lib.model()));
-    program::setMemoryPanel(memoryPanelText(lib.memory()));
+    program::setMemoryPanel(program::memoryPanelText(std::nullopt, 0, lib.memory()));
     s.ProgramTitle = QStringLiteral("Mi Programa.gtf");
     s.ProgramPath = common::programFile(s.ProgramTitle);
     formMain_->Form_Load();
@@ -423,7 +423,7 @@ void MDIForm1::Form_Resize()
     if (!startup)
         return;
     if (!(ed().Config.DontShows & kDontShowWelcome))
-        showAndWait(FormWelcome::create(this), 2.5);
+        showAndWait(formWelcome::create(this), 2.5);
     ed().FirstResize = 0;
     mnuFileNuevo_Click();
     startupRunning_ = false;
@@ -447,7 +447,7 @@ bool MDIForm1::startupConfigAndLibrary()
         return false;
     }
     program::setLibraryPanel(libraryPanelText(lib.model()));
-    program::setMemoryPanel(memoryPanelText(lib.memory()));
+    program::setMemoryPanel(program::memoryPanelText(std::nullopt, 0, lib.memory()));
     loadExampleMenus();
     return true;
 }

@@ -4,7 +4,7 @@
 // Config.txt, loads the compile library, greets and opens a new program.
 #include "editor/menus.h"
 
-#include "link/link.h"
+#include "brick/link.h"
 
 #include <QMainWindow>
 
@@ -23,7 +23,7 @@ class QToolBar;
 
 namespace editor {
 
-class FormMain;
+class formMain;
 
 // The windows of the other subsystems that the frame's commands open. src/app fills it:
 // the frame includes none of them.
@@ -47,7 +47,7 @@ public:
     void Form_Load();
 
     QMdiArea *mdiArea() const { return area_; }
-    FormMain *formMain() const { return formMain_; }
+    editor::formMain *formMain() const { return formMain_; }
     QMdiSubWindow *formMainWindow() const { return formMainWindow_; }
     // Toolbar1's button of that index (1..13; 4, 9 and 11 are separators).
     QAction *toolbarButton(int index) const;
@@ -144,7 +144,7 @@ private:
     QToolBar *toolbar_ = nullptr;
     QLabel *picWeb_ = nullptr;
     std::array<QAction *, 14> buttons_{};
-    FormMain *formMain_ = nullptr;
+    editor::formMain *formMain_ = nullptr;
     QMdiSubWindow *formMainWindow_ = nullptr;
     std::function<bool(bool)> saveProgram_;
     std::function<bool()> openProgram_;

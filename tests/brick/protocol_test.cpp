@@ -179,7 +179,7 @@ TEST(Identity, DecodingTable)
     };
     for (const IdentityCase &c : cases) {
         brick::resetLinkState();
-        brick::DecodeIdentity(c.reply);
+        brick::decodeIdentity(c.reply);
         EXPECT_EQ(ls().BrickModel, c.model) << int(c.reply);
         EXPECT_EQ(ls().BrickEdition, c.edition) << int(c.reply);
         EXPECT_EQ(ls().BrickModelText, QString::fromUtf8(c.text)) << int(c.reply);
@@ -187,7 +187,7 @@ TEST(Identity, DecodingTable)
     }
     brick::resetLinkState();
     ls().BrickMemSize = 128;
-    brick::DecodeIdentity(0x43);
+    brick::decodeIdentity(0x43);
     EXPECT_EQ(ls().BrickMemSize, 128) << "editions 3 and up keep the memory size";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The brick link as the rest of the system uses it: the link state, the toolbar's
 // link display, the connection and the brick commands.
-#include "link/usb.h"
+#include "brick/usb.h"
 
 #include <QString>
 
@@ -58,7 +58,7 @@ void ConnectTool(bool &BrickConnected);
 
 // The toolbar and status panel 2 after a build that was to run the program: the link
 // as it really is, since the run closes it and a build that stopped earlier does not.
-void ShowLinkAfterBuild();
+void showLinkAfterBuild();
 
 // Connects when the link is closed, disconnects when it is open, writing the connecting
 // window; true when the link is open afterwards.
@@ -70,7 +70,7 @@ bool BrickConnect();
 QString BrickModelCode(uint8_t model);
 QString BrickEditionCode(uint8_t edition);
 // Decodes an identify reply into the identity of ls().
-void DecodeIdentity(uint8_t reply);
+void decodeIdentity(uint8_t reply);
 
 // Motor directions of MotorByte.
 enum class MotorDir { Stop, Forward, Reverse };

@@ -1,7 +1,7 @@
 #pragma once
 // The USB transport: the brick is the first 04D8:0002 device in enumeration order; one
 // output report goes out, one input report comes back within a time-out.
-#include "link/hid.h"
+#include "brick/hid.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // The connecting window and the user's connect/disconnect toggle.
-#include "link/link.h"
+#include "brick/link.h"
 
 #include <QWidget>
 

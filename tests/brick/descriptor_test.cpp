@@ -2,7 +2,7 @@
 // without a brick.
 #include "linktest.h"
 
-#include "link/hid.h"
+#include "brick/hid.h"
 
 #include <QTemporaryFile>
 

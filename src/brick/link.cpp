@@ -1,4 +1,4 @@
-#include "link/link.h"
+#include "brick/link.h"
 
 #include "common/processstate.h"
 
@@ -46,7 +46,7 @@ bool identifyBrick()
     setCommand(8, 1);
     if (!BrickTransact(7))
         return false;
-    DecodeIdentity(ls().Usb.InReport[0]);
+    decodeIdentity(ls().Usb.InReport[0]);
     return true;
 }
 
@@ -161,7 +161,7 @@ void ConnectTool(bool &BrickConnected)
     }
 }
 
-void ShowLinkAfterBuild()
+void showLinkAfterBuild()
 {
     bool open = ls().UsbLinkOpen;
     ConnectTool(open);
@@ -233,7 +233,7 @@ QString BrickEditionCode(uint8_t edition)
     }
 }
 
-void DecodeIdentity(uint8_t reply)
+void decodeIdentity(uint8_t reply)
 {
     LinkState &s = ls();
     s.BrickModel = reply & 0xF0;

@@ -7,7 +7,7 @@
 
 #include "program/panels.h"
 #include "program/program.h"
-#include "link/link.h"
+#include "brick/link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "link/hid.h"
+#include "brick/hid.h"
 
 #include "common/processstate.h"
 

@@ -2,7 +2,7 @@
 #include "linktest.h"
 
 #include "common/units.h"
-#include "link/win/formconnecting.h"
+#include "brick/win/formconnecting.h"
 
 #include <QCoreApplication>
 #include <QEvent>

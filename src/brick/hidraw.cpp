@@ -1,5 +1,5 @@
 // The HID layer on hidapi's hidraw backend.
-#include "link/hid.h"
+#include "brick/hid.h"
 
 #include <hidapi.h>
 #include <linux/hidraw.h>

@@ -1,4 +1,4 @@
-#include "link/win/formconnecting.h"
+#include "brick/win/formconnecting.h"
 
 #include "common/units.h"
 

@@ -1,6 +1,6 @@
-#include "link/usb.h"
+#include "brick/usb.h"
 
-#include "link/link.h"
+#include "brick/link.h"
 
 #include <algorithm>
 #include <vector>
