@@ -12,7 +12,6 @@
 namespace brick {
 
 namespace {
-std::unique_ptr<LinkState> g_link;
 class NoDisplay final : public LinkDisplay {
 public:
     void setButtonPicture(int, int) override {}
@@ -102,16 +101,9 @@ bool statusExchange()
 
 } // namespace
 
-LinkState &ls()
-{
-    static const bool registered = common::registerReset(resetLinkState);
-    (void)registered;
-    if (!g_link)
-        g_link = std::make_unique<LinkState>();
-    return *g_link;
-}
+LinkState &ls() { return common::processState<LinkState>(); }
 
-void resetLinkState() { g_link = std::make_unique<LinkState>(); }
+void resetLinkState() { common::resetState<LinkState>(); }
 
 void setLinkDisplay(LinkDisplay *display)
 {

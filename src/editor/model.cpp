@@ -17,23 +17,9 @@ namespace editor {
 
 using namespace program;
 
-namespace {
-std::unique_ptr<EditorState> g_state;
-} // namespace
+EditorState &ed() { return common::processState<EditorState>(); }
 
-EditorState &ed()
-{
-    static const bool registered = common::registerReset(resetEditorState);
-    (void)registered;
-    if (!g_state)
-        g_state = std::make_unique<EditorState>();
-    return *g_state;
-}
-
-void resetEditorState()
-{
-    g_state = std::make_unique<EditorState>();
-}
+void resetEditorState() { common::resetState<EditorState>(); }
 
 void ResetGrafoBuffer() { resetRecord(ed().GrafoBuffer); }
 

@@ -2,24 +2,11 @@
 
 #include "common/processstate.h"
 
-#include <memory>
-
 namespace program {
 
-namespace {
-std::unique_ptr<ProgramState> g_state;
-} // namespace
+ProgramState &prog() { return common::processState<ProgramState>(); }
 
-ProgramState &prog()
-{
-    static const bool registered = common::registerReset(resetProgramState);
-    (void)registered;
-    if (!g_state)
-        g_state = std::make_unique<ProgramState>();
-    return *g_state;
-}
-
-void resetProgramState() { g_state = std::make_unique<ProgramState>(); }
+void resetProgramState() { common::resetState<ProgramState>(); }
 
 int16_t &sheetLength(int sheet)
 {

@@ -23,7 +23,6 @@ const char *const kFileErrorLabel = "Error de Archivo";
 
 namespace {
 
-std::unique_ptr<PipelineState> g_state;
 
 constexpr int kEditorLineLimit = 31000;
 constexpr int kAutoConnectLimit = 128; // a fixed bound, whatever the library says
@@ -46,16 +45,9 @@ QString compileErrorText()
 
 } // namespace
 
-PipelineState &ps()
-{
-    static const bool registered = common::registerReset(resetPipelineState);
-    (void)registered;
-    if (!g_state)
-        g_state = std::make_unique<PipelineState>();
-    return *g_state;
-}
+PipelineState &ps() { return common::processState<PipelineState>(); }
 
-void resetPipelineState() { g_state = std::make_unique<PipelineState>(); }
+void resetPipelineState() { common::resetState<PipelineState>(); }
 
 QByteArray generateProgramSource(SourceGenerator &generator, const QByteArray &library)
 {

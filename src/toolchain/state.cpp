@@ -6,19 +6,8 @@
 
 namespace toolchain {
 
-namespace {
-std::unique_ptr<ToolchainState> g_state;
-} // namespace
+ToolchainState &tc() { return common::processState<ToolchainState>(); }
 
-ToolchainState &tc()
-{
-    static const bool registered = common::registerReset(resetToolchainState);
-    (void)registered;
-    if (!g_state)
-        g_state = std::make_unique<ToolchainState>();
-    return *g_state;
-}
-
-void resetToolchainState() { g_state = std::make_unique<ToolchainState>(); }
+void resetToolchainState() { common::resetState<ToolchainState>(); }
 
 } // namespace toolchain
