@@ -207,11 +207,12 @@ bool BuildPipeline::assembleStage(int16_t request)
 
     std::optional<QByteArray> source;
     if (!(request & CompiFromEditor)) {
-        source = common::readWholeFile(sourcePath());
-        if (!source) {
+        common::FileResult<QByteArray> read = common::readWholeFile(sourcePath());
+        if (!read) {
             stopWithFileError(kSourceReadFailed);
             return false;
         }
+        source = *std::move(read);
     }
     p.EditSource += QStringLiteral("\r\n    END\r\n");
     if (request & CompiFromEditor)

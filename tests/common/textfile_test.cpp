@@ -28,9 +28,30 @@ TEST(TextFile, WholeFileWriteAndRead)
     testing_support::TempProgramFolder folder;
     const QString path = folder.file("x.txt");
     ASSERT_TRUE(writeWholeFile(path, "abc"));
-    EXPECT_EQ(readWholeFile(path), std::optional<QByteArray>("abc"));
-    QString err;
-    EXPECT_FALSE(writeWholeFile(folder.file("missing/dir/x.txt"), "abc", &err));
-    EXPECT_FALSE(err.isEmpty());
-    EXPECT_EQ(readWholeFile(folder.file("none.txt")), std::nullopt);
+    const FileResult<QByteArray> read = readWholeFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, "abc");
+    // A failure carries the system's reason, to be shown under the title "Error".
+    const FileResult<void> written = writeWholeFile(folder.file("missing/dir/x.txt"), "abc");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().title, QStringLiteral("Error"));
+    EXPECT_FALSE(written.error().text.isEmpty());
+    const FileResult<QByteArray> none = readWholeFile(folder.file("none.txt"));
+    ASSERT_FALSE(none);
+    EXPECT_FALSE(none.error().text.isEmpty());
+    EXPECT_EQ(none.value_or("(none)"), "(none)");
+}
+
+TEST(TextFile, CreateIfMissingKeepsAnExistingFile)
+{
+    testing_support::TempProgramFolder folder;
+    const QString path = folder.file("x.txt");
+    ASSERT_TRUE(createFileIfMissing(path));
+    EXPECT_EQ(readWholeFile(path).value_or("(none)"), "");
+    ASSERT_TRUE(writeWholeFile(path, "abc"));
+    ASSERT_TRUE(createFileIfMissing(path));
+    EXPECT_EQ(readWholeFile(path).value_or("(none)"), "abc");
+    const FileResult<void> made = createFileIfMissing(folder.file("missing/dir/x.txt"));
+    ASSERT_FALSE(made);
+    EXPECT_FALSE(made.error().text.isEmpty());
 }

@@ -104,13 +104,13 @@ TEST(ConfigFile, StoreConfigReplacesTheWholeFile)
     ed().Config.CLibFile = defaultLibraryPath();
     ed().Config.DontShows = 2;
     ASSERT_TRUE(StoreConfig());
-    EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))),
+    EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))).value_or("(none)"),
               serializeConfig(ed().Config));
 
     ed().ConfigFile = folder.file(QStringLiteral("no/such/folder/Config.txt"));
-    QString error;
-    EXPECT_FALSE(StoreConfig(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const common::FileResult<void> stored = StoreConfig();
+    ASSERT_FALSE(stored);
+    EXPECT_FALSE(stored.error().text.isEmpty());
 }
 
 TEST(ConfigFile, DontShowBits)

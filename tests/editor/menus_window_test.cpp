@@ -295,7 +295,7 @@ protected:
     {
         FrameMenus::SetUp();
         app::installLibraryLoader(); // descriptions quote the loaded library's code sizes
-        ASSERT_FALSE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         for (int i = 0; i < 4; ++i)
             prog().ProgGrafos[i].Type = 10;
         gen.text = [](const GrafoRecord &, int16_t) {

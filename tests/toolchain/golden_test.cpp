@@ -158,7 +158,7 @@ TEST(GoldenPrograms, SourceAndImageAsCheckedIn)
 {
     testing_support::ScriptedMessages msgs;
     resetToolchainState();
-    ASSERT_FALSE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    ASSERT_TRUE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
     const bool update = qEnvironmentVariableIntValue("TARVOK_UPDATE_GOLDEN") == 1;
     std::set<std::tuple<int, int, int>> used;
     for (const Program &program : programs()) {

@@ -34,7 +34,7 @@ protected:
         resetPipelineState();
         program::resetProgramState();
         program::resetPanels();
-        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
         ASSERT_EQ(tc().LibBrickMem, 255);
     }
 
@@ -180,7 +180,7 @@ TEST_F(Pipeline, GenerationWritesTheSheetsInOrderAndTheTrailer)
     const QByteArray expected = "    NOP ;0\r\n    NOP ;0\r\n    NOP ;0\r\n    NOP ;2\r\n    NOP ;8\r\n"
                                 "\r\n            END\r\n";
     EXPECT_EQ(ps().GenSource, expected);
-    EXPECT_EQ(common::readWholeFile(folder.file("Robot.src")), expected);
+    EXPECT_EQ(common::readWholeFile(folder.file("Robot.src")).value_or("(none)"), expected);
     EXPECT_FALSE(QFile::exists(folder.file("SysTemp.src")));
     EXPECT_GT(gen.libraryBytes, 0);
     EXPECT_EQ(program::panels().text[5], QStringLiteral("Memoria: 5/200"));

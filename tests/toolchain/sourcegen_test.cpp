@@ -37,7 +37,7 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     testing_support::ScriptedMessages msgs;
     const QString path = folder.file(QStringLiteral("a.lib"));
     ASSERT_TRUE(common::writeWholeFile(path, kLibrary));
-    ASSERT_FALSE(loadCompLib(path));
+    ASSERT_TRUE(loadCompLib(path));
     // A later change of the setting does not move where templates are read from.
     tc().CLibFile = folder.file(QStringLiteral("other.lib"));
 
@@ -64,7 +64,7 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     changed.replace("HALT", "RET ");
     ASSERT_TRUE(common::writeWholeFile(path, changed));
     EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()).toStdString(), source.toStdString());
-    ASSERT_FALSE(loadCompLib(path));
+    ASSERT_TRUE(loadCompLib(path));
     EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()).count("    RET \r\n"), 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

@@ -51,12 +51,11 @@ int usage()
 // Loads exactly the named library: the tool never falls back to the default one.
 bool load(const QString &path)
 {
-    const std::optional<toolchain::LibLoadError> error = QFileInfo(path).isFile()
-                                                              ? toolchain::loadCompLib(path)
-                                                              : toolchain::LibLoadError::cannotOpenFile(path);
-    if (error)
-        std::fprintf(stderr, "%s\n", error->message().toLocal8Bit().constData());
-    return !error;
+    const common::FileResult<void> loaded =
+        QFileInfo(path).isFile() ? toolchain::loadCompLib(path) : toolchain::cannotOpenLibrary(path);
+    if (!loaded)
+        std::fprintf(stderr, "%s\n", loaded.error().text.toLocal8Bit().constData());
+    return bool(loaded);
 }
 
 int controlCode(const QString &lib)
