@@ -96,7 +96,8 @@ TEST_F(BenchWindow, OpensWithItsDesignTexts)
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Probador de Zedadizad K3-USB"));
     const QSize size = common::twipsSize(13785, 8310);
     EXPECT_EQ(sub->size(), size);
-    EXPECT_EQ(sub->pos(), QPoint(1200 / 2 - size.width() / 2, int(920 / 2.3 - size.height() / 2.0)));
+    // Placed in twips over the frame of 1200 x 920 pixels.
+    EXPECT_EQ(sub->pos(), common::twipsToPx(QPointF(1200 * 15 / 2.0 - 13785 / 2.0, 920 * 15 / 2.3 - 8310 / 2.0)));
     EXPECT_EQ(text("lblHelp"),
               QStringLiteral("Instale el ladrillo en el banco de prueba, enciendalo y presione \"Iniciar Prueba\""));
     EXPECT_EQ(text("lblCount"), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 
 #include "common/services.h"
 #include "common/units.h"
+#include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
 
 #include <QCloseEvent>
@@ -31,7 +32,7 @@ constexpr uint32_t kLedAsked = 0x0000FF;
 constexpr uint32_t kFrontLightOff = 0x004000;
 constexpr uint32_t kFrontLightLit = 0x00FF00;
 
-QPointer<QMdiSubWindow> g_window;
+QPointer<formFactory> g_open;
 
 QLabel *caption(QWidget *parent, const QString &text, const QRect &at, Qt::Alignment align = Qt::AlignLeft)
 {
@@ -163,35 +164,31 @@ formFactory::formFactory(QWidget *parent) : QWidget(parent)
 
 formFactory *formFactory::showFactory(QMdiArea *area)
 {
-    if (QMdiSubWindow *open = g_window) {
-        auto *f = static_cast<formFactory *>(open->widget());
+    if (formFactory *f = g_open) {
         // Opened again while a closed bench ends its test: it stays.
         f->closeAfterTest_ = false;
-        open->show();
-        area->setActiveSubWindow(open);
+        common::showChild(f);
         return f;
     }
     auto *f = new formFactory;
-    QMdiSubWindow *sub = area->addSubWindow(f, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    sub->setObjectName(QStringLiteral("formFactoryWindow"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    g_open = f;
+    QMdiSubWindow *sub = common::addChild(
+        area, f, {.flags = common::kTitledChild | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, .fixedSize = false});
+    // The design gives the window's outer size.
     sub->setFixedSize(common::twipsSize(kWidthTw, kHeightTw));
-    g_window = sub;
     f->Form_Load(area);
-    sub->show();
-    area->setActiveSubWindow(sub);
+    common::showChild(f);
     return f;
 }
 
 void formFactory::Form_Load(QMdiArea *area)
 {
-    QMdiSubWindow *sub = g_window;
     frame_ = area->window();
     // Centred across the frame, a little above the middle; never above or left of the area.
-    const int left = frame_->width() / 2 - sub->width() / 2;
-    const int top = int(frame_->height() / 2.3 - sub->height() / 2.0);
-    sub->move(std::max(0, left), std::max(0, top));
+    const double frameWidthTw = common::pxToTwips(frame_->width());
+    const double frameHeightTw = common::pxToTwips(frame_->height());
+    common::placeChild(this, QPointF(std::max(0.0, frameWidthTw / 2 - kWidthTw / 2.0),
+                                     std::max(0.0, frameHeightTw / 2.3 - kHeightTw / 2.0)));
     // A frame that closes ends a running test: its wait would outlive the application.
     frame_->installEventFilter(this);
     report_.clear();
@@ -207,8 +204,7 @@ void formFactory::cmdBegin_Click()
     cmdBegin_->setEnabled(true);
     if (closeAfterTest_) {
         closeAfterTest_ = false;
-        if (QMdiSubWindow *sub = g_window; sub && sub->widget() == this)
-            sub->close();
+        common::closeChild(this);
     }
 }
 
@@ -248,7 +244,7 @@ void formFactory::closeEvent(QCloseEvent *event)
     }
     test_.stop();
     closeAfterTest_ = true;
-    if (QMdiSubWindow *sub = g_window; sub && sub->widget() == this)
+    if (QMdiSubWindow *sub = common::childFrame(this))
         sub->hide();
     event->ignore();
 }
