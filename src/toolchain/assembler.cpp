@@ -24,7 +24,7 @@ void put(int value)
     ToolchainState &s = tc();
     if (s.CompiPass == 1 && s.ProgCounter >= 0 && s.ProgCounter < kImageBytes)
         s.ProgBytes[s.ProgCounter] = uint8_t(value & 255);
-    s.ProgCounter = int16_t(s.ProgCounter + 1);
+    ++s.ProgCounter;
 }
 
 template <typename Table>
@@ -134,7 +134,7 @@ void org(QString operand)
         CompiError(ErrOrgFueraDeMemoria, operand);
         return;
     }
-    s.ProgCounter = int16_t(value);
+    s.ProgCounter = value;
 }
 
 bool end()
@@ -402,7 +402,7 @@ bool statement(const QString &line)
         if (def.Name != mnemonic)
             continue;
         if (s.CompiPass == 0)
-            s.ProgCounter = int16_t(s.ProgCounter + ArgTypeSize(def.ArgType));
+            s.ProgCounter += ArgTypeSize(def.ArgType);
         else
             encode(line, def);
         return false;

@@ -278,6 +278,16 @@ TEST_F(Assembler, DataPastTheImageIsCountedNotWritten)
     EXPECT_EQ(tc().ProgCounter, kImageBytes + 80);
 }
 
+TEST_F(Assembler, ALineOfMoreBytesThanSixteenBitsCountIsCountedWhole)
+{
+    assemble({QStringLiteral(" DS '") + QString(33001, u'x') + u'\'', " NOP"});
+    // The build feeds no line once the image passes its bound.
+    EXPECT_EQ(tc().ProgCounter, 33001);
+    EXPECT_EQ(tc().CompiPass, 0);
+    EXPECT_EQ(tc().LineNumber, 2);
+    EXPECT_EQ(tc().CompiMessages, QString());
+}
+
 TEST_F(Assembler, EndRewindsOnceAndStopsOnErrors)
 {
     resetAssembly();
