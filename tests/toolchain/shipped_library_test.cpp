@@ -128,3 +128,20 @@ TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSize)
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
+
+// A recorded path's light event switches the light and nothing else: no motor and no
+// wait for the step's tenths.
+TEST_F(ShippedLibraryKinds, PathLightEventsOnlySwitchTheLight)
+{
+    const LoadedTemplates lib(bytes);
+    for (int type : {18, 19}) {
+        for (const auto &[variant, mnemonic] : {std::pair{11, "LUZOFF"}, std::pair{12, "LUZON"}}) {
+            SCOPED_TRACE(testing::Message() << type << " 18 " << variant);
+            program::GrafoRecord step = testing_support::representative({type, 18, variant});
+            QByteArray text = ExpandTemplate(lib, lib.codeIndex({type, 18, variant}), step, 0);
+            text.replace(QByteArray("\r\n"), QByteArray("\n"));
+            EXPECT_EQ(text.toStdString(), "    " + std::string(mnemonic) + " \n");
+            EXPECT_EQ(lib.funcSize({type, 18, variant}), 1);
+        }
+    }
+}
