@@ -48,7 +48,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTester",          "mnuEditSource",      "mnuTextMonitor",
+const QStringList kDisabled = {"mnuTester",          "mnuTextMonitor",
                                "mnuTextConsola",     "mnuConfig",          "mnuGrafoEliminar",
                                "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
                                "mnuGrafoAyuda"};
