@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     const common::FileResult<void> config = common::writeWholeFile(
         folder.filePath(QStringLiteral("Config.txt")),
         "1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + folder.filePath(lib).toLocal8Bit() + "\r\n\r\n");
-    if (!config) {
+    if (!config.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(config.error().text));
         return 1;
     }

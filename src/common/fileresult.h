@@ -23,7 +23,8 @@ public:
     FileResult(T value) : held_(std::in_place_index<0>, std::move(value)) {}
     FileResult(FileError error) : held_(std::in_place_index<1>, std::move(error)) {}
 
-    explicit operator bool() const { return held_.index() == 0; }
+    bool ok() const { return held_.index() == 0; }
+    explicit operator bool() const { return ok(); }
     const T &operator*() const & { return std::get<0>(held_); }
     T &operator*() & { return std::get<0>(held_); }
     T &&operator*() && { return std::get<0>(std::move(held_)); }
@@ -33,18 +34,22 @@ public:
     // Only after a failure.
     const FileError &error() const { return std::get<1>(held_); }
 
+    // Equal to a value when it holds that value, as std::optional is.
+    friend bool operator==(const FileResult &r, const T &value) { return r && *r == value; }
+
 private:
     std::variant<T, FileError> held_;
 };
 
-// What a writer or a loader gives: done, or the failure. True when done.
+// What a writer or a loader gives: done, or the failure. Asked with ok() only: a bare
+// truth test of "load(...)" would read as "loaded" to some and as "failed" to others.
 template <>
 class [[nodiscard]] FileResult<void> {
 public:
     FileResult() = default;
     FileResult(FileError error) : error_(std::move(error)) {}
 
-    explicit operator bool() const { return !error_; }
+    bool ok() const { return !error_; }
     // Only after a failure.
     const FileError &error() const { return *error_; }
 

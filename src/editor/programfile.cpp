@@ -258,7 +258,7 @@ bool SaveProgram(bool saveAs)
         path = *chosen;
     }
     path = withGtfExtension(path);
-    if (const common::FileResult<void> written = common::writeWholeFile(path, serializeProgram()); !written) {
+    if (const common::FileResult<void> written = common::writeWholeFile(path, serializeProgram()); !written.ok()) {
         common::showMessage(QStringLiteral("Error"),
                             QStringLiteral("No se pudo guardar el programa en ") + path +
                                 QStringLiteral("\r\n") + written.error().text,

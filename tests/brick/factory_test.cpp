@@ -391,7 +391,7 @@ TEST_F(FactoryBench, SavingWritesTheReportByteForByte)
     const std::optional<QString> path = brick::factoryReportPath(QStringLiteral("Reporte_1"));
     ASSERT_TRUE(path);
     const common::FileResult<void> written = brick::writeFactoryReport(*path, view.report);
-    ASSERT_TRUE(written) << written.error().text.toStdString();
+    ASSERT_TRUE(written.ok()) << written.error().text.toStdString();
     QFile saved(folder.file(QStringLiteral("Reporte_1.txt")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("Reporte K3-USB:  1 - 15/12/25 10:30:00\r\n"
@@ -421,7 +421,7 @@ TEST(FactoryReportWrite, AFailedWriteKeepsTheOlderFile)
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (stillWritable)
         GTEST_SKIP() << "the folder stays writable (running as root)";
-    ASSERT_FALSE(written);
+    ASSERT_FALSE(written.ok());
     EXPECT_FALSE(written.error().text.isEmpty());
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -435,7 +435,7 @@ TEST(FactoryReportWrite, AFailedWriteSaysWhy)
     for (const QString &path : {folder.file(QStringLiteral("no folder/Reporte_1.txt")),
                                 folder.file(QStringLiteral("Reporte_2.txt"))}) {
         const common::FileResult<void> written = brick::writeFactoryReport(path, QStringLiteral("x"));
-        ASSERT_FALSE(written) << path.toStdString();
+        ASSERT_FALSE(written.ok()) << path.toStdString();
         EXPECT_FALSE(written.error().text.isEmpty()) << path.toStdString();
     }
 }

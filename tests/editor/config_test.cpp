@@ -100,16 +100,16 @@ TEST(ConfigFile, StoreConfigReplacesTheWholeFile)
     testing_support::TempProgramFolder folder;
     resetEditorState();
     ed().ConfigFile = configFilePath();
-    ASSERT_TRUE(common::writeWholeFile(ed().ConfigFile, QByteArray(500, 'x')));
+    ASSERT_TRUE(common::writeWholeFile(ed().ConfigFile, QByteArray(500, 'x')).ok());
     ed().Config.CLibFile = defaultLibraryPath();
     ed().Config.DontShows = 2;
-    ASSERT_TRUE(StoreConfig());
-    EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))).value_or("(none)"),
+    ASSERT_TRUE(StoreConfig().ok());
+    EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))),
               serializeConfig(ed().Config));
 
     ed().ConfigFile = folder.file(QStringLiteral("no/such/folder/Config.txt"));
     const common::FileResult<void> stored = StoreConfig();
-    ASSERT_FALSE(stored);
+    ASSERT_FALSE(stored.ok());
     EXPECT_FALSE(stored.error().text.isEmpty());
 }
 

@@ -47,7 +47,7 @@ public:
     {
         brick::resetLinkState(); // closes the simulated device before the brick goes
     }
-    void SetUp() override { ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
+    void SetUp() override { ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok()); }
     void attachAndConnect()
     {
         sim->addBrick();

@@ -108,7 +108,7 @@ std::vector<Program> programs()
             m.push_back(rec(14, s, 11, "", 0, int16_t(s - 7), 1));
             m.push_back(rec(14, s, 12, "", 0, 2, 3));
         }
-        m.push_back(rec(14, 15, 11, "", -5, 4));
+        m.push_back(rec(14, 15, 11, "", 251, 4));
         m.push_back(rec(14, 15, 12, "", 1, 5));
         m.push_back(rec(14, 15, 13, "", 0, 2));
         for (int s = 10; s <= 15; ++s) {
@@ -123,7 +123,7 @@ std::vector<Program> programs()
     {
         std::vector<GrafoRecord> m = {start(), rec(17, 11, 10, "Otra")};
         for (int s = 10; s <= 15; ++s) {
-            m.push_back(rec(16, s, 10, "Otra", 3, -1));
+            m.push_back(rec(16, s, 10, "Otra", 3, 255));
             m.push_back(rec(16, s, 11, "Otra", 4, 5));
         }
         for (int s = 16; s <= 20; ++s)
@@ -158,7 +158,7 @@ TEST(GoldenPrograms, SourceAndImageAsCheckedIn)
 {
     testing_support::ScriptedMessages msgs;
     resetToolchainState();
-    ASSERT_TRUE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    ASSERT_TRUE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))).ok());
     const bool update = qEnvironmentVariableIntValue("TARVOK_UPDATE_GOLDEN") == 1;
     std::set<std::tuple<int, int, int>> used;
     for (const Program &program : programs()) {
@@ -194,8 +194,8 @@ TEST(GoldenPrograms, SourceAndImageAsCheckedIn)
         const QString name = QString::fromLatin1(program.name);
         if (update) {
             QDir().mkpath(fixturePath(QString()));
-            ASSERT_TRUE(common::writeWholeFile(fixturePath(name + ".src"), source));
-            ASSERT_TRUE(common::writeWholeFile(fixturePath(name + ".hex"), image));
+            ASSERT_TRUE(common::writeWholeFile(fixturePath(name + ".src"), source).ok());
+            ASSERT_TRUE(common::writeWholeFile(fixturePath(name + ".hex"), image).ok());
             continue;
         }
         EXPECT_EQ(source.toStdString(), common::readWholeFile(fixturePath(name + ".src")).value_or("").toStdString());

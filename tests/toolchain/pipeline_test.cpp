@@ -34,7 +34,7 @@ protected:
         resetPipelineState();
         program::resetProgramState();
         program::resetPanels();
-        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         ASSERT_EQ(tc().LibBrickMem, 255);
     }
 
@@ -180,7 +180,7 @@ TEST_F(Pipeline, GenerationWritesTheSheetsInOrderAndTheTrailer)
     const QByteArray expected = "    NOP ;0\r\n    NOP ;0\r\n    NOP ;0\r\n    NOP ;2\r\n    NOP ;8\r\n"
                                 "\r\n            END\r\n";
     EXPECT_EQ(ps().GenSource, expected);
-    EXPECT_EQ(common::readWholeFile(folder.file("Robot.src")).value_or("(none)"), expected);
+    EXPECT_EQ(common::readWholeFile(folder.file("Robot.src")), expected);
     EXPECT_FALSE(QFile::exists(folder.file("SysTemp.src")));
     EXPECT_GT(gen.libraryBytes, 0);
     EXPECT_EQ(program::panels().text[5], QStringLiteral("Memoria: 5/200"));
@@ -272,6 +272,41 @@ TEST_F(Pipeline, SizeAndMemoryChecks)
             EXPECT_EQ(program::panels().text[2],
                       c.connectOk ? QStringLiteral("Ladrillo: K3 Edu") : QStringLiteral("Ladrillo: Ninguno"));
             EXPECT_EQ(brick.waits.front(), 300);
+        }
+    }
+}
+
+// An image past the assembler's bound, or one line of more bytes than 16 bits count,
+// is reported by the memory check alone: no send was tried, so no send failed.
+TEST_F(Pipeline, AnImageTooLargeIsReportedOnlyByTheMemoryCheck)
+{
+    struct Case {
+        const char *name;
+        QString source;
+        int size;
+    };
+    QStringList items;
+    for (int i = 0; i < 2100; ++i)
+        items << QStringLiteral("1");
+    const Case cases[] = {
+        {"past the bound", QStringLiteral("    DB ") + items.join(u','), 2100},
+        {"one line past 32767 bytes", QStringLiteral("    DS '") + QString(33001, u'x') + u'\'', 33001},
+    };
+    for (const Case &c : cases) {
+        for (int16_t request : {18, 30}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", request " << request);
+            SetUp();
+            view = FakeView();
+            brick = FakeBrick();
+            ps().EditSource = c.source;
+            ASSERT_TRUE(build(request));
+            const QString memory = QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(c.size);
+            EXPECT_EQ(view.statuses, (QStringList{"Compilando Fuente...", memory, "Terminado!"}));
+            EXPECT_EQ(view.errors, QStringList{"Error de Espacio de Memoria"});
+            EXPECT_EQ(view.closeWaits, 1);
+            EXPECT_TRUE(brick.sent.isEmpty());
+            EXPECT_EQ(brick.runs, 0);
+            EXPECT_TRUE(boxes.shown.isEmpty());
         }
     }
 }

@@ -137,10 +137,10 @@ TEST_F(SourceDialogs, TheDialogsStartAtTheLastChosenFile)
 TEST_F(SourceDialogs, SaveReplacesALongerFileWithExactlyTheText)
 {
     const QString path = folder.file("prog.src");
-    ASSERT_TRUE(common::writeWholeFile(path, QByteArray(500, 'x')));
+    ASSERT_TRUE(common::writeWholeFile(path, QByteArray(500, 'x')).ok());
     files.result(path);
     ASSERT_TRUE(saveSourceFile(QStringLiteral("  NOP\r\n\u00D1\r\n")));
-    EXPECT_EQ(common::readWholeFile(path).value_or("(none)"), QByteArray("  NOP\r\n\xD1\r\n"));
+    EXPECT_EQ(common::readWholeFile(path), QByteArray("  NOP\r\n\xD1\r\n"));
     EXPECT_EQ(sfs().LastSourcePath, path);
 
     files.result(path);
@@ -160,7 +160,7 @@ TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(msgs.shown[0].text.contains(path));
-    EXPECT_EQ(common::readWholeFile(path).value_or("(none)"), QByteArray("old"));
+    EXPECT_EQ(common::readWholeFile(path), QByteArray("old"));
 }
 
 TEST_F(SourceDialogs, AFileThatCannotBeOpenedIsShown)

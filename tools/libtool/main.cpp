@@ -53,9 +53,9 @@ bool load(const QString &path)
 {
     const common::FileResult<void> loaded =
         QFileInfo(path).isFile() ? toolchain::loadCompLib(path) : toolchain::cannotOpenLibrary(path);
-    if (!loaded)
+    if (!loaded.ok())
         std::fprintf(stderr, "%s\n", loaded.error().text.toLocal8Bit().constData());
-    return bool(loaded);
+    return loaded.ok();
 }
 
 int controlCode(const QString &lib)

@@ -226,7 +226,7 @@ void formFactory::cmdSaveReport_Click()
                             common::MsgIcon::Exclamation);
         return;
     }
-    if (const common::FileResult<void> written = writeFactoryReport(*path, report_); !written) {
+    if (const common::FileResult<void> written = writeFactoryReport(*path, report_); !written.ok()) {
         common::showMessage(QStringLiteral("Error"),
                             QStringLiteral("No se pudo guardar el reporte en ") + *path + QStringLiteral("\r\n") +
                                 written.error().text,

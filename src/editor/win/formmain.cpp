@@ -193,7 +193,7 @@ void formMain::createControls()
         modes_[i] = b;
     }
     connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) {
-        if (const common::FileResult<void> stored = optSysModeClick(i); !stored)
+        if (const common::FileResult<void> stored = optSysModeClick(i); !stored.ok())
             common::showFileError(stored.error());
     });
     startDialog_ = new formSaltoInicioProg(this);

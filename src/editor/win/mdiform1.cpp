@@ -319,7 +319,7 @@ void MDIForm1::InterfaceMode(bool FullMode)
 bool MDIForm1::StoreConfig()
 {
     const common::FileResult<void> stored = editor::StoreConfig();
-    if (stored)
+    if (stored.ok())
         return true;
     common::showMessage(QStringLiteral("Error"),
                         ed().ConfigFile + QStringLiteral(" - ") + QString::number(kFileAccessFailure) +
@@ -337,9 +337,9 @@ void MDIForm1::OpenConfig()
         return;
     s.Config = r.config;
     InterfaceMode(s.Config.FullMode);
-    if (const common::FileResult<void> opened = libraryLoader().open(s.Config.CLibFile); !opened)
+    if (const common::FileResult<void> opened = libraryLoader().open(s.Config.CLibFile); !opened.ok())
         common::showFileError(opened.error());
-    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored)
+    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
         common::showFileError(stored.error());
 }
 
@@ -439,7 +439,7 @@ bool MDIForm1::startupConfigAndLibrary()
     s.ConfigFile = configFilePath();
     if (!readOrWriteConfig())
         return false;
-    if (const common::FileResult<void> read = lib.readLines(); !read) {
+    if (const common::FileResult<void> read = lib.readLines(); !read.ok()) {
         reportResizeFailure(kBrokenLibrary, read.error().text);
         return false;
     }
@@ -455,9 +455,9 @@ bool MDIForm1::readOrWriteConfig()
     LibraryLoader &lib = libraryLoader();
     // A failed step is reported and stops the configuration.
     const auto failed = [this](int number, const common::FileResult<void> &step) {
-        if (!step)
+        if (!step.ok())
             reportResizeFailure(number, step.error().text);
-        return !step;
+        return !step.ok();
     };
     if (failed(kFileAccessFailure, common::createFileIfMissing(s.ConfigFile)))
         return false;
