@@ -138,7 +138,7 @@ TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSizeForEverySetting)
             const program::GrafoRecord r = testing_support::representative(key);
             const QByteArray text = ExpandTemplate(lib, lib.codeIndex(key), r, 0);
             QByteArray labels;
-            for (const char *label : {"C0_Fin", "Fin", "C0_Inicio"})
+            for (const char *label : {"C0_Fin", "S_Fin", "C0_Inicio"})
                 if (!("\n" + text).contains(QByteArray("\n") + label + ':'))
                     labels += QByteArray(label) + ":\r\n";
             assembleSource(header + text + labels + "    END\r\n");
