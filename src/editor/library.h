@@ -30,6 +30,9 @@ public:
     virtual QString controlCode() const = 0; // LibControlCode
 };
 
+// What the frame shows when the loaded tables fail the control-code check.
+extern const char *const kLibraryCheckFailed;
+
 // The installed loader. Before one is installed: a loader that finds no library.
 LibraryLoader &libraryLoader();
 // nullptr puts the default back. Returns the previous one.
