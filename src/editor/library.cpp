@@ -3,6 +3,7 @@
 #include "common/processstate.h"
 
 #include "editor/config.h"
+#include "editor/descriptions.h"
 
 namespace editor {
 
@@ -42,6 +43,18 @@ LibraryLoader *g_loader = &g_none;
 } // namespace
 
 LibraryLoader &libraryLoader() { return *g_loader; }
+
+QString quickHelpText(const program::GrafoRecord &r)
+{
+    const QString none = QStringLiteral("No Hay Ayuda Disponible para este Grafo");
+    if (r.Type == 0 || r.Subtype == 0 || !isTemplateKey(r.Type, r.Subtype, r.Variant))
+        return none;
+    const LibraryLoader &lib = libraryLoader();
+    const int32_t position = lib.helpPosition(r.Type, r.Subtype, r.Variant);
+    if (position == 0)
+        return none;
+    return lib.helpText(position).value_or(none);
+}
 
 LibraryLoader *setLibraryLoader(LibraryLoader *loader)
 {

@@ -352,6 +352,14 @@ QString helpTextAt(const QByteArray &library, int32_t position)
     return text;
 }
 
+std::optional<QString> readHelpText(int32_t position)
+{
+    const std::optional<QByteArray> library = readLoadedLibrary();
+    if (!library || position < 1 || position > library->size())
+        return std::nullopt;
+    return helpTextAt(*library, position);
+}
+
 std::optional<QString> computeLibControlCode(const KeyTable<int32_t> &codeIndex,
                                              const KeyTable<uint8_t> &sizes,
                                              const ControlCodeKeys &keys)

@@ -50,6 +50,10 @@ std::optional<QByteArray> readLoadedLibrary();
 // The help text at a HelpIndex position: up to the byte A1 ("¡") or the end of the
 // file, line-end bytes skipped, "|" turned into CR LF.
 QString helpTextAt(const QByteArray &library, int32_t position);
+// The quick help's reading: the help text at a HelpIndex position of the library the
+// last load read, with a read position of its own (the loader's is left alone).
+// Nothing when that library cannot be read or the position lies outside it.
+std::optional<QString> readHelpText(int32_t position);
 
 // The integrity check.
 struct ControlCodeKeys {

@@ -48,10 +48,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTester",          "mnuEditSource",      "mnuTextMonitor",
-                               "mnuTextConsola",     "mnuConfig",          "mnuGrafoEliminar",
-                               "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
-                               "mnuGrafoAyuda"};
+const QStringList kDisabled = {"mnuTester", "mnuEditSource", "mnuTextMonitor", "mnuTextConsola", "mnuConfig"};
 
 QStringList describe(const QList<QAction *> &actions)
 {

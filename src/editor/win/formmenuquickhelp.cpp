@@ -1,0 +1,121 @@
+#include "editor/win/formmenuquickhelp.h"
+
+#include "editor/grid.h"
+#include "editor/gridedit.h"
+#include "editor/library.h"
+#include "editor/model.h"
+#include "editor/win/mdiform1.h"
+
+#include "common/win/shapewidget.h"
+#include "pictures/imagelist.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace editor {
+
+using namespace program;
+
+namespace {
+
+constexpr int kTextWidth = 380; // pixels; longer help wraps onto further lines
+
+} // namespace
+
+formMenuQuickHelp::formMenuQuickHelp(int cell, const QString &text)
+    : cell_(cell), lblHelpItem_(new QLabel), cmdOk_(new QPushButton)
+{
+    setObjectName(QStringLiteral("formMenuQuickHelp"));
+    setWindowTitle(QStringLiteral("Ayuda Rapida"));
+
+    auto *shpGrafoBack = new common::ShapeWidget(common::ShapeWidget::Kind::Rectangle, this);
+    shpGrafoBack->setObjectName(QStringLiteral("shpGrafoBack"));
+    shpGrafoBack->setFillColor(Qt::white);
+    shpGrafoBack->setBorderColor(QColor(0x80, 0x80, 0x80));
+    auto *imgGrafo = new QLabel(shpGrafoBack);
+    imgGrafo->setObjectName(QStringLiteral("imgGrafo"));
+    imgGrafo->setPixmap(::pictures::imageList(QStringLiteral("imlstMenuScreen")).pixmap(4));
+    imgGrafo->setAlignment(Qt::AlignCenter);
+    auto *pictureBox = new QVBoxLayout(shpGrafoBack);
+    pictureBox->setContentsMargins(10, 10, 10, 10);
+    pictureBox->addWidget(imgGrafo);
+
+    auto *shape1 = new common::ShapeWidget(common::ShapeWidget::Kind::RoundedRectangle, this);
+    shape1->setObjectName(QStringLiteral("Shape1"));
+    shape1->setFillColor(QColor(0xFF, 0xFF, 0xE8));
+    shape1->setBorderColor(QColor(0x80, 0x80, 0x80));
+    lblHelpItem_->setParent(shape1);
+    lblHelpItem_->setObjectName(QStringLiteral("lblHelpItem"));
+    lblHelpItem_->setTextFormat(Qt::PlainText);
+    lblHelpItem_->setWordWrap(true);
+    lblHelpItem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHelpItem_->setFixedWidth(kTextWidth);
+    // The text keeps CR LF; the label breaks lines at LF alone.
+    lblHelpItem_->setText(QString(text).remove(QLatin1Char('\r')));
+    auto *textBox = new QVBoxLayout(shape1);
+    textBox->setContentsMargins(12, 10, 12, 10);
+    textBox->addWidget(lblHelpItem_);
+    textBox->addStretch(1);
+
+    cmdOk_->setParent(this);
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk_->setText(QStringLiteral("Cerrar"));
+    cmdOk_->setDefault(true);
+    connect(cmdOk_, &QPushButton::clicked, this, &formMenuQuickHelp::cmdOk_Click);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(shpGrafoBack, 0, Qt::AlignTop);
+    row->addWidget(shape1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(cmdOk_, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QMdiSubWindow *formMenuQuickHelp::showQuickHelp(MDIForm1 *frame)
+{
+    EditorState &s = ed();
+    const int cell = s.SelectedCell;
+    if (cell < 0 || cell >= kGridCells)
+        return nullptr;
+    setCellMark(cell, true);
+    s.GrafoBuffer = recordOrEmpty(prog().ActiveSheet, s.ScrollOffset[prog().ActiveSheet] + cell);
+
+    auto *w = new formMenuQuickHelp(cell, quickHelpText(s.GrafoBuffer));
+    QMdiArea *area = frame->mdiArea();
+    QMdiSubWindow *sub = area->addSubWindow(
+        w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    sub->setObjectName(QStringLiteral("formMenuQuickHelpWindow"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->adjustSize();
+    sub->setFixedSize(sub->size());
+    w->window_ = sub;
+    // Centred over the workspace, which fills the frame's area.
+    const QSize room = frame->formMainWindow()->size();
+    sub->move(std::max(0, room.width() / 2 - sub->width() / 2), std::max(0, room.height() / 2 - sub->height() / 2));
+    // Another child becoming active is the user clicking elsewhere.
+    connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
+        if (active && active != sub && sub->isVisible())
+            w->cmdOk_Click();
+    });
+    sub->show();
+    area->setActiveSubWindow(sub);
+    return sub;
+}
+
+void formMenuQuickHelp::cmdOk_Click()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    // A waiting insert or replace keeps its own mark.
+    if (!pendingEditMarks(cell_))
+        setCellMark(cell_, false);
+    window_->close();
+}
+
+} // namespace editor
