@@ -50,10 +50,7 @@ int32_t FrameLibraryLoader::helpPosition(int type, int subtype, int variant) con
     return tc().HelpIndex(type, subtype, variant);
 }
 
-std::optional<QString> FrameLibraryLoader::helpText(int32_t position) const
-{
-    return toolchain::readHelpText(position);
-}
+QString FrameLibraryLoader::helpText(int32_t position) const { return toolchain::loadedHelpText(position); }
 
 void installLibraryLoader()
 {

@@ -17,7 +17,7 @@ public:
     QString version() const override;
     QString controlCode() const override;
     int32_t helpPosition(int type, int subtype, int variant) const override;
-    std::optional<QString> helpText(int32_t position) const override;
+    QString helpText(int32_t position) const override;
 };
 
 // Installs the loader above, and the code sizes the block descriptions quote, for

@@ -314,9 +314,12 @@ uint8_t BrickReadIr() { return statusExchange() && (ls().Usb.InReport[0] & 0x20)
 
 bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs)
 {
+    // Bytes an encoding that stopped early did not reach are 0, never an earlier tone's;
+    // after a range error the bytes go out as the encoder left them.
     program::ToneTicks &t = program::prog().Tone;
-    const bool unplayable = program::EncodeToneTicks(t, frequency, volume, durationMs) != 0;
-    if (!ls().UsbLinkOpen || unplayable)
+    t = {};
+    program::EncodeToneTicks(t, frequency, volume, durationMs);
+    if (!ls().UsbLinkOpen)
         return false;
     uint8_t *o = out();
     setCommand(4, 4);

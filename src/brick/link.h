@@ -100,8 +100,8 @@ bool BrickFrontLight(uint8_t b);
 uint8_t BrickReadLight();
 // 1 while the infrared line is idle, 0 while a key is being received (and when closed).
 uint8_t BrickReadIr();
-// Encodes the tone (clamping the caller's frequency and volume) and sends it. A tone the
-// brick's timer cannot play is not sent.
+// Encodes the tone (clamping the caller's frequency and volume) and sends the four bytes
+// as the encoding left them, even when it flagged a range error.
 bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs);
 
 // Waits `ms` milliseconds of the tick clock while window events go on; lets them

@@ -53,7 +53,8 @@ QString quickHelpText(const program::GrafoRecord &r)
     const int32_t position = lib.helpPosition(r.Type, r.Subtype, r.Variant);
     if (position == 0)
         return none;
-    return lib.helpText(position).value_or(none);
+    const QString text = lib.helpText(position);
+    return text.isEmpty() ? none : text;
 }
 
 LibraryLoader *setLibraryLoader(LibraryLoader *loader)

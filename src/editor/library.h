@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 namespace editor {
 
@@ -37,14 +36,14 @@ public:
     // HelpIndex of a block code whose three parts lie in 9..26: where the block's help
     // text starts in the library, from 1; 0 when it has none.
     virtual int32_t helpPosition(int /*type*/, int /*subtype*/, int /*variant*/) const { return 0; }
-    // The help text starting at a HelpIndex position of the loaded library; nothing when
-    // the library cannot be read or the position lies outside it.
-    virtual std::optional<QString> helpText(int32_t /*position*/) const { return std::nullopt; }
+    // The help text starting at a HelpIndex position of the loaded library; empty when no
+    // library is loaded or the position lies outside it.
+    virtual QString helpText(int32_t /*position*/) const { return {}; }
 };
 
 // The quick help of a block from the loaded library: "|" ends a line (CR LF). A block
 // without a code (Type or Subtype 0, a code outside 9..26), without help, or whose help
-// cannot be read gets "No Hay Ayuda Disponible para este Grafo".
+// cannot be read or is empty gets "No Hay Ayuda Disponible para este Grafo".
 QString quickHelpText(const program::GrafoRecord &r);
 
 // The installed loader. Before one is installed: a loader that finds no library.

@@ -101,12 +101,28 @@ TEST_F(LinkTest, ClosedLinkSendsNothing)
     EXPECT_EQ(sim->writes, 0);
 }
 
-TEST_F(LinkTest, BeepTheTimerCannotPlayIsNotSent)
+// A tone the encoder flags still goes out as it left the bytes, and only this beep's
+// own encoding reaches the brick: a step it never got to sends 0, not the last tone.
+TEST_F(LinkTest, BeepSendsTheEncodingItFlagged)
 {
     connectBrick();
-    int16_t f = 100, v = 32, d = 100; // 1250 ticks a period: no byte holds half of it
-    EXPECT_FALSE(brick::BrickBeep(f, v, d));
-    EXPECT_TRUE(sim->log.empty());
+    struct B {
+        const char *name;
+        int16_t f, v, d;
+        Bytes bytes;
+    };
+    const B beeps[] = {
+        {"playable", 1000, 32, 300, {4, 4, 0x01, 0x2C, 0x3F, 0x3E}},
+        {"1250 ticks a period: no byte holds half of it", 100, 32, 100, {4, 4, 0, 10, 1, 1}},
+        {"150000 periods: the period bytes are never reached", 5000, 32, 30000, {4, 4, 0, 0, 13, 12}},
+    };
+    for (const B &b : beeps) {
+        sim->log.clear();
+        int16_t f = b.f, v = b.v, d = b.d;
+        EXPECT_TRUE(brick::BrickBeep(f, v, d)) << b.name;
+        ASSERT_EQ(sim->log.size(), 1u) << b.name;
+        EXPECT_EQ(sim->commands(6).at(0), b.bytes) << b.name;
+    }
     EXPECT_TRUE(ls().UsbLinkOpen);
 }
 

@@ -721,11 +721,9 @@ public:
             return 7;
         return type == 10 && subtype == 11 ? 900 : 0;
     }
-    std::optional<QString> helpText(int32_t position) const override
+    QString helpText(int32_t position) const override
     {
-        if (position == 7)
-            return QStringLiteral("Avanzar\r\nMueve los motores.");
-        return std::nullopt;
+        return position == 7 ? QStringLiteral("Avanzar\r\nMueve los motores.") : QString();
     }
     mutable QStringList asked;
 

@@ -99,19 +99,18 @@ TEST(LibraryHelp, HelpTextAtItsPosition)
 
 TEST_F(Library, QuickHelpReadsTheLoadedLibraryWithItsOwnPosition)
 {
-    EXPECT_EQ(readHelpText(1), std::nullopt); // nothing loaded yet
     ASSERT_FALSE(load({"HLP 10 10 10", "Avanzar|Mueve", "los motores.¡", "HLP 10 11 10", "Sin marca"}, false));
     const QString path = tc().LoadedLibFile;
     const int32_t loaderPosition = tc().LibFilePos;
-    EXPECT_EQ(readHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Avanzar\r\nMuevelos motores."));
-    EXPECT_EQ(readHelpText(tc().HelpIndex(10, 11, 10)), QStringLiteral("Sin marca"));
-    EXPECT_EQ(readHelpText(int32_t(bytes.size())), QStringLiteral("a"));
-    EXPECT_EQ(readHelpText(int32_t(bytes.size()) + 1), std::nullopt);
-    EXPECT_EQ(readHelpText(0), std::nullopt);
+    EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Avanzar\r\nMuevelos motores."));
+    EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 11, 10)), QStringLiteral("Sin marca"));
+    EXPECT_EQ(loadedHelpText(int32_t(bytes.size())), QStringLiteral("a"));
+    EXPECT_EQ(loadedHelpText(int32_t(bytes.size()) + 1), QString());
+    EXPECT_EQ(loadedHelpText(0), QString());
     EXPECT_EQ(tc().LibFilePos, loaderPosition);
     // A library that went away is never made again by reading its help.
     ASSERT_TRUE(QFile::remove(path));
-    readHelpText(tc().HelpIndex(10, 10, 10));
+    loadedHelpText(tc().HelpIndex(10, 10, 10));
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -282,13 +281,28 @@ TEST_F(Library, OpeningALibraryStartsTheGeneratorCountsAfresh)
     EXPECT_EQ(genState().OpenSubCount, 2); // the build resets it, not the loader
 }
 
-TEST_F(Library, TemplatesAreReadFromTheFileTheLastLoadRead)
+TEST_F(Library, TemplatesAndHelpAreReadFromTheBytesTheLastLoadRead)
 {
-    const QString first = write("first.lib", crlfText({"BRICKMODEL ONE"}));
+    const QByteArray loaded = crlfText({"HLP 10 10 10", "Avanzar|los dos¡"});
+    const QString first = write("first.lib", loaded);
     ASSERT_FALSE(loadCompLib(first));
     tc().CLibFile = folder.file("other.lib");
     EXPECT_EQ(tc().LoadedLibFile, first);
-    EXPECT_EQ(readLoadedLibrary(), crlfText({"BRICKMODEL ONE"}));
+    EXPECT_EQ(readLoadedLibrary(), loaded);
+    const int32_t help = tc().HelpIndex(10, 10, 10);
+    EXPECT_EQ(loadedHelpText(help), QStringLiteral("Avanzar\r\nlos dos"));
+
+    // Changed on disk: nothing changes until the next load.
+    write("first.lib", crlfText({"HLP 10 10 10", "Otra|cosa distinta¡"}));
+    EXPECT_EQ(readLoadedLibrary(), loaded);
+    EXPECT_EQ(loadedHelpText(help), QStringLiteral("Avanzar\r\nlos dos"));
+    ASSERT_FALSE(loadCompLib(first));
+    EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Otra\r\ncosa distinta"));
+
+    // Nothing opened: no bytes, no help.
+    EXPECT_TRUE(loadCompLib(folder.file("missing.lib")));
+    EXPECT_FALSE(readLoadedLibrary());
+    EXPECT_EQ(loadedHelpText(help), QString());
 }
 
 TEST_F(Library, BrokenLibraryFailsAtItsLine)

@@ -6,12 +6,13 @@
 #include "editor/model.h"
 #include "editor/win/mdiform1.h"
 
+#include "common/units.h"
+#include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
 #include "pictures/imagelist.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -86,24 +87,16 @@ QMdiSubWindow *formMenuQuickHelp::showQuickHelp(MDIForm1 *frame)
     s.GrafoBuffer = recordOrEmpty(prog().ActiveSheet, s.ScrollOffset[prog().ActiveSheet] + cell);
 
     auto *w = new formMenuQuickHelp(cell, quickHelpText(s.GrafoBuffer));
-    QMdiArea *area = frame->mdiArea();
-    QMdiSubWindow *sub = area->addSubWindow(
-        w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    sub->setObjectName(QStringLiteral("formMenuQuickHelpWindow"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->adjustSize();
-    sub->setFixedSize(sub->size());
-    w->window_ = sub;
+    // Another child becoming active is the user clicking elsewhere.
+    QMdiSubWindow *sub = common::addChild(frame->mdiArea(), w,
+                                          {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint,
+                                           .deactivated = [w] { w->cmdOk_Click(); }});
     // Centred over the workspace, which fills the frame's area.
     const QSize room = frame->formMainWindow()->size();
-    sub->move(std::max(0, room.width() / 2 - sub->width() / 2), std::max(0, room.height() / 2 - sub->height() / 2));
-    // Another child becoming active is the user clicking elsewhere.
-    connect(area, &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
-        if (active && active != sub && sub->isVisible())
-            w->cmdOk_Click();
-    });
-    sub->show();
-    area->setActiveSubWindow(sub);
+    const auto tw = [](int px) { return double(common::pxToTwips(px)); };
+    common::placeChild(w, QPointF(std::max(0.0, tw(room.width()) / 2 - tw(sub->width()) / 2),
+                                  std::max(0.0, tw(room.height()) / 2 - tw(sub->height()) / 2)));
+    common::showChild(w);
     return sub;
 }
 
@@ -115,7 +108,7 @@ void formMenuQuickHelp::cmdOk_Click()
     // A waiting insert or replace keeps its own mark.
     if (!pendingEditMarks(cell_))
         setCellMark(cell_, false);
-    window_->close();
+    common::closeChild(this);
 }
 
 } // namespace editor

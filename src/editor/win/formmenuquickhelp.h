@@ -24,7 +24,6 @@ public:
 
 private:
     formMenuQuickHelp(int cell, const QString &text);
-    QMdiSubWindow *window_ = nullptr;
     int cell_;
     QLabel *lblHelpItem_;
     QPushButton *cmdOk_;

@@ -1,0 +1,61 @@
+#pragma once
+// The console's rules without its window: what each motor button sends on each brick
+// model, the LEDs, the front light, the beep fields and the colours of the drawing.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace brick {
+
+// Colours as &HBBGGRR; from 0x80000000 up, colours of the desktop's scheme.
+constexpr uint32_t kScrollBarColour = 0x80000000u;
+constexpr uint32_t kDesktopColour = 0x80000001u;
+
+// MotorState values.
+constexpr uint8_t kMotorStopped = 0;
+constexpr uint8_t kMotorForward = 1;
+constexpr uint8_t kMotorReverse = 2;
+
+// The console's state, fresh at every opening.
+struct ConsoleState {
+    uint8_t FrontLightCount = 0;          // presses of "Luz Frontal"; the light is on while odd
+    std::array<bool, 3> LedOn{};          // LEDs A, B, C
+    std::array<uint8_t, 2> MotorState{};  // left, right: kMotorStopped, kMotorForward, kMotorReverse
+};
+
+// The nine motor buttons: columns Izquierdo, Ambos, Derecho.
+enum class MotorButton { AdvL, StopL, RevL, Adv, Stop, Rev, AdvR, StopR, RevR };
+
+// The pauses of the tick clock a motor button takes before it sends: two on K3 and K7
+// for both motors, none at all for a right-motor button on a model without one.
+std::vector<int> motorPauses(uint8_t model, MotorButton button);
+
+// The bytes `button` sends, one BrickSetMotors each, on a brick of `model`, with
+// MotorState brought up to date. Stopping one motor sends 0 and then the other motor's
+// own byte again, since a motor byte replaces the brick's whole motor setting.
+std::vector<uint8_t> motorCommand(uint8_t model, MotorButton button, std::array<uint8_t, 2> &MotorState);
+
+// The wait before every other command that talks to the brick (the IR read has none).
+constexpr int kConsolePauseMs = 15;
+
+// The LED squares: A and C red, B green; bright while on.
+uint32_t ledColour(int led, bool on);
+// The IR square after a reading: 1 is the idle line, anything else a key (or no link).
+uint32_t irColour(uint8_t reading);
+// The brick's drawing: on a K3 by its edition, on any other model the scroll-bar colour.
+uint32_t brickColour(uint8_t model, uint8_t edition);
+
+// One more press of "Luz Frontal": the byte to send, 1 on every odd press.
+uint8_t pressFrontLight(uint8_t &FrontLightCount);
+
+// lblVol for a volume of 0..32: the whole percent and "%".
+QString volumeLabel(int volume);
+
+// A number typed into a beep field: taken, rounded half to even, only when it lies
+// strictly between the up-down's ends; otherwise the field gets the up-down's value back.
+std::optional<int> typedFieldValue(const QString &text, int minimum, int maximum);
+
+} // namespace brick
