@@ -7,6 +7,7 @@
 #include "editor/gridedit.h"
 #include "brick/win/formconnecting.h"
 #include "brick/win/formfactory.h"
+#include "toolchain/win/formeditsource.h"
 #include "toolchain/win/formscreencompi.h"
 
 namespace app {
@@ -21,6 +22,7 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     w.connect = [area] { brick::FullComConnect(area); };
     w.open = {
         {Command::About, [f] { editor::formAbout::showAbout(f); }},
+        {Command::EditSource, [area] { toolchain::formEditSource::showEditor(area); }},
         {Command::Tester, [area] { brick::formFactory::showFactory(area); }},
         {Command::GrafoDelete, [] { editor::mnuGrafoEliminar_Click(); }},
         {Command::GrafoModify, [f, area] { editor::mnuGrafoModificar_Click(*f->formMain(), blockWindows(area)); }},
