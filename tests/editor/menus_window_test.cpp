@@ -49,7 +49,7 @@ struct Tree {
 
 // Items whose window is not there yet.
 const QStringList kDisabled = {"mnuTester",          "mnuEditSource",      "mnuTextMonitor",
-                               "mnuTextConsola",     "mnuConfig",          "mnuGrafoEliminar",
+                               "mnuConfig",          "mnuGrafoEliminar",
                                "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
                                "mnuGrafoAyuda"};
 
