@@ -202,12 +202,6 @@ QPointF modifyDialogPlacement(double frameWidth, double cellTop, double cellHeig
     return {common::roundHalfEven(frameWidth / 4), common::roundHalfEven(top)};
 }
 
-QPoint placementPx(QPointF atTw)
-{
-    const auto px = [](double tw) { return static_cast<int>(common::roundHalfEven(tw / common::kTwipsPerPixel)); };
-    return {px(atTw.x()), px(atTw.y())};
-}
-
 std::optional<OpenRequest> chooseCell(int k, int cell, const std::function<bool(DialogKind)> &available)
 {
     const PaletteInfo &p = palette(k);

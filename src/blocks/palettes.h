@@ -4,7 +4,6 @@
 
 #include "common/services.h"
 
-#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -83,8 +82,6 @@ QPointF palettePlacement(const QRectF &toolButtonTw);
 QPointF newDialogPlacement(double mainAreaWidthTw, double mainAreaHeightTw, double dialogHeightTw);
 // Where "Modificar" puts a dialog: under cells 0..12, over cells 13..27; halves to even.
 QPointF modifyDialogPlacement(double frameWidthTw, double cellTopTw, double cellHeightTw, int cell);
-// A placement in twips as the pixel position a window moves to; halves to even.
-QPoint placementPx(QPointF atTw);
 
 // What a chosen cell leaves for its palette window to do.
 struct OpenRequest {

@@ -14,6 +14,12 @@ int twipsToPx(int twips)
 
 QPoint twipsToPx(int left, int top) { return {twipsToPx(left), twipsToPx(top)}; }
 
+QPoint twipsToPx(QPointF atTw)
+{
+    const auto px = [](double tw) { return static_cast<int>(roundHalfEven(tw / kTwipsPerPixel)); };
+    return {px(atTw.x()), px(atTw.y())};
+}
+
 QRect twipsRect(int left, int top, int width, int height)
 {
     return {twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height)};

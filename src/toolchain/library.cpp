@@ -103,11 +103,8 @@ QString ReadLibLine()
     return text;
 }
 
-void CloseCompLib()
-{
-    tc().LibOpen = false;
-    tc().LibBytes.clear();
-}
+// The bytes stay: templates and help texts are read from them until the next load.
+void CloseCompLib() { tc().LibOpen = false; }
 
 namespace {
 
@@ -332,7 +329,7 @@ std::optional<QByteArray> readLoadedLibrary()
 {
     if (tc().LoadedLibFile.isEmpty())
         return std::nullopt;
-    return common::readWholeFile(tc().LoadedLibFile);
+    return tc().LibBytes;
 }
 
 QString helpTextAt(const QByteArray &library, int32_t position)
@@ -351,6 +348,8 @@ QString helpTextAt(const QByteArray &library, int32_t position)
     }
     return text;
 }
+
+QString loadedHelpText(int32_t position) { return helpTextAt(tc().LibBytes, position); }
 
 std::optional<QString> computeLibControlCode(const KeyTable<int32_t> &codeIndex,
                                              const KeyTable<uint8_t> &sizes,

@@ -3,9 +3,10 @@
 // tc(), and the integrity check of the loaded tables against the library's
 // control code.
 //
-// Templates and help texts are not kept: the loader records where each one starts
-// (1-based byte positions into the file, CodeIndex and HelpIndex) and readers go
-// back to the bytes of the file the last load read (LoadedLibFile).
+// The loader records where each template and help text starts (1-based byte
+// positions, CodeIndex and HelpIndex) and keeps the bytes it read them from: the
+// positions hold for those bytes only, so a library changed on disk takes effect at
+// its next load.
 #include "toolchain/state.h"
 
 #include <QByteArray>
@@ -45,11 +46,13 @@ std::optional<LibLoadError> readCompLibLines();
 // The full load as start-up and settings run it: open, lines up to END, close.
 std::optional<LibLoadError> loadCompLib(const QString &path);
 
-// The bytes of the library the last load read (not CLibFile, which may have changed).
+// The bytes the last load read, as they were then; nothing when no library opened.
 std::optional<QByteArray> readLoadedLibrary();
 // The help text at a HelpIndex position: up to the byte A1 ("¡") or the end of the
 // file, line-end bytes skipped, "|" turned into CR LF.
 QString helpTextAt(const QByteArray &library, int32_t position);
+// The same in the loaded library: what the quick help shows for a HelpIndex entry.
+QString loadedHelpText(int32_t position);
 
 // The integrity check.
 struct ControlCodeKeys {

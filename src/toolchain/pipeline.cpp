@@ -175,7 +175,7 @@ bool BuildPipeline::generateStage()
     t.ProgBytes.fill(0);
     p.ImageReady = false;
 
-    // Template positions belong to the file the last load read.
+    // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
     if (!library) {
         stopWithFileError(kLibraryOpenFailed);

@@ -126,10 +126,10 @@ struct ToolchainState {
     QString LibControlCode;
     QString LibSetVersion;
     QString LibVersion;
-    // The file the last load read, which templates and help texts are read from,
-    // whatever CLibFile says since.
+    // The file the last load read and its bytes as read then: templates and help texts
+    // come from these bytes, whatever CLibFile says or the file holds since.
     QString LoadedLibFile;
-    QByteArray LibBytes; // the open library's bytes, while the loader reads it
+    QByteArray LibBytes;
     int32_t LibLineStart = 1; // where the line ReadLibLine returned last begins
 
     // Shared by the library parser and the assembler, which never run together.

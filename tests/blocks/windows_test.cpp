@@ -8,6 +8,8 @@
 
 #include "editor/model.h"
 
+#include "common/win/childwindow.h"
+
 #include "support/fakes.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +29,7 @@
 using namespace blocks;
 using namespace editor;
 using namespace program;
+using common::childFrame;
 using testing_support::ScriptedMessages;
 
 namespace {
@@ -96,7 +100,8 @@ protected:
         QPointer<BlockPalette> p = openPalette(0, area);
         clickCell(p, cell);
         EXPECT_TRUE(p.isNull());
-        return qobject_cast<formMotoresBasico *>(area->activeSubWindow());
+        QMdiSubWindow *active = area->activeSubWindow();
+        return active ? qobject_cast<formMotoresBasico *>(active->widget()) : nullptr;
     }
     // A motor block stored at position 1 of the main sheet, and "Modificar" on it.
     formMotoresBasico *modifyStoredMotor(const QString &text, uint8_t subtype = MotorAvanzar)
@@ -131,11 +136,11 @@ TEST_F(Windows, PaletteStandsBesideItsButtonWithItsCells)
     ed().GrafoBuffer.Type = Saltos;
     BlockPalette *p = openPalette(6, area);
     EXPECT_EQ(p->objectName(), QStringLiteral("subToolSaltos"));
-    EXPECT_EQ(area->activeSubWindow(), p);
+    EXPECT_EQ(area->activeSubWindow(), childFrame(p));
     // Button 6 at left 120, top 360 + 6480: the palette at 1175, 6690 twips.
-    EXPECT_EQ(p->pos(), QPoint(78, 446));
-    EXPECT_EQ(p->size(), QSize(513, 83));
-    EXPECT_FALSE(p->windowFlags() & Qt::WindowTitleHint);
+    EXPECT_EQ(childFrame(p)->pos(), QPoint(78, 446));
+    EXPECT_EQ(childFrame(p)->size(), QSize(513, 83));
+    EXPECT_FALSE(childFrame(p)->windowFlags() & Qt::WindowTitleHint);
     ASSERT_EQ(p->cellCount(), 7);
     for (int i = 0; i < 7; ++i) {
         PaletteCellLabel *c = child<PaletteCellLabel>(p, QStringLiteral("imgSubToolSaltos(%1)").arg(i).toUtf8());
@@ -216,10 +221,10 @@ TEST_F(Windows, MotorCellOpensItsDialogInNewMode)
     formMotoresBasico *d = openMotorFromPalette(0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->objectName(), QStringLiteral("formMotoresBasico"));
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Encender Motor para Avanzar"));
+    EXPECT_EQ(childFrame(d)->windowTitle(), QStringLiteral("Encender Motor para Avanzar"));
     // Left = 12000 / 6 twips; Top = (9000 - its height) / 2.
-    EXPECT_EQ(d->x(), 133);
-    EXPECT_EQ(d->y(), static_cast<int>(std::nearbyint((9000 - d->heightTw()) / 2 / 15)));
+    EXPECT_EQ(childFrame(d)->x(), 133);
+    EXPECT_EQ(childFrame(d)->y(), static_cast<int>(std::nearbyint((9000 - d->heightTw()) / 2 / 15)));
     const GrafoRecord &b = ed().GrafoBuffer;
     EXPECT_EQ(b.Type, Motores);
     EXPECT_EQ(b.Subtype, MotorAvanzar);
@@ -252,7 +257,7 @@ TEST_F(Windows, MotorOffUsesItsPhraseAndAChangedMotorName)
     prog().Settings.MotNameLF = QStringLiteral("Pinza");
     formMotoresBasico *d = openMotorFromPalette(7);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Apagar Motor"));
+    EXPECT_EQ(childFrame(d)->windowTitle(), QStringLiteral("Apagar Motor"));
     EXPECT_EQ(d->chkMotor(0)->text(), QStringLiteral("Pinza (A)"));
     box(d->chkMotor(1));
     EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Motor Pinza: Detener - Motor Derecho:  Sin Cambio"));
@@ -282,8 +287,8 @@ TEST_F(Windows, ModifyToMotorAOnly)
 {
     QPointer<formMotoresBasico> d = modifyStoredMotor(QStringLiteral("AB"));
     ASSERT_FALSE(d.isNull());
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Motores [Modificar]"));
-    EXPECT_EQ(d->pos(), QPoint(250, 150));
+    EXPECT_EQ(childFrame(d)->windowTitle(), QStringLiteral("Motores [Modificar]"));
+    EXPECT_EQ(childFrame(d)->pos(), QPoint(250, 150));
     EXPECT_TRUE(d->chkMotor(1)->isChecked());
     EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Motor Izquierdo: Encender - Motor Derecho: Encender"));
     box(d->chkMotor(1));
@@ -390,7 +395,7 @@ class ConstantDialog : public BlockDialog {
 public:
     ConstantDialog() : BlockDialog(QStringLiteral("formPrueba"), QStringLiteral("Prueba"), 5000, 2500)
     {
-        editor = new ConstantEditor(body(), lblConstant(), {2200, 400}, [](int16_t v) { ed().GrafoBuffer.Arg2 = v; });
+        editor = new ConstantEditor(this, lblConstant(), {2200, 400}, [](int16_t v) { ed().GrafoBuffer.Arg2 = v; });
     }
     ConstantEditor *editor;
     bool constantInRecord = true;
@@ -481,7 +486,7 @@ TEST_F(Frame, HiddenConstantEditorWritesNothing)
     EXPECT_EQ(d->editor->ConstValue, 1);
     EXPECT_EQ(d->editor->txtConst()->text(), QStringLiteral("1"));
     EXPECT_EQ(ed().GrafoBuffer.Arg2, 99);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Prueba [Modificar]"));
+    EXPECT_EQ(childFrame(d)->windowTitle(), QStringLiteral("Prueba [Modificar]"));
 }
 
 TEST_F(Frame, CaptionFollowsTheRenderOffsets)
@@ -516,7 +521,7 @@ TEST_F(Frame, EnterIsOkAndEscapeIsCancel)
 TEST_F(Frame, NewModeOkCommits)
 {
     ConstantDialog *d = open();
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Prueba"));
+    EXPECT_EQ(childFrame(d)->windowTitle(), QStringLiteral("Prueba"));
     EXPECT_EQ(d->cmdOk()->text(), QStringLiteral("Aceptar"));
     EXPECT_EQ(d->cmdCancel()->text(), QStringLiteral("Cancelar"));
     QTest::mouseClick(d->cmdOk(), Qt::LeftButton);

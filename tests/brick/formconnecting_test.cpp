@@ -2,6 +2,7 @@
 #include "linktest.h"
 
 #include "common/units.h"
+#include "common/win/childwindow.h"
 #include "brick/win/formconnecting.h"
 
 #include <QCoreApplication>
@@ -33,11 +34,12 @@ protected:
         frame.setCentralWidget(area);
         frame.show();
         clock.onIdle = [this] {
-            if (auto *sub = area->findChild<QMdiSubWindow *>(QStringLiteral("formConnecting"))) {
+            if (auto *form = area->findChild<brick::formConnecting *>(QStringLiteral("formConnecting"))) {
+                QMdiSubWindow *sub = common::childFrame(form);
                 seen.visible = sub->isVisible();
                 seen.title = sub->windowTitle();
-                seen.label = sub->findChild<QLabel *>(QStringLiteral("lblConnect"))->text();
-                auto *bar = sub->findChild<QProgressBar *>(QStringLiteral("pbarConnect"));
+                seen.label = form->findChild<QLabel *>(QStringLiteral("lblConnect"))->text();
+                auto *bar = form->findChild<QProgressBar *>(QStringLiteral("pbarConnect"));
                 seen.value = bar->value();
                 seen.max = bar->maximum();
                 seen.pos = sub->pos();
@@ -52,7 +54,7 @@ protected:
     int windowsLeft()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return int(area->findChildren<QMdiSubWindow *>(QStringLiteral("formConnecting")).size());
+        return int(area->findChildren<brick::formConnecting *>(QStringLiteral("formConnecting")).size());
     }
 
     QMainWindow frame;

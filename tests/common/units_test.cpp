@@ -19,6 +19,14 @@ TEST(Units, TwipsToPixels)
     EXPECT_EQ(twipsRect(1200, 380, 300, 150), QRect(80, 25, 20, 10));
 }
 
+// Placements are computed in twips and may fall between pixels (a sixth of a width).
+TEST(Units, PlacementsHalveToEven)
+{
+    EXPECT_EQ(twipsToPx(QPointF(7.5, 22.5)), QPoint(0, 2));     // 0.5, 1.5
+    EXPECT_EQ(twipsToPx(QPointF(37.5, 2000.0)), QPoint(2, 133)); // 2.5, 133.33
+    EXPECT_EQ(twipsToPx(QPointF(-22.5, -7.4)), QPoint(-2, 0));  // a tall dialog's Top goes negative
+}
+
 TEST(Units, BlueGreenRedColours)
 {
     EXPECT_EQ(bgrColor(0x0000FF), QColor(255, 0, 0));

@@ -15,6 +15,7 @@
 #include "blocks/palettes.h"
 #include "pictures/imagelist.h"
 
+#include "common/win/childwindow.h"
 #include "support/fakes.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -73,20 +75,26 @@ protected:
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
+    // The content of the active child window, when it is a T.
+    template <typename T>
+    T *activeWindow() const
+    {
+        return active() ? qobject_cast<T *>(active()->widget()) : nullptr;
+    }
 
     // The tool button's press, as the user makes it.
     blocks::BlockPalette *pressTool(int k)
     {
         QTest::mousePress(w->imgTools(k), Qt::LeftButton);
         QTest::mouseRelease(w->imgTools(k), Qt::LeftButton);
-        return qobject_cast<blocks::BlockPalette *>(active());
+        return activeWindow<blocks::BlockPalette>();
     }
     void clickCell(blocks::BlockPalette *p, int i)
     {
         QTest::mouseClick(p->cell(i), Qt::LeftButton);
         settle();
     }
-    blocks::formMotoresBasico *motorDialog() const { return qobject_cast<blocks::formMotoresBasico *>(active()); }
+    blocks::formMotoresBasico *motorDialog() const { return activeWindow<blocks::formMotoresBasico>(); }
     void ok(blocks::BlockDialog *d)
     {
         QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
@@ -142,7 +150,7 @@ TEST_F(BlocksFlow, AvanzarForBothMotorsThenModifiedToMotorAOnly)
     EXPECT_TRUE(toolShows(0, blocks::kToolReleased));
     blocks::formMotoresBasico *d = motorDialog();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Encender Motor para Avanzar"));
+    EXPECT_EQ(common::childFrame(d)->windowTitle(), QStringLiteral("Encender Motor para Avanzar"));
     EXPECT_TRUE(d->chkMotor(0)->isChecked());
     EXPECT_TRUE(d->chkMotor(1)->isChecked());
     EXPECT_FALSE(d->imgGrafo()->pixmap().isNull());
@@ -166,12 +174,12 @@ TEST_F(BlocksFlow, AvanzarForBothMotorsThenModifiedToMotorAOnly)
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(s.NewMode);
     EXPECT_TRUE(marked(1));
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Motores [Modificar]"));
+    EXPECT_EQ(common::childFrame(d)->windowTitle(), QStringLiteral("Motores [Modificar]"));
     EXPECT_EQ(blocks::QuickHelpPhrase(), QStringLiteral("Encender"));
     // The frame's outer width (border included) / 4; under cell 1: its top 1050 + its
     // height 1785 + 30 twips.
     const double leftTw = std::nearbyint(frame->frameGeometry().width() * 15 / 4.0);
-    EXPECT_EQ(d->pos(), QPoint(int(std::nearbyint(leftTw / 15)), (1050 + 1785 + 30) / 15));
+    EXPECT_EQ(common::childFrame(d)->pos(), QPoint(int(std::nearbyint(leftTw / 15)), (1050 + 1785 + 30) / 15));
     QTest::mouseClick(d->chkMotor(1), Qt::LeftButton, {}, QPoint(6, d->chkMotor(1)->height() / 2));
     ok(d);
 
@@ -323,7 +331,8 @@ TEST_F(BlocksFlow, PalettesFromTheToolButtonsStandBesideThemAndClose)
         EXPECT_TRUE(s.NewMode);
         EXPECT_TRUE(toolShows(k, blocks::kToolPressed));
         // Button k at 120, 360 + 1080 k, 960 twips wide: 80 twips right of it, 150 above it.
-        EXPECT_EQ(p->pos(), QPoint(int(std::nearbyint((120 + 960 + 80) / 15.0)), (360 + 1080 * k - 150) / 15));
+        EXPECT_EQ(common::childFrame(p)->pos(),
+                  QPoint(int(std::nearbyint((120 + 960 + 80) / 15.0)), (360 + 1080 * k - 150) / 15));
         if (k % 2 == 0) {
             frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
         } else {

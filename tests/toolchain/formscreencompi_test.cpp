@@ -5,12 +5,14 @@
 #include "toolchain/library.h"
 #include "toolchain/state.h"
 
+#include "common/win/childwindow.h"
 #include "program/panels.h"
 #include "program/program.h"
 #include "support/fakes.h"
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,7 +72,7 @@ TEST_F(BuildWindow, ShowsTheDownloadAndClosesWhenDone)
     int barMax = -1, barValue = -1;
     bool hiddenParts = false;
     brick.onSend = [&] {
-        caption = window()->windowTitle();
+        caption = common::childFrame(window())->windowTitle();
         status = control<QLabel>("lblConectStatus")->text();
         title = control<QLabel>("lblProgressBar")->text();
         barMax = control<QProgressBar>("pBarCompi")->maximum();
@@ -104,8 +106,8 @@ TEST_F(BuildWindow, WaitsForCerrarAndHoldsWhileItWaits)
         QMdiSubWindow *other = area.addSubWindow(new QLabel(QStringLiteral("otra")));
         other->show();
         area.setActiveSubWindow(other);
-        window()->close();
-        stayed = window() != nullptr && window()->isVisible();
+        common::closeChild(window());
+        stayed = window() != nullptr && common::childFrame(window())->isVisible();
         QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
     });
     ASSERT_TRUE(formScreenCompi::Build(&area, 3));

@@ -243,13 +243,28 @@ TEST_F(Library, OpeningALibraryStartsTheGeneratorCountsAfresh)
     EXPECT_EQ(genState().OpenSubCount, 2); // the build resets it, not the loader
 }
 
-TEST_F(Library, TemplatesAreReadFromTheFileTheLastLoadRead)
+TEST_F(Library, TemplatesAndHelpAreReadFromTheBytesTheLastLoadRead)
 {
-    const QString first = write("first.lib", crlfText({"BRICKMODEL ONE"}));
+    const QByteArray loaded = crlfText({"HLP 10 10 10", "Avanzar|los dos¡"});
+    const QString first = write("first.lib", loaded);
     ASSERT_FALSE(loadCompLib(first));
     tc().CLibFile = folder.file("other.lib");
     EXPECT_EQ(tc().LoadedLibFile, first);
-    EXPECT_EQ(readLoadedLibrary(), crlfText({"BRICKMODEL ONE"}));
+    EXPECT_EQ(readLoadedLibrary(), loaded);
+    const int32_t help = tc().HelpIndex(10, 10, 10);
+    EXPECT_EQ(loadedHelpText(help), QStringLiteral("Avanzar\r\nlos dos"));
+
+    // Changed on disk: nothing changes until the next load.
+    write("first.lib", crlfText({"HLP 10 10 10", "Otra|cosa distinta¡"}));
+    EXPECT_EQ(readLoadedLibrary(), loaded);
+    EXPECT_EQ(loadedHelpText(help), QStringLiteral("Avanzar\r\nlos dos"));
+    ASSERT_FALSE(loadCompLib(first));
+    EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Otra\r\ncosa distinta"));
+
+    // Nothing opened: no bytes, no help.
+    EXPECT_TRUE(loadCompLib(folder.file("missing.lib")));
+    EXPECT_FALSE(readLoadedLibrary());
+    EXPECT_EQ(loadedHelpText(help), QString());
 }
 
 TEST_F(Library, BrokenLibraryFailsAtItsLine)

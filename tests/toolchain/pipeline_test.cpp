@@ -374,7 +374,7 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
         const char *status;
     };
     const Case cases[] = {
-        {"library gone", [] { tc().LoadedLibFile = QStringLiteral("/nonexistent/lib.LIB"); }, 15,
+        {"no library loaded", [] { EXPECT_FALSE(OpenCompLib(QStringLiteral("/nonexistent/lib.LIB"))); }, 15,
          kLibraryOpenFailed},
         {"program folder gone", [] { common::setProgramFolder(QStringLiteral("/nonexistent/folder")); }, 15,
          kSourceWriteFailed},

@@ -57,5 +57,14 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
 
     // A second build numbers its header and labels afresh.
     EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()), source);
+
+    // The file changed on disk (every template moved): builds keep the bytes that were
+    // loaded and checked, until the library is loaded again.
+    QByteArray changed = "; una linea mas mueve todas las plantillas\r\n" + kLibrary;
+    changed.replace("HALT", "RET ");
+    ASSERT_TRUE(common::writeWholeFile(path, changed));
+    EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()).toStdString(), source.toStdString());
+    ASSERT_FALSE(loadCompLib(path));
+    EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()).count("    RET \r\n"), 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

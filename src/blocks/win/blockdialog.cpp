@@ -2,16 +2,16 @@
 
 #include "blocks/constant.h"
 #include "blocks/host.h"
-#include "blocks/palettes.h"
 
 #include "editor/model.h"
 
 #include "common/units.h"
+#include "common/win/childwindow.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
@@ -46,19 +46,15 @@ void whiteBackground(QWidget *w)
 
 BlockDialog::BlockDialog(const QString &name, const QString &designCaption, int widthTw, int heightTw)
     : designCaption_(designCaption)
-    , body_(new QWidget)
-    , shpGrafoBack_(new QWidget(body_))
-    , imgGrafo_(new QLabel(body_))
-    , lblConstant_(new QLabel(body_))
-    , cmdOk_(new QPushButton(QStringLiteral("Aceptar"), body_))
-    , cmdCancel_(new QPushButton(QStringLiteral("Cancelar"), body_))
+    , shpGrafoBack_(new QWidget(this))
+    , imgGrafo_(new QLabel(this))
+    , lblConstant_(new QLabel(this))
+    , cmdOk_(new QPushButton(QStringLiteral("Aceptar"), this))
+    , cmdCancel_(new QPushButton(QStringLiteral("Cancelar"), this))
 {
     setObjectName(name);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(designCaption);
-    body_->setFixedSize(common::twipsSize(widthTw, heightTw));
-    setWidget(body_);
+    setFixedSize(common::twipsSize(widthTw, heightTw));
 
     shpGrafoBack_->setObjectName(QStringLiteral("shpGrafoBack"));
     shpGrafoBack_->setGeometry(twipsRect(0, 0, 1935, heightTw));
@@ -82,7 +78,7 @@ BlockDialog::BlockDialog(const QString &name, const QString &designCaption, int 
     cmdCancel_->setGeometry(twipsRect(widthTw - 1395, heightTw - 555, 1215, 375));
     // Enter and Escape act inside this window only, never elsewhere in the frame.
     const auto key = [this](QKeySequence k, void (BlockDialog::*slot)()) {
-        auto *s = new QShortcut(k, body_);
+        auto *s = new QShortcut(k, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, slot);
     };
@@ -112,24 +108,19 @@ void BlockDialog::load()
 
 void BlockDialog::attach(QMdiArea *area)
 {
-    area->addSubWindow(this);
-    adjustSize();
-    setFixedSize(size());
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-        // A message box makes no other window of the frame active: only another child counts.
-        if (w && w != this)
-            deactivate();
-    });
+    common::addChild(area, this, {.deactivated = [this] { cancel(); }});
 }
 
-double BlockDialog::heightTw() const { return common::pxToTwips(height()); }
+double BlockDialog::heightTw() const
+{
+    const QWidget *frame = common::childFrame(this);
+    return common::pxToTwips(frame ? frame->height() : height());
+}
 
 void BlockDialog::showAt(QPointF atTw)
 {
-    move(placementPx(atTw));
-    show();
-    if (QMdiArea *area = mdiArea())
-        area->setActiveSubWindow(this);
+    common::placeChild(this, atTw);
+    common::showChild(this);
 }
 
 void BlockDialog::refreshPreview()
@@ -176,12 +167,6 @@ void BlockDialog::cancel()
         discard();
 }
 
-void BlockDialog::deactivate()
-{
-    if (!ended_)
-        discard();
-}
-
 void BlockDialog::discard()
 {
     ended_ = true;
@@ -195,7 +180,7 @@ void BlockDialog::discard()
 void BlockDialog::end()
 {
     ended_ = true;
-    close();
+    common::closeChild(this);
 }
 
 ConstantEditor::ConstantEditor(QWidget *parent, QLabel *lblConstant, QPoint textTw,

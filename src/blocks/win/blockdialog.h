@@ -1,10 +1,14 @@
 #pragma once
-// What every block dialog shares: its two modes, the preview, OK, Cancel and the
-// loss of activation, and the constant editor.
+// What every block dialog shares: the frame's behaviour around a dialog's own controls.
+// A dialog is a content widget of the frame's MDI area: a subclass places its controls
+// on itself in its constructor, gives the record's defaults (loadNew) or shows the
+// record (loadModify), and writes what OK writes (completeBlock). The frame holds the
+// preview, "Aceptar" and "Cancelar", Enter and Escape, the two modes and the loss of
+// activation. Add the subclass to the list in dialogs.cpp.
 #include "program/grafo.h"
 
-#include <QMdiSubWindow>
-#include <QPointer>
+#include <QPointF>
+#include <QWidget>
 
 #include <functional>
 
@@ -13,26 +17,23 @@ class QLineEdit;
 class QMdiArea;
 class QPushButton;
 class QToolButton;
-class QWidget;
 
 namespace blocks {
 
-class BlockDialog : public QMdiSubWindow {
+class BlockDialog : public QWidget {
     Q_OBJECT
 public:
     // `name` is the window's name ("formMotoresBasico"); the size is the inner one, in twips.
     BlockDialog(const QString &name, const QString &designCaption, int widthTw, int heightTw);
 
-    // The Load handler. The opener has set NewMode and GrafoBuffer before it.
-    void load();
     // Makes it a child window of the frame; from then on another active child discards it.
     void attach(QMdiArea *area);
+    // The Load handler. The opener has set NewMode and GrafoBuffer before it.
+    void load();
     // The outer height, once attached, in twips.
     double heightTw() const;
     // Shows it at a position in the frame's client space, in twips, and makes it active.
     void showAt(QPointF atTw);
-    // The Deactivate handler: another window of the frame became active.
-    void deactivate();
 
     QLabel *imgGrafo() const { return imgGrafo_; }
     QLabel *lblConstant() const { return lblConstant_; }
@@ -60,19 +61,17 @@ protected:
     // Places a caption over the preview at offsets in twips.
     void placeOverPreview(QWidget *caption, int topTw, int leftTw);
 
-    QWidget *body() const { return body_; }
     program::GrafoRecord &buffer() const;
-
-    const QString designCaption_;
 
 private:
     void ok();
+    // Also the Deactivate handler: another window of the frame became active.
     void cancel();
     // Cancel, loss of activation and an OK with nothing to commit end alike.
     void discard();
     void end();
 
-    QWidget *body_;
+    const QString designCaption_;
     QWidget *shpGrafoBack_;
     QLabel *imgGrafo_;
     QLabel *lblConstant_;

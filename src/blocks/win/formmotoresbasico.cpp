@@ -24,11 +24,11 @@ constexpr int kHeightTw = 2460;
 
 formMotoresBasico::formMotoresBasico()
     : BlockDialog(QStringLiteral("formMotoresBasico"), QStringLiteral("Motores"), kWidthTw, kHeightTw)
-    , shape1_(new QWidget(body()))
+    , shape1_(new QWidget(this))
     , lblQuickHelp_(new QLabel(shape1_))
 {
     for (int i = 0; i < 2; ++i) {
-        chkMotor_[i] = new QCheckBox(body());
+        chkMotor_[i] = new QCheckBox(this);
         chkMotor_[i]->setObjectName(QStringLiteral("chkMotor(%1)").arg(i));
         chkMotor_[i]->setGeometry(twipsRect(2160, 240 + 480 * i, 3900, 315));
         chkMotor_[i]->setChecked(true);

@@ -9,9 +9,10 @@
 #include "pictures/imagelist.h"
 
 #include "common/units.h"
+#include "common/win/childwindow.h"
 
-#include <QFrame>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -43,22 +44,18 @@ BlockPalette::BlockPalette(int k) : k_(k)
 {
     const PaletteInfo &info = blocks::palette(k);
     setObjectName(info.name);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-    auto *body = new QFrame;
-    body->setFrameShape(QFrame::Box);
-    body->setLineWidth(1);
-    QPalette pal = body->palette();
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
-    body->setPalette(pal);
-    body->setAutoFillBackground(true);
-    body->setFixedSize(common::twipsSize(info.widthTw, info.heightTw));
-    setWidget(body);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFixedSize(common::twipsSize(info.widthTw, info.heightTw));
 
     // Load.
     editor::ResetGrafoBuffer();
     for (int i = 0; i < static_cast<int>(info.cells.size()); ++i) {
-        auto *c = new PaletteCellLabel(i, body);
+        auto *c = new PaletteCellLabel(i, this);
         c->setObjectName(QStringLiteral("%1(%2)").arg(info.cellArray).arg(i));
         c->setGeometry(common::twipsRect(cellLeftTw(i), kCellTopTw, kCellSizeTw, kCellSizeTw));
         c->setToolTip(info.cells[static_cast<size_t>(i)].tooltip);
@@ -75,7 +72,8 @@ void BlockPalette::cellUp(int i)
 {
     cells_[static_cast<size_t>(i)]->setPixmap(picture(k_, cellReleasedPicture(i)));
     QPointer<BlockPalette> self(this);
-    QMdiArea *area = mdiArea();
+    const QMdiSubWindow *frame = common::childFrame(this);
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
     const std::optional<OpenRequest> open = chooseCell(k_, i, dialogBuilt);
     if (open && area)
         openNewDialog(open->dialog, area, open->caption);
@@ -90,7 +88,7 @@ void BlockPalette::closePalette()
         return;
     closed_ = true;
     host().showToolPicture(k_, kToolReleased);
-    close();
+    common::closeChild(this);
 }
 
 BlockPalette *openPalette(int k, QMdiArea *area)
@@ -98,16 +96,9 @@ BlockPalette *openPalette(int k, QMdiArea *area)
     editor::ed().NewMode = true;
     host().showToolPicture(k, kToolPressed);
     auto *p = new BlockPalette(k);
-    area->addSubWindow(p);
-    p->adjustSize();
-    p->setFixedSize(p->size());
-    p->move(placementPx(palettePlacement(host().toolButtonTw(k))));
-    QObject::connect(area, &QMdiArea::subWindowActivated, p, [p](QMdiSubWindow *w) {
-        if (w && w != p)
-            p->closePalette();
-    });
-    p->show();
-    area->setActiveSubWindow(p);
+    common::addChild(area, p, {.flags = common::kFramelessChild, .deactivated = [p] { p->closePalette(); }});
+    common::placeChild(p, palettePlacement(host().toolButtonTw(k)));
+    common::showChild(p);
     return p;
 }
 

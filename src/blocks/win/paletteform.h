@@ -1,7 +1,7 @@
 #pragma once
 // A block palette: one row of picture cells beside its tool button, serving one click.
+#include <QFrame>
 #include <QLabel>
-#include <QMdiSubWindow>
 
 #include <vector>
 
@@ -25,7 +25,8 @@ private:
     int index_;
 };
 
-class BlockPalette : public QMdiSubWindow {
+// The palette's window content, a child window of the frame.
+class BlockPalette : public QFrame {
     Q_OBJECT
 public:
     // Palette k of tool button k; its load resets GrafoBuffer and shows the cells.

@@ -1,6 +1,7 @@
 #include "brick/win/formconnecting.h"
 
 #include "common/units.h"
+#include "common/win/childwindow.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,36 +18,31 @@ namespace {
 QPointer<QMdiArea> g_area;
 // The open window. A nested toggle may close it during any wait, so it is looked up
 // again for every write and never held across one.
-QPointer<QMdiSubWindow> g_window;
-
-formConnecting *content()
-{
-    return g_window ? qobject_cast<formConnecting *>(g_window->widget()) : nullptr;
-}
+QPointer<formConnecting> g_window;
 
 formConnecting *openWindow()
 {
-    if (formConnecting *f = content())
+    if (formConnecting *f = g_window)
         return f;
-    auto *sub = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    sub->setObjectName(QStringLiteral("formConnecting"));
-    sub->setWindowTitle(QStringLiteral("Estableciendo conexion con Vantelo"));
     auto *form = new formConnecting;
-    sub->setWidget(form);
+    g_window = form;
+    if (!g_area)
+        return form;
+    // The design gives the window's outer size.
+    QMdiSubWindow *sub = common::addChild(g_area, form);
     sub->setFixedSize(common::twipsSize(7410, 1725));
-    if (g_area)
-        g_area->addSubWindow(sub);
     sub->hide();
-    g_window = sub;
     return form;
 }
 
 void closeWindow()
 {
-    if (QMdiSubWindow *sub = g_window) {
+    if (formConnecting *form = g_window) {
         g_window = nullptr;
-        sub->hide();
-        sub->deleteLater();
+        if (common::childFrame(form))
+            common::closeChild(form);
+        else
+            form->deleteLater();
     }
 }
 
@@ -55,7 +51,8 @@ void closeWindow()
 formConnecting::formConnecting(QWidget *parent)
     : QWidget(parent), lblConnect_(new QLabel(this)), pbarConnect_(new QProgressBar(this))
 {
-    setObjectName(QStringLiteral("formConnectingForm"));
+    setObjectName(QStringLiteral("formConnecting"));
+    setWindowTitle(QStringLiteral("Estableciendo conexion con Vantelo"));
     lblConnect_->setObjectName(QStringLiteral("lblConnect"));
     QFont bold = lblConnect_->font();
     bold.setBold(true);
@@ -91,8 +88,7 @@ void installConnectingWindow(QMdiArea *area)
 void FullComConnect(QMdiArea *area)
 {
     installConnectingWindow(area);
-    openWindow();
-    if (QMdiSubWindow *sub = g_window) {
+    if (QMdiSubWindow *sub = common::childFrame(openWindow())) {
         const QWidget *frame = area ? area->window() : nullptr;
         if (frame)
             sub->move(frame->width() / 2 - sub->width() / 2, int(frame->height() / 2.3 - sub->height() / 2.0));

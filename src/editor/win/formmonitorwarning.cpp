@@ -4,9 +4,10 @@
 #include "editor/win/mdiform1.h"
 #include "editor/model.h"
 
+#include "common/win/childwindow.h"
+
 #include <QCheckBox>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -51,13 +52,8 @@ formMonitorWarning::formMonitorWarning(MDIForm1 *frame) : frame_(frame), chkDont
 QMdiSubWindow *formMonitorWarning::create(MDIForm1 *frame)
 {
     auto *w = new formMonitorWarning(frame);
-    QMdiSubWindow *sub = frame->mdiArea()->addSubWindow(
-        w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    sub->setObjectName(QStringLiteral("formMonitorWarningWindow"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->adjustSize();
-    sub->setFixedSize(sub->size());
-    w->window_ = sub;
+    QMdiSubWindow *sub =
+        common::addChild(frame->mdiArea(), w, {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint});
     ed().DialogDone = false;
     return sub;
 }
@@ -67,7 +63,7 @@ void formMonitorWarning::cmdCerrar_Click()
     if (chkDontShow_->isChecked())
         frame_->StoreConfig();
     ed().DialogDone = true;
-    window_->close();
+    common::closeChild(this);
 }
 
 } // namespace editor

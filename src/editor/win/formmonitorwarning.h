@@ -13,14 +13,13 @@ class MDIForm1;
 class formMonitorWarning : public QWidget {
     Q_OBJECT
 public:
-    // Loads the window as a hidden MDI child of the frame; DialogDone := 0.
+    // Loads the window as a hidden child window of the frame; DialogDone := 0.
     static QMdiSubWindow *create(MDIForm1 *frame);
     void cmdCerrar_Click();
 
 private:
     explicit formMonitorWarning(MDIForm1 *frame);
     MDIForm1 *frame_;
-    QMdiSubWindow *window_ = nullptr;
     QCheckBox *chkDontShow_;
 };
 

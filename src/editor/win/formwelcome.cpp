@@ -6,9 +6,10 @@
 
 #include "pictures/imagelist.h"
 
+#include "common/win/childwindow.h"
+
 #include <QCheckBox>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,18 +63,11 @@ formWelcome::formWelcome(MDIForm1 *frame)
 QMdiSubWindow *formWelcome::create(MDIForm1 *frame)
 {
     auto *w = new formWelcome(frame);
-    QMdiSubWindow *sub = frame->mdiArea()->addSubWindow(
-        w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-    sub->setObjectName(QStringLiteral("formWelcomeWindow"));
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->adjustSize();
-    sub->setFixedSize(sub->size());
-    w->window_ = sub;
     // Another child becoming active is the user clicking elsewhere.
-    connect(frame->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
-        if (active && active != sub && sub->isVisible())
-            w->CmdAccept_Click();
-    });
+    QMdiSubWindow *sub = common::addChild(frame->mdiArea(), w,
+                                          {.flags = Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                    Qt::MSWindowsFixedSizeDialogHint,
+                                           .deactivated = [w] { w->CmdAccept_Click(); }});
     ed().DialogDone = false;
     return sub;
 }
@@ -86,7 +80,7 @@ void formWelcome::CmdAccept_Click()
     if (chkDontShow_->isChecked())
         frame_->StoreConfig();
     ed().DialogDone = true;
-    window_->close();
+    common::closeChild(this);
 }
 
 } // namespace editor

@@ -13,7 +13,7 @@ class MDIForm1;
 class formWelcome : public QWidget {
     Q_OBJECT
 public:
-    // Loads the window as a hidden MDI child of the frame; DialogDone := 0.
+    // Loads the window as a hidden child window of the frame; DialogDone := 0.
     static QMdiSubWindow *create(MDIForm1 *frame);
     // Aceptar, and equally the window losing activation.
     void CmdAccept_Click();
@@ -21,7 +21,6 @@ public:
 private:
     formWelcome(MDIForm1 *frame);
     MDIForm1 *frame_;
-    QMdiSubWindow *window_ = nullptr;
     QCheckBox *chkDontShow_;
     QPushButton *cmdAccept_;
     bool closing_ = false;

@@ -12,6 +12,7 @@
 #include "common/services.h"
 #include "common/textfile.h"
 #include "common/units.h"
+#include "common/win/childwindow.h"
 #include "program/panels.h"
 #include "pictures/imagelist.h"
 
@@ -57,8 +58,8 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     createToolbar();
 
     formMain_ = new editor::formMain(this);
-    formMainWindow_ = area_->addSubWindow(formMain_, Qt::FramelessWindowHint);
-    formMainWindow_->setObjectName(QStringLiteral("formMainWindow"));
+    // Not fixed: fitFormMain sizes the workspace with the frame.
+    formMainWindow_ = common::addChild(area_, formMain_, {.flags = common::kFramelessChild, .fixedSize = false});
     // The workspace fills the frame, so it stays behind the windows it activates past.
     connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
         // The area raises the window after telling, so lower it once that is done.

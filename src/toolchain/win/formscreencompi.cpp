@@ -5,6 +5,7 @@
 #include "toolchain/sourcegen.h"
 
 #include "common/numbers.h"
+#include "common/win/childwindow.h"
 #include "pictures/imagelist.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -58,7 +60,7 @@ bool formScreenCompi::Build(QMdiArea *area, int16_t request)
     QPointer<formScreenCompi> window = new formScreenCompi(area);
     window->run(request);
     if (window)
-        window->close();
+        common::closeChild(window);
     return true;
 }
 
@@ -70,9 +72,6 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
                 buildSeams().brick ? *buildSeams().brick : noBrick(), buildSeams().config)
 {
     setObjectName(QStringLiteral("formScreenCompi"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    // No control box, no minimise or maximise.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Compilar/Grabar Programa"));
 
     imgGrafo_->setObjectName(QStringLiteral("imgGrafo"));
@@ -89,8 +88,7 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     txtErrors_->setLineWrapMode(QPlainTextEdit::NoWrap);
     cmdExit_->setObjectName(QStringLiteral("cmdExit"));
 
-    auto *body = new QWidget;
-    auto *layout = new QVBoxLayout(body);
+    auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(imgGrafo_);
     top->addWidget(lblConectStatus_, 1);
@@ -100,18 +98,16 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     layout->addWidget(lblError_);
     layout->addWidget(txtErrors_, 1);
     layout->addWidget(cmdExit_, 0, Qt::AlignRight);
-    setWidget(body);
-    resize(420, 200);
 
     connect(cmdExit_, &QPushButton::clicked, this, [this] { closeRequested_ = true; });
-    if (area_) {
-        area_->addSubWindow(this);
-        // Another window activated closes this one, but never while its pipeline runs.
-        connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-            if (w && w != this && !ps().Running)
-                close();
-        });
-    }
+    // No control box, no minimise or maximise. Another window activated closes this
+    // one, but never while its pipeline runs.
+    Q_ASSERT(area_);
+    const auto deactivated = [this] {
+        if (!ps().Running)
+            common::closeChild(this);
+    };
+    common::addChild(area_, this, {.deactivated = deactivated, .fixedSize = false})->resize(420, 200);
 }
 
 bool formScreenCompi::run(int16_t request) { return pipeline_.run(request); }
@@ -130,13 +126,12 @@ void formScreenCompi::setCaption(const QString &caption) { setWindowTitle(captio
 void formScreenCompi::showWindow()
 {
     imgGrafo_->setPixmap(pictures::imageList(QStringLiteral("imlstMenuScreen")).pixmap(3));
-    if (area_) {
-        const QSize frame = area_->size();
-        move(int(common::roundHalfEven(frame.width() / 2.0 - width() / 2.0)),
-             int(common::roundHalfEven(frame.height() / 2.0 - height() / 1.2)));
-    }
-    show();
-    raise();
+    QMdiSubWindow *window = common::childFrame(this);
+    const QSize frame = area_->size();
+    window->move(int(common::roundHalfEven(frame.width() / 2.0 - window->width() / 2.0)),
+                 int(common::roundHalfEven(frame.height() / 2.0 - window->height() / 1.2)));
+    window->show();
+    window->raise();
     processEvents();
 }
 
@@ -175,7 +170,7 @@ void formScreenCompi::waitForClose()
 
 void formScreenCompi::processEvents() { QCoreApplication::processEvents(); }
 
-void formScreenCompi::hideWindow() { hide(); }
+void formScreenCompi::hideWindow() { common::childFrame(this)->hide(); }
 
 void formScreenCompi::closeEvent(QCloseEvent *e)
 {
@@ -184,7 +179,7 @@ void formScreenCompi::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    QMdiSubWindow::closeEvent(e);
+    QWidget::closeEvent(e);
 }
 
 } // namespace toolchain

@@ -3,7 +3,7 @@
 // stages, its progress and its failures.
 #include "toolchain/pipeline.h"
 
-#include <QMdiSubWindow>
+#include <QWidget>
 
 class QLabel;
 class QMdiArea;
@@ -22,13 +22,14 @@ struct BuildSeams {
 };
 BuildSeams &buildSeams();
 
-class formScreenCompi final : public QMdiSubWindow, public BuildView {
+class formScreenCompi final : public QWidget, public BuildView {
     Q_OBJECT
 public:
     // The whole build: opens the window on `area`, runs the pipeline, closes the window.
     // False, opening nothing, while another build runs.
     static bool Build(QMdiArea *area, int16_t request);
 
+    // A child window of `area`, shown by the pipeline.
     explicit formScreenCompi(QMdiArea *area);
     bool run(int16_t request);
     bool ComSendProgPBar(int16_t binSize) { return pipeline_.ComSendProgPBar(binSize); }

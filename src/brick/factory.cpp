@@ -1,0 +1,288 @@
+#include "brick/factory.h"
+
+#include "brick/link.h"
+#include "common/codepage.h"
+#include "common/numbers.h"
+#include "common/services.h"
+#include "common/strings.h"
+#include "common/textfile.h"
+
+#include <QRegularExpression>
+
+namespace brick {
+
+namespace {
+
+const QString kEol = QStringLiteral("\r\n");
+const QString kOff = QStringLiteral("Apagado");
+const QString kForward = QStringLiteral("Avanza");
+const QString kReverse = QStringLiteral("Retrocede");
+
+// The bench drives every brick with the K3 bytes: it tests the K3 board.
+constexpr uint8_t kAllLeds = 0x07;
+constexpr uint8_t kMotorsStopped = 0x00;
+
+// The light sensor in the dark must read below this, and the front light must raise it
+// by more than kLitRise.
+constexpr int kDarkLimit = 110;
+constexpr int kLitRise = 80;
+constexpr int kIrPolls = 400;
+// A key wait wakes at least this often to look at the stop flag.
+constexpr int kKeyPollMs = 50;
+
+struct MotorCheck {
+    const char *prompt;
+    const char *left;
+    const char *right;
+    uint8_t motors;
+    const char *pass;
+    const char *fail;
+};
+
+const MotorCheck kMotorChecks[] = {
+    {"Presione ENTER si avanza el motor Izquierdo", "Avanza", "Apagado", 0x40, "OK, ", "FALLA "},
+    {"Presione ENTER si retrocede el motor Izquierdo", "Retrocede", "Apagado", 0x80, "OK, ", "FALLA "},
+    {"Presione ENTER si avanza el motor Derecho", "Apagado", "Avanza", 0x08, "OK, ", "FALLA "},
+    {"Presione ENTER si retrocede el motor Derecho", "Apagado", "Retrocede", 0x20, "OK", "FALLA"},
+};
+
+} // namespace
+
+int factoryKeyCode(int qtKey)
+{
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
+        return kFactoryEnterKey;
+    // A key Qt does not know still answers, and never as Enter.
+    return qtKey != 0 && qtKey != kFactoryEnterKey ? qtKey : -1;
+}
+
+QString generalDate(const QDateTime &when, const QLocale &locale)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?"));
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(zone);
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), time);
+}
+
+FactoryTest::FactoryTest(FactoryView &view)
+    : dateText([] { return generalDate(QDateTime::currentDateTime()); }), view_(view)
+{
+}
+
+void FactoryTest::clearCount()
+{
+    TestCount = 0;
+    view_.showCount(0);
+}
+
+void FactoryTest::run()
+{
+    running_ = true;
+    view_.focusReport();
+    ++TestCount;
+    view_.showCount(TestCount);
+    StopTest = 0;
+    append(QStringLiteral("Reporte K3-USB: ") + common::spaced(TestCount) + QStringLiteral(" - ") + dateText() +
+           kEol);
+    if (connectBrick() && checkLeds() && checkSpeaker() && checkMotors() && checkLight())
+        checkIr();
+    finish();
+    running_ = false;
+}
+
+FactoryTest::Answer FactoryTest::waitForKey()
+{
+    for (;;) {
+        if (stopped())
+            return Answer::Stopped;
+        if (LastKey == kFactoryEnterKey) {
+            LastKey = 0;
+            return Answer::Pass;
+        }
+        if (LastKey != 0)
+            return Answer::Fail;
+        common::tickClock().idle(kKeyPollMs);
+    }
+}
+
+bool FactoryTest::connectBrick()
+{
+    append(QStringLiteral("USB: "));
+    view_.showPrompt(QStringLiteral("Conectando con el Ladrillo...."));
+    // A link left open is closed by the first attempt and opened again by the next.
+    for (;;) {
+        if (stopped())
+            return false;
+        const bool connected = ToggleBrickConnection(4);
+        WaitMs(50);
+        if (connected)
+            break;
+    }
+    append(QStringLiteral("OK") + kEol);
+    LinkDisplay &display = linkDisplay();
+    display.setPortPanel(QStringLiteral("USB"));
+    display.setBrickPanel(QStringLiteral("Ladrillo: ") + ls().BrickModelText);
+    bool shown = true;
+    ConnectTool(shown);
+    WaitMs(15);
+    BrickFrontLight(0);
+    WaitMs(15);
+    BrickSetMotors(kMotorsStopped);
+    return !stopped();
+}
+
+bool FactoryTest::checkLeds()
+{
+    LastKey = 0;
+    view_.showLedsAsked(true);
+    append(QStringLiteral("LEDS: "));
+    view_.showPrompt(QStringLiteral("Presione ENTER si ambos LEDS encienden, Sino presione cualquier otra tecla"));
+    BrickSetLeds(kAllLeds);
+    switch (waitForKey()) {
+    case Answer::Pass:
+        append(QStringLiteral("OK") + kEol);
+        view_.showLedsAsked(false);
+        BrickSetLeds(0);
+        return true;
+    case Answer::Fail:
+        append(QStringLiteral("FALLA") + kEol);
+        return false;
+    case Answer::Stopped:
+        break;
+    }
+    return false;
+}
+
+bool FactoryTest::checkSpeaker()
+{
+    append(QStringLiteral("PARLANTE: "));
+    view_.showPrompt(QStringLiteral("Presione ENTER si escucho el bip"));
+    WaitMs(10);
+    // The encoder lowers the volume to the brick's 32.
+    int16_t frequency = 1000, volume = 100, duration = 300;
+    BrickBeep(frequency, volume, duration);
+    switch (waitForKey()) {
+    case Answer::Pass: append(QStringLiteral("OK") + kEol); return true;
+    case Answer::Fail: append(QStringLiteral("FALLA") + kEol); return false;
+    case Answer::Stopped: break;
+    }
+    return false;
+}
+
+bool FactoryTest::checkMotors()
+{
+    append(QStringLiteral("MOTORES: "));
+    bool first = true;
+    for (const MotorCheck &c : kMotorChecks) {
+        view_.showPrompt(QString::fromLatin1(c.prompt));
+        view_.showMotors(QString::fromLatin1(c.left), QString::fromLatin1(c.right));
+        if (!first) {
+            WaitMs(15);
+            BrickSetMotors(kMotorsStopped);
+        }
+        first = false;
+        WaitMs(15);
+        BrickSetMotors(c.motors);
+        switch (waitForKey()) {
+        case Answer::Pass: append(QString::fromLatin1(c.pass)); break;
+        case Answer::Fail: append(QString::fromLatin1(c.fail) + kEol); return false;
+        case Answer::Stopped: return false;
+        }
+    }
+    append(kEol);
+    view_.showMotors(kOff, kOff);
+    WaitMs(15);
+    BrickSetMotors(kMotorsStopped);
+    return true;
+}
+
+bool FactoryTest::checkLight()
+{
+    append(QStringLiteral("FLED+LDR: "));
+    // The first reading after a change may still be the old one.
+    WaitMs(100);
+    BrickReadLight();
+    WaitMs(10);
+    const int dark = BrickReadLight();
+    append(common::spaced(dark) + QLatin1Char(' '));
+    if (dark >= kDarkLimit) {
+        append(QStringLiteral("FALLA") + kEol);
+        return false;
+    }
+    view_.showFrontLightLit(true);
+    BrickFrontLight(1);
+    WaitMs(1000);
+    BrickReadLight();
+    WaitMs(10);
+    const int lit = BrickReadLight();
+    append(common::spaced(lit) + QLatin1Char(' '));
+    if (lit - dark > kLitRise) {
+        append(QStringLiteral("OK") + kEol);
+        BrickFrontLight(0);
+        view_.showFrontLightLit(false);
+        return true;
+    }
+    // The light stays on: the operator sees what the sensor did not.
+    append(QStringLiteral("FALLA") + kEol);
+    return false;
+}
+
+void FactoryTest::checkIr()
+{
+    append(QStringLiteral("IR: "));
+    view_.showPrompt(QStringLiteral("Presione cualquier tecla del control remoto"));
+    WaitMs(50);
+    bool received = false;
+    for (int poll = 0; poll < kIrPolls; ++poll) {
+        const uint8_t idle = BrickReadIr();
+        // A closed or lost link reads 0 as well: a dead brick must not pass.
+        const bool answered = ls().UsbLinkOpen;
+        WaitMs(1);
+        if (stopped())
+            return;
+        if (!answered)
+            break;
+        if (idle == 0) {
+            received = true;
+            break;
+        }
+    }
+    append((received ? QStringLiteral("OK") : QStringLiteral("FALLA")) + kEol);
+    WaitMs(15);
+}
+
+void FactoryTest::finish()
+{
+    append(QStringLiteral("Reporte Terminado") + kEol + kEol);
+    view_.showMotors(kOff, kOff);
+    view_.showPrompt(QStringLiteral("Fin del test: Desconecte el cable USB"));
+    view_.showFrontLightLit(false);
+    WaitMs(15);
+    BrickSetMotors(kMotorsStopped);
+    // The next brick comes on a new cable: no disconnect command, the toolbar and the
+    // panels stay as they are.
+    if (ls().UsbLinkOpen) {
+        UsbCloseHandles();
+        WaitMs(30);
+    } else {
+        UsbCloseHandles();
+    }
+}
+
+std::optional<QString> factoryReportPath(const QString &name)
+{
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    if (common::trimBlanks(name).isEmpty() || name.contains(QStringLiteral("..")))
+        return std::nullopt;
+    for (const QChar ch : name)
+        if (refused.contains(ch) || ch.category() == QChar::Other_Control)
+            return std::nullopt;
+    return common::programFile(name + QStringLiteral(".txt"));
+}
+
+bool writeFactoryReport(const QString &path, const QString &report, QString *error)
+{
+    return common::writeWholeFile(path, common::toAnsi(report + kEol), error);
+}
+
+} // namespace brick
