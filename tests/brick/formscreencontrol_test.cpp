@@ -5,6 +5,7 @@
 
 #include "brick/win/formscreencontrol.h"
 #include "common/units.h"
+#include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
 #include "common/win/updown.h"
 #include "program/tone.h"
@@ -158,15 +159,16 @@ TEST_F(ConsoleTest, LoadState)
         EXPECT_EQ(sim->commands(3), (std::vector<Bytes>{{4, 1, 0}})) << "the LEDs go off, the motors stay";
         EXPECT_EQ(sim->device().motors, 0x48);
         EXPECT_EQ(fill("ShapeBrick"), common::bgrColor(l.brick)) << int(l.identity);
-        console->parentWidget()->close();
+        common::closeChild(console);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     open();
     auto *sub = qobject_cast<QMdiSubWindow *>(console->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Consola del Ladrillo"));
+    EXPECT_EQ(sub->objectName(), QStringLiteral("formScreenControlWindow"));
     EXPECT_EQ(sub->size(), common::twipsSize(8865, 6960));
-    EXPECT_EQ(sub->pos(), QPoint(int(1200 / 2.0 - sub->width() / 2.0), int(900 / 2.0 - sub->height() / 1.5)));
+    EXPECT_EQ(sub->pos(), common::twipsToPx(QPointF(1200 * 15 / 2.0 - 8865 / 2.0, 900 * 15 / 2.0 - 6960 / 1.5)));
     EXPECT_EQ(area->activeSubWindow(), sub);
     EXPECT_EQ(fill("shpLeds(0)"), common::bgrColor(0x000080));
     EXPECT_EQ(fill("shpLeds(1)"), common::bgrColor(0x008000));
@@ -215,7 +217,7 @@ TEST_F(ConsoleTest, LedsAndFrontLight)
         }
         EXPECT_EQ(fill("shpLeds(0)"), common::bgrColor(0x000080));
         EXPECT_EQ(fill("shpLeds(2)"), common::bgrColor(0x0000FF));
-        console->parentWidget()->close();
+        common::closeChild(console);
     }
     open();
     sim->log.clear();
@@ -344,7 +346,7 @@ TEST_F(ConsoleTest, OffAndRunCloseTheLink)
             click(k.key);
         EXPECT_TRUE(sim->log.empty());
         EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
-        console->parentWidget()->close();
+        common::closeChild(console);
     }
 }
 

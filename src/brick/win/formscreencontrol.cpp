@@ -3,6 +3,7 @@
 #include "brick/link.h"
 #include "common/numbers.h"
 #include "common/units.h"
+#include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
 #include "common/win/updown.h"
 #include "pictures/imagelist.h"
@@ -84,33 +85,25 @@ QLabel *labelledSquare(ShapeWidget *&square, const QString &name, const QString 
 formScreenControl *formScreenControl::open(QMdiArea *area)
 {
     for (formScreenControl *open : area->findChildren<formScreenControl *>()) {
-        if (open->closing_)
-            continue;
-        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget())) {
-            sub->show();
-            area->setActiveSubWindow(sub);
+        if (!open->closing_) {
+            common::showChild(open);
+            return open;
         }
-        return open;
     }
     auto *console = new formScreenControl;
-    QMdiSubWindow *sub = area->addSubWindow(
-        console, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    sub->setObjectName(QStringLiteral("formScreenControlWindow"));
-    sub->setWindowTitle(console->windowTitle());
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = common::addChild(
+        area, console,
+        {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint,
+         .deactivated = [console] { common::closeChild(console); },
+         .fixedSize = false});
+    // The design gives the window's outer size.
     sub->setFixedSize(common::twipsSize(kWindowTw.width(), kWindowTw.height()));
     sub->hide();
-    // Losing activation to another child closes it; a message box activates none.
-    connect(area, &QMdiArea::subWindowActivated, console, [sub](QMdiSubWindow *active) {
-        if (active && active != sub && sub->isVisible())
-            sub->close();
-    });
     QPointer<formScreenControl> alive(console);
     console->Form_Load();
     if (!alive)
         return nullptr;
-    sub->show();
-    area->setActiveSubWindow(sub);
+    common::showChild(console);
     return console;
 }
 
@@ -160,6 +153,9 @@ QWidget *formScreenControl::createDrawing()
         ledId_[size_t(i)] = labelledSquare(shpLeds_[size_t(i)], QStringLiteral("shpLeds(%1)").arg(i),
                                            QStringLiteral("LedID(%1)").arg(i), QString::fromUtf8(ledText[i]),
                                            ledAt[i], drawing);
+        QPalette light = ledId_[size_t(i)]->palette();
+        light.setColor(QPalette::WindowText, Qt::white);
+        ledId_[size_t(i)]->setPalette(light);
         ledId_[size_t(i)]->installEventFilter(this);
     }
     // LED B is not on this brick.
@@ -287,13 +283,12 @@ QWidget *formScreenControl::createControls()
 
 void formScreenControl::Form_Load()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const QWidget *frame = sub->mdiArea() ? sub->mdiArea()->window() : nullptr;
-        if (frame) {
-            // Kept inside the area so the caption stays reachable on a small frame.
-            const int left = int(frame->width() / 2.0 - sub->width() / 2.0);
-            const int top = int(frame->height() / 2.0 - sub->height() / 1.5);
-            sub->move(std::max(0, left), std::max(0, top));
+    if (QMdiSubWindow *sub = common::childFrame(this)) {
+        if (const QWidget *frame = sub->mdiArea() ? sub->mdiArea()->window() : nullptr) {
+            // Kept inside the area so that the caption stays reachable on a small frame.
+            const double left = common::pxToTwips(frame->width()) / 2.0 - kWindowTw.width() / 2.0;
+            const double top = common::pxToTwips(frame->height()) / 2.0 - kWindowTw.height() / 1.5;
+            common::placeChild(this, QPointF(std::max(0.0, left), std::max(0.0, top)));
         }
     }
     state_ = {};
@@ -395,11 +390,7 @@ void formScreenControl::cmdFLed_Click()
     BrickFrontLight(pressFrontLight(state_.FrontLightCount));
 }
 
-void formScreenControl::cmdExit_Click()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-}
+void formScreenControl::cmdExit_Click() { common::closeChild(this); }
 
 void formScreenControl::slideVol_MouseUp() { lblVol_->setText(volumeLabel(slideVol_->value())); }
 
