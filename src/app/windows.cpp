@@ -4,6 +4,7 @@
 #include "editor/win/formabout.h"
 #include "editor/win/formmain.h"
 #include "brick/win/formconnecting.h"
+#include "brick/win/formfactory.h"
 #include "brick/win/formscreencontrol.h"
 #include "toolchain/win/formscreencompi.h"
 
@@ -20,6 +21,7 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     w.open = {
         {Command::About, [f] { editor::formAbout::showAbout(f); }},
         {Command::Console, [area] { brick::formScreenControl::open(area); }},
+        {Command::Tester, [area] { brick::formFactory::showFactory(area); }},
         {Command::GrafoModify, [f, area] { editor::mnuGrafoModificar_Click(*f->formMain(), blockWindows(area)); }},
     };
     return w;

@@ -36,15 +36,17 @@ std::optional<QString> FakeFileChooser::next()
     return r;
 }
 
-std::optional<QString> FakeFileChooser::openFile(const QString &title, const QString &, const QString &)
+std::optional<QString> FakeFileChooser::openFile(const QString &title, const QString &folder, const QString &)
 {
     titles << title;
+    starts << folder;
     return next();
 }
 
-std::optional<QString> FakeFileChooser::saveFile(const QString &title, const QString &, const QString &)
+std::optional<QString> FakeFileChooser::saveFile(const QString &title, const QString &suggested, const QString &)
 {
     titles << title;
+    starts << suggested;
     return next();
 }
 

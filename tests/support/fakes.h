@@ -43,6 +43,7 @@ public:
     std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &suggested, const QString &filter) override;
     QStringList titles;
+    QStringList starts; // the folder or suggested path each dialog was given
 
 private:
     std::optional<QString> next();

@@ -1,0 +1,131 @@
+#include "toolchain/sourcefile.h"
+
+#include "toolchain/tokenizer.h"
+
+#include "common/codepage.h"
+#include "common/processstate.h"
+#include "common/services.h"
+#include "common/textfile.h"
+
+#include <QDir>
+
+namespace toolchain {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kFilter = QStringLiteral("Archivos Fuente de Bajo Nivel (*.src)");
+// Control pictures for a CR and an LF that stand alone.
+constexpr char16_t kLoneCr = u'\u240D';
+constexpr char16_t kLoneLf = u'\u240A';
+
+// The dialog starts at the last chosen file, or in the home folder.
+QString dialogStart()
+{
+    const QString &last = sfs().LastSourcePath;
+    return last.size() > 2 ? last : QDir::homePath();
+}
+
+} // namespace
+
+SourceFileState &sfs() { return common::processState<SourceFileState>(); }
+
+QString loadSourceBytes(const QByteArray &bytes)
+{
+    QString text = common::fromAnsi(bytes);
+    if (!text.endsWith(kCrLf))
+        text += kCrLf;
+    return text;
+}
+
+QByteArray saveSourceBytes(const QString &text) { return common::toAnsi(text); }
+
+QString sourceToDisplay(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            shown += u'\n';
+            ++i;
+        } else if (c == u'\r') {
+            shown += QChar(kLoneCr);
+        } else if (c == u'\n') {
+            shown += QChar(kLoneLf);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+QString sourceFromDisplay(const QString &shown)
+{
+    QString text;
+    text.reserve(shown.size() + shown.size() / 16);
+    for (const QChar c : shown) {
+        // The box ends its paragraphs and its soft line breaks with these.
+        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            text += kCrLf;
+        else if (c == QChar(kLoneCr))
+            text += u'\r';
+        else if (c == QChar(kLoneLf))
+            text += u'\n';
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::optional<QString> openSourceFile()
+{
+    const std::optional<QString> chosen = common::fileChooser().openFile(
+        QStringLiteral("Abrir Programa en Lenguaje Fuente"), dialogStart(), kFilter);
+    if (!chosen)
+        return std::nullopt;
+    sfs().LastSourcePath = *chosen;
+    QString error;
+    const std::optional<QByteArray> bytes = common::readWholeFile(*chosen, &error);
+    if (!bytes) {
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("No se pudo abrir el archivo fuente ") + *chosen + kCrLf + error,
+                            common::MsgIcon::Critical);
+        return std::nullopt;
+    }
+    return loadSourceBytes(*bytes);
+}
+
+bool saveSourceFile(const QString &text)
+{
+    const std::optional<QString> chosen = common::fileChooser().saveFile(
+        QStringLiteral("Guardar Programa en Lenguaje Fuente"), dialogStart(), kFilter);
+    if (!chosen)
+        return false;
+    sfs().LastSourcePath = *chosen;
+    QString error;
+    // Written whole and then put in place: no byte of an older, longer file remains,
+    // and a failed write leaves that file as it was.
+    if (!common::writeWholeFile(*chosen, saveSourceBytes(text), &error)) {
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("No se pudo guardar el archivo fuente en ") + *chosen + kCrLf + error,
+                            common::MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+QString imageHexDump(const std::array<uint8_t, kImageBytes> &image)
+{
+    QString dump;
+    dump.reserve(kDumpBytes * 3);
+    for (int i = 0; i < kDumpBytes; ++i)
+        dump += ByteToHex(image[size_t(i)]) + u' ';
+    return dump;
+}
+
+QString errorsLabel(int16_t errorCount) { return QStringLiteral("Errores : (%1)").arg(errorCount); }
+
+QString progSizeLabel(int16_t progCounter) { return QStringLiteral("Memoria: %1").arg(progCounter); }
+
+} // namespace toolchain

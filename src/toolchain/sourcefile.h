@@ -1,0 +1,47 @@
+#pragma once
+// The source editor's text and its .src files: one byte per character, lines ended by
+// CR LF as the text holds them, no header.
+#include "toolchain/state.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace toolchain {
+
+struct SourceFileState {
+    // The .src file last chosen in the open or save dialog.
+    QString LastSourcePath;
+};
+SourceFileState &sfs();
+
+// The editor text of a file's bytes: each byte one character, then CR LF unless the
+// bytes already end with one, so that opening and saving a file leaves it as it was.
+QString loadSourceBytes(const QByteArray &bytes);
+// The file's bytes of an editor text: each character one byte of the code page.
+QByteArray saveSourceBytes(const QString &text);
+
+// What the text box shows of an editor text and back. A line break of the box is
+// CR LF; a CR or LF standing alone shows as its control picture, so every byte of a
+// file survives the box.
+QString sourceToDisplay(const QString &text);
+QString sourceFromDisplay(const QString &shown);
+
+// OpenSource without its window: the open dialog, then the chosen file's text.
+// Nothing when the dialog was cancelled or the file could not be read (reported).
+std::optional<QString> openSourceFile();
+// SaveSource without its window: the save dialog, then the text written whole. False
+// when the dialog was cancelled or the write failed (reported; the old file stays).
+bool saveSourceFile(const QString &text);
+
+// The hidden dump of an image: bytes 0..128, each as two hex digits and a blank.
+constexpr int kDumpBytes = 129;
+QString imageHexDump(const std::array<uint8_t, kImageBytes> &image);
+
+// The editor's labels after a build; warnings are not in ErrorCount.
+QString errorsLabel(int16_t errorCount);
+QString progSizeLabel(int16_t progCounter);
+
+} // namespace toolchain

@@ -1,0 +1,176 @@
+// The source editor's text: .src bytes in and out, what its text box shows, the open
+// and save dialogs, the hidden image dump and the labels.
+#include "toolchain/sourcefile.h"
+
+#include "common/codepage.h"
+#include "common/textfile.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace toolchain;
+
+namespace {
+
+QByteArray everyByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    return all;
+}
+
+// The bytes a file holds after it was opened in the editor and saved again.
+QByteArray throughTheEditor(const QByteArray &file)
+{
+    return saveSourceBytes(sourceFromDisplay(sourceToDisplay(loadSourceBytes(file))));
+}
+
+struct LoadCase {
+    const char *name;
+    QByteArray file;
+    QByteArray saved; // after open and save
+};
+
+} // namespace
+
+TEST(SourceBytes, OpenAndSaveKeepEveryByte)
+{
+    const LoadCase cases[] = {
+        {"empty file", "", "\r\n"},
+        {"ends with CR LF", "  NOP\r\n    END\r\n", "  NOP\r\n    END\r\n"},
+        {"no line end at the end", "  NOP\r\n    END", "  NOP\r\n    END\r\n"},
+        {"only CR LF", "\r\n", "\r\n"},
+        {"ends with a lone CR", "x\r", "x\r\r\n"},
+        {"ends with a lone LF", "x\n", "x\n\r\n"},
+        {"lone CR and LF inside", "a\rb\nc\n\rd\r\n", "a\rb\nc\n\rd\r\n"},
+        {"empty lines", "\r\n\r\n\r\n", "\r\n\r\n\r\n"},
+        {"every byte", everyByte(), everyByte() + "\r\n"},
+        {"every byte, then CR LF", everyByte() + "\r\n", everyByte() + "\r\n"},
+    };
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(throughTheEditor(c.file), c.saved);
+        // What the editor saved opens to the same text: no growth at every round.
+        EXPECT_EQ(throughTheEditor(c.saved), c.saved);
+    }
+}
+
+TEST(SourceBytes, OneCharacterPerByteOfTheCodePage)
+{
+    const QString text = loadSourceBytes(everyByte());
+    ASSERT_EQ(text.size(), 258);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(text[b], common::ansiToChar(uchar(b))) << b;
+    EXPECT_EQ(saveSourceBytes(QStringLiteral("\u20AC\u00E1\u00D1")), QByteArray("\x80\xE1\xD1"));
+    // A character the code page lacks cannot be written as itself.
+    EXPECT_EQ(saveSourceBytes(QStringLiteral("a\u0151b")), QByteArray("a?b"));
+}
+
+TEST(SourceBytes, TheTextBoxShowsLinesAndMarksLoneBreaks)
+{
+    EXPECT_EQ(sourceToDisplay(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\u240Dc\u240Ad"));
+    // The box's paragraph and line separators, and a plain LF, are line ends.
+    EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u2029b\u2028c\nd\u240De\u240Af")),
+              QStringLiteral("a\r\nb\r\nc\r\nd\re\nf"));
+    // A non-breaking blank stays one.
+    EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u00A0b")), QStringLiteral("a\u00A0b"));
+}
+
+TEST(SourceBytes, TheHiddenDumpHoldsBytesZeroTo128)
+{
+    std::array<uint8_t, kImageBytes> image{};
+    image[0] = 0xC5;
+    image[1] = 0x07;
+    image[127] = 0x0A;
+    image[128] = 0xFF;
+    image[129] = 0xEE; // past the dump
+    const QString dump = imageHexDump(image);
+    EXPECT_EQ(dump.size(), 129 * 3);
+    EXPECT_TRUE(dump.startsWith(QStringLiteral("C5 07 00 ")));
+    EXPECT_TRUE(dump.endsWith(QStringLiteral("00 0A FF ")));
+    EXPECT_FALSE(dump.contains(QStringLiteral("EE")));
+}
+
+TEST(SourceBytes, Labels)
+{
+    EXPECT_EQ(errorsLabel(0), QStringLiteral("Errores : (0)"));
+    EXPECT_EQ(errorsLabel(151), QStringLiteral("Errores : (151)"));
+    EXPECT_EQ(progSizeLabel(0), QStringLiteral("Memoria: 0"));
+    EXPECT_EQ(progSizeLabel(1234), QStringLiteral("Memoria: 1234"));
+}
+
+class SourceDialogs : public ::testing::Test {
+protected:
+    testing_support::TempProgramFolder folder;
+    testing_support::FakeFileChooser files;
+    testing_support::ScriptedMessages msgs;
+};
+
+TEST_F(SourceDialogs, CancelChangesNothing)
+{
+    sfs().LastSourcePath = QStringLiteral("/x/prev.src");
+    EXPECT_EQ(openSourceFile(), std::nullopt);
+    EXPECT_FALSE(saveSourceFile(QStringLiteral("NOP")));
+    EXPECT_EQ(files.titles, QStringList({QStringLiteral("Abrir Programa en Lenguaje Fuente"),
+                                         QStringLiteral("Guardar Programa en Lenguaje Fuente")}));
+    EXPECT_EQ(sfs().LastSourcePath, QStringLiteral("/x/prev.src"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(SourceDialogs, TheDialogsStartAtTheLastChosenFile)
+{
+    for (const char *last : {"", "ab"}) {
+        sfs().LastSourcePath = QString::fromLatin1(last);
+        openSourceFile();
+    }
+    const QString path = folder.file("a.src");
+    files.result(path);
+    saveSourceFile(QStringLiteral("NOP\r\n"));
+    saveSourceFile(QStringLiteral("NOP\r\n"));
+    EXPECT_EQ(files.starts, QStringList({QDir::homePath(), QDir::homePath(), QDir::homePath(), path}));
+}
+
+TEST_F(SourceDialogs, SaveReplacesALongerFileWithExactlyTheText)
+{
+    const QString path = folder.file("prog.src");
+    ASSERT_TRUE(common::writeWholeFile(path, QByteArray(500, 'x')));
+    files.result(path);
+    ASSERT_TRUE(saveSourceFile(QStringLiteral("  NOP\r\n\u00D1\r\n")));
+    EXPECT_EQ(common::readWholeFile(path), QByteArray("  NOP\r\n\xD1\r\n"));
+    EXPECT_EQ(sfs().LastSourcePath, path);
+
+    files.result(path);
+    EXPECT_EQ(openSourceFile(), QStringLiteral("  NOP\r\n\u00D1\r\n"));
+}
+
+TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
+{
+    // A name so long that no temporary file can stand beside it.
+    const QString path = folder.file(QString(248, u'a') + QStringLiteral(".src"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    files.result(path);
+    EXPECT_FALSE(saveSourceFile(QStringLiteral("new text")));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(msgs.shown[0].text.contains(path));
+    EXPECT_EQ(common::readWholeFile(path), QByteArray("old"));
+}
+
+TEST_F(SourceDialogs, AFileThatCannotBeOpenedIsShown)
+{
+    const QString path = folder.file("missing.src");
+    files.result(path);
+    EXPECT_EQ(openSourceFile(), std::nullopt);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Critical);
+    EXPECT_TRUE(msgs.shown[0].text.contains(path));
+    EXPECT_EQ(sfs().LastSourcePath, path);
+}
