@@ -7,6 +7,7 @@
 #include "editor/gridedit.h"
 #include "brick/win/formconnecting.h"
 #include "brick/win/formfactory.h"
+#include "brick/win/formscreencontrol.h"
 #include "toolchain/win/formeditsource.h"
 #include "toolchain/win/formscreencompi.h"
 
@@ -22,6 +23,7 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     w.connect = [area] { brick::FullComConnect(area); };
     w.open = {
         {Command::About, [f] { editor::formAbout::showAbout(f); }},
+        {Command::Console, [area] { brick::formScreenControl::open(area); }},
         {Command::EditSource, [area] { toolchain::formEditSource::showEditor(area); }},
         {Command::Tester, [area] { brick::formFactory::showFactory(area); }},
         {Command::GrafoDelete, [] { editor::mnuGrafoEliminar_Click(); }},

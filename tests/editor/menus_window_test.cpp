@@ -49,7 +49,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTextMonitor", "mnuTextConsola", "mnuConfig"};
+const QStringList kDisabled = {"mnuTextMonitor", "mnuConfig"};
 
 QStringList describe(const QList<QAction *> &actions)
 {
