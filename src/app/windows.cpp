@@ -4,6 +4,8 @@
 #include "editor/win/formabout.h"
 #include "editor/win/formmain.h"
 #include "brick/win/formconnecting.h"
+#include "brick/win/formfactory.h"
+#include "toolchain/win/formeditsource.h"
 #include "toolchain/win/formscreencompi.h"
 
 namespace app {
@@ -18,6 +20,8 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     w.connect = [area] { brick::FullComConnect(area); };
     w.open = {
         {Command::About, [f] { editor::formAbout::showAbout(f); }},
+        {Command::EditSource, [area] { toolchain::formEditSource::showEditor(area); }},
+        {Command::Tester, [area] { brick::formFactory::showFactory(area); }},
         {Command::GrafoModify, [f, area] { editor::mnuGrafoModificar_Click(*f->formMain(), blockWindows(area)); }},
     };
     return w;

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace brick {
@@ -40,6 +42,9 @@ ReportLengths parseReportDescriptor(const uint8_t *d, size_t size)
     std::map<uint32_t, uint64_t> inBits, outBits;
     bool numbered = false;
 
+    // A hostile descriptor can declare more bits than 64 bits count: the sum stops at the top.
+    const auto add = [](uint64_t &sum, uint64_t bits) { sum = bits > UINT64_MAX - sum ? UINT64_MAX : sum + bits; };
+
     size_t i = 0;
     while (i < size) {
         const uint8_t prefix = d[i];
@@ -60,9 +65,9 @@ ReportLengths parseReportDescriptor(const uint8_t *d, size_t size)
         if (type == 0) { // main
             const uint64_t bits = uint64_t(g.reportSize) * g.reportCount;
             if (tag == 0x8)
-                inBits[g.reportId] += bits;
+                add(inBits[g.reportId], bits);
             else if (tag == 0x9)
-                outBits[g.reportId] += bits;
+                add(outBits[g.reportId], bits);
         } else if (type == 1) { // global
             switch (tag) {
             case 0x7: g.reportSize = value; break;
@@ -90,7 +95,7 @@ ReportLengths parseReportDescriptor(const uint8_t *d, size_t size)
         uint64_t most = 0;
         for (const auto &[id, b] : bits)
             most = std::max(most, b);
-        const uint64_t bytes = (most + 7) / 8 + 1;
+        const uint64_t bytes = most / 8 + (most % 8 != 0) + 1;
         return bytes > 0xFFFF ? 0xFFFF : uint16_t(bytes);
     };
     return {length(inBits), length(outBits), numbered};

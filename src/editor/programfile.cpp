@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -140,13 +141,16 @@ GrafoRecord UnpackGrafoRecord(const char *bytes)
 
 PayloadBytes formatSettings(const ProgramSettings &p)
 {
-    const QString text = p.MotNameRG + u'%' + p.MotNameLF + u'%' + u' ' + QString::number(p.SetLuz) +
+    // Names are shortened, never the numbers after them.
+    const QString text = p.MotNameRG.left(kMotorNameLength) + u'%' + p.MotNameLF.left(kMotorNameLength) + u'%' +
+                         u' ' + QString::number(p.SetLuz) +
                          u'%' + QString::number(p.SenseTO) + u'%' + QString::number(p.CountTO) + u'%' +
                          QString::number(p.DirMode) + u'%' + QString::number(p.MotorTime) + u'%' +
                          QString::number(p.MotorSpin) + u'%' + QString::number(p.AppID) + u'%';
-    const QByteArray bytes = common::toAnsi(text).left(kPayloadSize);
+    const QByteArray bytes = common::toAnsi(text);
+    Q_ASSERT(bytes.size() <= kPayloadSize);
     PayloadBytes out = blankPayload();
-    std::memcpy(out.data(), bytes.constData(), size_t(bytes.size()));
+    std::memcpy(out.data(), bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), kPayloadSize)));
     return out;
 }
 
@@ -155,8 +159,8 @@ ProgramSettings parseSettings(const PayloadBytes &payload)
     const QString text = common::fromAnsi(QByteArray(reinterpret_cast<const char *>(payload.data()), kPayloadSize));
     int pos = 0;
     ProgramSettings p;
-    p.MotNameRG = settingsToken(text, pos);
-    p.MotNameLF = settingsToken(text, pos);
+    p.MotNameRG = settingsToken(text, pos).left(kMotorNameLength);
+    p.MotNameLF = settingsToken(text, pos).left(kMotorNameLength);
     p.SetLuz = uint8_t(maskedNumber(settingsToken(text, pos), 255));
     p.SenseTO = int16_t(maskedNumber(settingsToken(text, pos), 32767));
     p.CountTO = int16_t(maskedNumber(settingsToken(text, pos), 32767));

@@ -6,6 +6,10 @@
 
 namespace program {
 
+// A motor name holds at most this many characters: with two such names every
+// settings text fits in a record's payload.
+constexpr int kMotorNameLength = 10;
+
 struct ProgramSettings {
     QString MotNameRG = QStringLiteral("Derecho");   // motor B
     QString MotNameLF = QStringLiteral("Izquierdo"); // motor A

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -48,10 +49,9 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTester",          "mnuEditSource",      "mnuTextMonitor",
-                               "mnuTextConsola",     "mnuConfig",          "mnuGrafoEliminar",
-                               "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
-                               "mnuGrafoAyuda"};
+const QStringList kDisabled = {"mnuTextMonitor",     "mnuTextConsola",
+                               "mnuConfig",          "mnuGrafoEliminar",   "mnuGrafoReemplazar",
+                               "mnuGrafoInsert",     "mnuGrafoInsEsp",     "mnuGrafoAyuda"};
 
 QStringList describe(const QList<QAction *> &actions)
 {
@@ -173,6 +173,16 @@ TEST_F(FrameMenus, MenuBarAndPopupsHoldTheirItemsInOrder)
     QStringList expected = kDisabled;
     expected.sort();
     EXPECT_EQ(disabled.join(' '), expected.join(' '));
+}
+
+TEST_F(FrameMenus, TesterOpensTheTestBench)
+{
+    frame->menuAction(QStringLiteral("mnuTester"))->trigger();
+    frame->menuAction(QStringLiteral("mnuTester"))->trigger();
+    const auto benches = frame->mdiArea()->findChildren<QMdiSubWindow *>(QStringLiteral("formFactoryWindow"));
+    ASSERT_EQ(benches.size(), 1);
+    EXPECT_FALSE(benches[0]->isHidden());
+    EXPECT_EQ(benches[0]->windowTitle(), QStringLiteral("Probador de Zedadizad K3-USB"));
 }
 
 TEST_F(FrameMenus, ToolbarButtonsHaveTheirKeysCaptionsAndTips)

@@ -124,6 +124,9 @@ TEST(SettingsText, DefaultsAndReading)
         {"Uno%Dos% 99%", settings("Uno", "Dos", 99, 0, 0, 0, 0, 0, 0)},
         {"", settings("", "", 0, 0, 0, 0, 0, 0, 0)},
         {"a%b%1%2%3%1%13.5%5e2%99999999999%", settings("a", "b", 1, 2, 3, 1, 14, 500, 0)},
+        // names keep their first 10 characters
+        {"MotorDerechoTrasero%MotorIzquierdoDelante%9%0%1e4%0%1e3%1e4%31%",
+         settings("MotorDerec", "MotorIzqui", 9, 0, 10000, 0, 1000, 10000, 31)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,6 +140,18 @@ TEST(SettingsText, DefaultsAndReading)
         EXPECT_EQ(got.MotorTime, c.want.MotorTime); EXPECT_EQ(got.MotorSpin, c.want.MotorSpin);
         EXPECT_EQ(got.AppID, c.want.AppID);
     }
+}
+
+TEST(SettingsText, LongNamesNeverCostANumber)
+{
+    ProgramSettings p;
+    p.MotNameRG = QStringLiteral("Rueda derecha del robot");
+    p.MotNameLF = QStringLiteral("Rueda izquierda del robot");
+    p.SetLuz = 255; p.SenseTO = -32768; p.CountTO = -32768; p.DirMode = 255;
+    p.MotorTime = -32768; p.MotorSpin = -32768; p.AppID = 255;
+    const PayloadBytes b = formatSettings(p);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(b.data()), kPayloadSize),
+              QByteArray("Rueda dere%Rueda izqu% 255%-32768%-32768%255%-32768%-32768%255% "));
 }
 
 TEST(FileNames, ExtensionAndPlainNames)
@@ -235,6 +250,24 @@ TEST_F(ProgramFiles, EveryProgramWrittenReadsBackIdentical)
                 ADD_FAILURE() << "record " << i / 92 + 1 << " byte " << i % 92;
                 break;
             }
+    }
+}
+
+TEST_F(ProgramFiles, SettingsWithLongNamesSurviveASave)
+{
+    ASSERT_TRUE(open(fixture("programs/settings_long_names.gtf")));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const ProgramSettings &p = prog().Settings;
+        EXPECT_EQ(p.MotNameRG, QStringLiteral("MotorDerec"));
+        EXPECT_EQ(p.MotNameLF, QStringLiteral("MotorIzqui"));
+        EXPECT_EQ(p.SetLuz, 9);
+        EXPECT_EQ(p.CountTO, 10000);
+        EXPECT_EQ(p.MotorTime, 1000);
+        EXPECT_EQ(p.MotorSpin, 10000);
+        EXPECT_EQ(p.AppID, 31);
+        saveAs(folder.file("again.gtf"));
+        ASSERT_TRUE(open(folder.file("again.gtf")));
     }
 }
 
