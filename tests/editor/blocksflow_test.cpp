@@ -1,11 +1,16 @@
 // Building a program in the real workspace: palettes from the tool buttons, the motor
-// dialog's OK, "Modificar" and the palettes' refusals.
+// dialog's OK, the block menu's commands and quick help, and the palettes' refusals.
 #include "editor/win/formmain.h"
 #include "editor/grid.h"
 #include "app/frame.h"
+#include "app/libraryloader.h"
 #include "editor/win/mdiform1.h"
 #include "editor/model.h"
 #include "program/panels.h"
+#include "editor/programfile.h"
+#include "editor/win/formmenuquickhelp.h"
+#include "toolchain/library.h"
+#include "common/textfile.h"
 #include "editor/renderer.h"
 
 #include "blocks/win/blockdialog.h"
@@ -19,7 +24,6 @@
 #include "blocks/palettes.h"
 #include "pictures/imagelist.h"
 #include "toolchain/assembler.h"
-#include "toolchain/library.h"
 #include "toolchain/pipeline.h"
 #include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
@@ -38,6 +42,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,16 +137,21 @@ protected:
         CommitGrafo();
         w->Form_Activate();
     }
-    // "Modificar" on grid cell c, chosen from its block menu.
-    void modify(int c)
+    // The block menu's item `item` on grid cell c, as the user chooses it.
+    void command(int c, const char *item)
     {
         QTest::mouseClick(w->cell(c), Qt::LeftButton);
         QMenu *menu = frame->popupMenu(QStringLiteral("mnuGrafo"));
         EXPECT_TRUE(menu->isVisible());
+        QAction *a = frame->menuAction(QString::fromUtf8(item));
+        EXPECT_TRUE(a->isEnabled()) << item;
         // The item's click closes the menu, then runs the command.
         menu->hide();
-        frame->menuAction(QStringLiteral("mnuGrafoModificar"))->trigger();
+        if (a->isEnabled())
+            a->trigger();
     }
+    void modify(int c) { command(c, "mnuGrafoModificar"); }
+    QLabel *panel(int i) const { return w->panel(i); }
 
     TempProgramFolder folder;
     ScriptedMessages msgs;
@@ -472,5 +482,151 @@ TEST_F(BlocksFlow, CountingProgramFromThePalettesCompiles)
     EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
     EXPECT_TRUE(toolchain::tc().CompiDone);
     EXPECT_GT(toolchain::tc().ProgCounter, 2);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// Insertar through a palette and the motor dialog, then a Reemplazar cancelled from
+// panel 7; while each waits the block menu offers only its help and the tabs are shut.
+TEST_F(BlocksFlow, InsertFromAPaletteAndCancelAReplace)
+{
+    EditorState &s = ed();
+    for (int i = 1; i < 10; ++i)
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+    const QImage waitPicture = w->cell(3)->pixmap().toImage();
+    command(3, "mnuGrafoInsert");
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Insertar Antes"));
+    EXPECT_EQ(panel(7)->text(), QStringLiteral("Cancelar Insertar"));
+    EXPECT_TRUE(panel(7)->isVisible());
+    EXPECT_TRUE(marked(3));
+    EXPECT_FALSE(w->lblSubTags(0)->isEnabled());
+
+    // Another block chosen meanwhile: only its help is offered.
+    QTest::mouseClick(w->cell(6), Qt::LeftButton);
+    QMenu *menu = frame->popupMenu(QStringLiteral("mnuGrafo"));
+    ASSERT_TRUE(menu->isVisible());
+    for (const char *item : {"mnuGrafoEliminar", "mnuGrafoModificar", "mnuGrafoReemplazar", "mnuGrafoInsert",
+                             "mnuGrafoInsEsp"})
+        EXPECT_FALSE(frame->menuAction(QString::fromUtf8(item))->isEnabled()) << item;
+    EXPECT_TRUE(frame->menuAction(QStringLiteral("mnuGrafoAyuda"))->isEnabled());
+    menu->hide();
+    EXPECT_TRUE(marked(3));
+
+    QPointer<blocks::BlockPalette> p = pressTool(0);
+    ASSERT_NE(p, nullptr);
+    clickCell(p, 0);
+    blocks::formMotoresBasico *d = motorDialog();
+    ASSERT_NE(d, nullptr);
+    ok(d);
+    EXPECT_EQ(active(), frame->formMainWindow());
+    ASSERT_EQ(prog().ProgLength, 11);
+    EXPECT_TRUE(prog().ProgGrafos[3].is(Motores, MotorAvanzar));
+    EXPECT_EQ(w->cell(3)->toolTip(), QStringLiteral("Encender Motor(es) para Avanzar [0]"));
+    EXPECT_EQ(w->lblTwo(3)->text(), QStringLiteral("AB"));
+    EXPECT_FALSE(w->lblTwo(3)->isHidden());
+    EXPECT_EQ(w->cell(4)->pixmap().toImage(), waitPicture);
+    EXPECT_TRUE(w->cell(11)->toolTip().isEmpty());
+    EXPECT_FALSE(marked(3));
+    EXPECT_FALSE(panel(7)->isVisible());
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Normal"));
+    EXPECT_EQ(panel(4)->text(), QStringLiteral("Objetos:  11/ 11"));
+    EXPECT_TRUE(w->lblSubTags(0)->isEnabled());
+
+    command(5, "mnuGrafoReemplazar");
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Reemplazar"));
+    EXPECT_EQ(panel(7)->text(), QStringLiteral("Cancelar Reemplazar"));
+    EXPECT_TRUE(marked(5));
+    QTest::mouseClick(panel(7), Qt::LeftButton);
+    EXPECT_FALSE(s.Pending.has_value());
+    EXPECT_FALSE(panel(7)->isVisible());
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Normal"));
+    EXPECT_FALSE(marked(5));
+    EXPECT_EQ(prog().ProgLength, 11);
+    EXPECT_TRUE(prog().ProgGrafos[5].is(Esperas, EsperaSegundos));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A subroutine deleted from its start block: the later one takes its number and tab,
+// the main program is shown with its own scroll bar.
+TEST_F(BlocksFlow, DeletedSubroutineGivesItsTabToTheNext)
+{
+    EditorState &s = ed();
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("subs.gtf")),
+                                       *common::readWholeFile(testing_support::fixture(
+                                           QStringLiteral("programs/main_and_two_subs.gtf")))));
+    ASSERT_TRUE(OpenProgram(QStringLiteral("subs.gtf")));
+    ASSERT_EQ(w->lblSubTags(2)->text(), QStringLiteral("Luces"));
+    QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
+    ASSERT_EQ(prog().ActiveSheet, 1);
+    msgs.answer(common::MsgAnswer::Yes);
+    command(0, "mnuGrafoEliminar");
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(prog().SubroutineCount, 1);
+    EXPECT_EQ(prog().ActiveSheet, 0);
+    EXPECT_EQ(w->lblSubTags(1)->text(), QStringLiteral("Luces"));
+    EXPECT_TRUE(w->lblSubTags(1)->isVisible());
+    EXPECT_FALSE(w->lblSubTags(2)->isVisible());
+    EXPECT_EQ(w->lblSubTags(0)->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_NE(w->lblSubTags(1)->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), s.SheetScrollMax[0]);
+    EXPECT_EQ(w->scrbarGrafo()->value(), s.ScrollOffset[0] / 7);
+    EXPECT_EQ(w->cell(0)->toolTip(), prog().ProgGrafos[s.ScrollOffset[0]].Description.trimmed());
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  130/ 135"));
+    EXPECT_TRUE(s.ProgramChanged);
+
+    QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
+    EXPECT_EQ(prog().ActiveSheet, 1);
+    EXPECT_EQ(prog().SubGrafos[1][1].Type, Salidas);
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 0);
+}
+
+// Quick help: the block's text from the loaded library, the cell marked while it is
+// open; "Cerrar" and a click elsewhere close it alike.
+TEST_F(BlocksFlow, QuickHelpOfABlock)
+{
+    EditorState &s = ed();
+    const QString lib = folder.file(QStringLiteral("ayuda.lib"));
+    ASSERT_TRUE(common::writeWholeFile(lib, "HLP 10 10 10\r\nAvanzar|Mueve los\r\ndos motores.\xA1\r\nEND\r\n"));
+    app::installLibraryLoader();
+    ASSERT_FALSE(toolchain::loadCompLib(lib));
+    commit(Motores, MotorAvanzar, MotoresAB, "AB");
+    commit(Separador, 0, 10, "");
+    struct Case {
+        int cell;
+        QString text;
+        bool byButton;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("Avanzar\nMueve losdos motores."), true},
+        {1, QStringLiteral("Avanzar\nMueve losdos motores."), false},
+        {2, QStringLiteral("No Hay Ayuda Disponible para este Grafo"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell << (c.byButton ? " Cerrar" : " elsewhere"));
+        command(c.cell, "mnuGrafoAyuda");
+        QPointer<QMdiSubWindow> sub = active();
+        ASSERT_NE(sub, nullptr);
+        auto *help = qobject_cast<formMenuQuickHelp *>(sub->widget());
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(sub->windowTitle(), QStringLiteral("Ayuda Rapida"));
+        EXPECT_EQ(help->lblHelpItem()->text(), c.text);
+        EXPECT_EQ(help->cmdOk()->text(), QStringLiteral("Cerrar"));
+        EXPECT_TRUE(help->cmdOk()->isDefault());
+        EXPECT_FALSE(help->findChild<QLabel *>(QStringLiteral("imgGrafo"))->pixmap().isNull());
+        EXPECT_TRUE(marked(c.cell));
+        EXPECT_EQ(s.GrafoBuffer.Type, prog().ProgGrafos[c.cell].Type);
+        // Centred over the workspace.
+        const QRect area = frame->formMainWindow()->geometry();
+        EXPECT_LE(std::abs(sub->geometry().center().x() - area.center().x()), 1);
+        EXPECT_LE(std::abs(sub->geometry().center().y() - area.center().y()), 1);
+        if (c.byButton)
+            QTest::mouseClick(help->cmdOk(), Qt::LeftButton);
+        else
+            frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        settle();
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_FALSE(marked(c.cell));
+        // The block stays in the buffer once the window is gone.
+        EXPECT_EQ(s.GrafoBuffer.Type, prog().ProgGrafos[c.cell].Type);
+    }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
