@@ -79,7 +79,7 @@ TEST_F(BuildOnLink, APupilsProgramReachesTheBrickAsItsGoldenFileHoldsIt)
 {
     testing_support::describeWithLoadedLibrary();
     testing_support::loadGoldenProgram(testing_support::goldenProgram("avanzar_espera_recorrido"));
-    attachAndConnect();
+    connectAndShow();
     BuildPipeline pipeline(view, grafoGenerator(), app::linkPort());
     ASSERT_TRUE(pipeline.run(15));
     EXPECT_EQ(view.statuses.mid(3), (QStringList{"Enviando...", "Listo!", "Terminado!"}));
