@@ -14,16 +14,27 @@
 #include "editor/renderer.h"
 
 #include "blocks/win/blockdialog.h"
+#include "blocks/win/calculationdialogs.h"
+#include "blocks/win/decisiondialogs.h"
+#include "blocks/win/operandlist.h"
+#include "blocks/win/waitdialogs.h"
 #include "blocks/win/formmotoresbasico.h"
 #include "blocks/kinds.h"
 #include "blocks/win/paletteform.h"
 #include "blocks/palettes.h"
 #include "pictures/imagelist.h"
+#include "toolchain/assembler.h"
+#include "toolchain/pipeline.h"
+#include "toolchain/sourcegen.h"
+#include "toolchain/state.h"
 
 #include "common/win/childwindow.h"
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QMenu>
 #include <QLabel>
@@ -212,18 +223,19 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
         const char *what;
         int type, subtype, variant;
         const char *text;
-        bool opens;           // formMotoresBasico
-        const char *phrase;   // the help phrase it is given
+        const char *opens;    // the dialog's name, or null
+        const char *phrase;   // the help phrase "Modificar" gives the motor dialog
         bool asks;            // the recorded-path question
         bool refused;         // nothing happens at all
     };
     const Case cases[] = {
-        {"motors off", Motores, MotorApagar, MotoresAB, "AB", true, "Detener", false, false},
-        {"backward", Motores, MotorRetroceder, MotorSoloB, "-B", true, "Encender", false, false},
-        {"turn", Motores, MotorDoblarIzquierda, 13, "", false, "", false, false},
-        {"wait, its dialog not built", Esperas, EsperaSegundos, 10, "", false, "", false, false},
-        {"recorded path", Motores, MotorRecorrido, 10, "Ruta", false, "", true, false},
-        {"separator", Separador, 0, 10, "", false, "", false, true},
+        {"motors off", Motores, MotorApagar, MotoresAB, "AB", "formMotoresBasico", "Detener", false, false},
+        {"backward", Motores, MotorRetroceder, MotorSoloB, "-B", "formMotoresBasico", "Encender", false, false},
+        {"turn", Motores, MotorDoblarIzquierda, 13, "", nullptr, "", false, false},
+        // No phrase for any other dialog: the one before stays.
+        {"wait", Esperas, EsperaSegundos, 10, "", "formEsperaTiempo", "previa", false, false},
+        {"recorded path", Motores, MotorRecorrido, 10, "Ruta", nullptr, "", true, false},
+        {"separator", Separador, 0, 10, "", nullptr, "", false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,9 +247,9 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
         msgs.answer(common::MsgAnswer::Cancel);
         modify(1);
         EXPECT_EQ(s.NewMode, c.refused);
-        blocks::formMotoresBasico *d = motorDialog();
-        EXPECT_EQ(d != nullptr, c.opens);
-        EXPECT_EQ(marked(1), c.opens);
+        blocks::BlockDialog *d = activeWindow<blocks::BlockDialog>();
+        EXPECT_EQ(d ? d->objectName() : QString(), QString::fromUtf8(c.opens));
+        EXPECT_EQ(marked(1), c.opens != nullptr);
         EXPECT_EQ(blocks::QuickHelpPhrase(), c.opens ? QString::fromUtf8(c.phrase) : QStringLiteral("previa"));
         if (c.asks) {
             ASSERT_EQ(msgs.shown.size(), 1);
@@ -250,9 +262,11 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
         } else {
             EXPECT_TRUE(msgs.shown.isEmpty());
         }
+        if (blocks::formMotoresBasico *m = motorDialog()) {
+            EXPECT_TRUE(m->lblQuickHelp()->text().contains(QString::fromUtf8(c.phrase)));
+        }
         if (d) {
             // Cancel keeps the block as it was and takes the mark away.
-            EXPECT_TRUE(d->lblQuickHelp()->text().contains(QString::fromUtf8(c.phrase)));
             QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
             settle();
             EXPECT_FALSE(marked(1));
@@ -361,6 +375,113 @@ TEST_F(BlocksFlow, PalettesFromTheToolButtonsStandBesideThemAndClose)
     }
     EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(s.GrafoBuffer.Type, 0);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A program built from the palettes: set a variable, add to it, compare it with a
+// constant and jump, repeat N times, wait 1.5 s, wait until the touch sensor is
+// pressed; each block drawn with its captions and description, one modified in place;
+// then generated and assembled with the shipped library.
+TEST_F(BlocksFlow, CountingProgramFromThePalettesCompiles)
+{
+    ASSERT_FALSE(toolchain::loadCompLib(
+        QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    const auto pick = [](blocks::OperandList *l, int item) {
+        l->setCurrentIndex(item - 1);
+        emit l->activated(item - 1);
+    };
+    const auto type = [](QLineEdit *t, const QString &text) {
+        t->selectAll();
+        QTest::keyClicks(t, text);
+    };
+    const auto dialog = [this](int tool, int cell) {
+        clickCell(pressTool(tool), cell);
+        return activeWindow<blocks::BlockDialog>();
+    };
+
+    auto *load = qobject_cast<blocks::formCalculoCarga *>(dialog(4, 2));
+    ASSERT_NE(load, nullptr);
+    type(load->constantEditor()->txtConst(), QStringLiteral("5"));
+    ok(load);
+    auto *add = qobject_cast<blocks::CalculationDialog *>(dialog(4, 0));
+    ASSERT_NE(add, nullptr);
+    pick(add->icmbArgTwo(), 6);
+    ok(add);
+    auto *compare = qobject_cast<blocks::formDecisionComparar *>(dialog(5, 4));
+    ASSERT_NE(compare, nullptr);
+    pick(compare->icmbOperation(), 3);
+    pick(compare->icmbArgTwo(), 6);
+    type(compare->constantEditor()->txtConst(), QStringLiteral("10"));
+    ok(compare);
+    auto *repeat = qobject_cast<blocks::formSaltosRepetir *>(dialog(6, 5));
+    ASSERT_NE(repeat, nullptr);
+    pick(repeat->icmbArgOne(), 2);
+    ok(repeat);
+    auto *time = qobject_cast<blocks::formEsperaTiempo *>(dialog(3, 0));
+    ASSERT_NE(time, nullptr);
+    QTest::mouseClick(time->opt100mSeg(), Qt::LeftButton);
+    type(time->constantEditor()->txtConst(), QStringLiteral("15"));
+    ok(time);
+    auto *touch = qobject_cast<blocks::formEsperaDirecta *>(dialog(3, 2));
+    ASSERT_NE(touch, nullptr);
+    pick(touch->icmbArgType(), 2);
+    ok(touch);
+    ASSERT_TRUE(msgs.shown.isEmpty());
+
+    const struct {
+        int type, subtype, variant, arg1, arg2, result;
+        const char *text, *description, *one, *two;
+    } want[] = {
+        {14, 15, 11, 5, 1, 0, "", "Guardar 5 en Var. Roja", "5", nullptr},
+        {14, 10, 11, 1, 1, 1, "", "Var. Roja Igual Var. Roja Mas 1", nullptr, "1"},
+        {15, 12, 10, 1, 10, 0, "Inicio", "Decision: Var. Roja Mayor a 10?", "10", "Inicio"},
+        {15, 21, 11, 2, 1, 0, "Inicio", "Repetir Tanta Veces Como Indique", nullptr, "Inicio"},
+        {13, 11, 10, 15, 0, 0, "", "Demora de", "15", nullptr},
+        {13, 13, 13, 1, 0, 0, "", "Esperar Hasta que el Sensor de Tacto Este Presionado", nullptr, nullptr},
+    };
+    ASSERT_EQ(prog().ProgLength, 7);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(want[i].description);
+        const GrafoRecord &r = prog().ProgGrafos[size_t(i + 1)];
+        EXPECT_EQ(r.Type, want[i].type);
+        EXPECT_EQ(r.Subtype, want[i].subtype);
+        EXPECT_EQ(r.Variant, want[i].variant);
+        EXPECT_EQ(r.Arg1, want[i].arg1);
+        EXPECT_EQ(r.Arg2, want[i].arg2);
+        EXPECT_EQ(r.Result, want[i].result);
+        EXPECT_EQ(r.Text, QString::fromUtf8(want[i].text));
+        EXPECT_FALSE(w->cell(i + 1)->pixmap().isNull());
+        EXPECT_TRUE(w->cell(i + 1)->toolTip().startsWith(QString::fromUtf8(want[i].description)))
+            << w->cell(i + 1)->toolTip().toStdString();
+        EXPECT_EQ(w->lblOne(i + 1)->isHidden(), want[i].one == nullptr);
+        if (want[i].one) {
+            EXPECT_EQ(w->lblOne(i + 1)->text(), QString::fromUtf8(want[i].one));
+        }
+        EXPECT_EQ(w->lblTwo(i + 1)->isHidden(), want[i].two == nullptr);
+        if (want[i].two) {
+            EXPECT_EQ(w->lblTwo(i + 1)->text(), QString::fromUtf8(want[i].two));
+        }
+    }
+
+    // The comparison modified in place: another constant, the same cell.
+    modify(3);
+    compare = activeWindow<blocks::formDecisionComparar>();
+    ASSERT_NE(compare, nullptr);
+    type(compare->constantEditor()->txtConst(), QStringLiteral("20"));
+    ok(compare);
+    EXPECT_EQ(prog().ProgLength, 7);
+    EXPECT_EQ(prog().ProgGrafos[3].Arg2, 20);
+    EXPECT_EQ(w->lblOne(3)->text(), QStringLiteral("20"));
+    EXPECT_TRUE(w->cell(3)->toolTip().startsWith(QStringLiteral("Decision: Var. Roja Mayor a 20?")));
+
+    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
+    gen.resetOpenSubCount();
+    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    EXPECT_FALSE(source.contains(";No Code for"));
+    toolchain::assembleSource(source);
+    EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
+    EXPECT_TRUE(toolchain::tc().CompiDone);
+    EXPECT_GT(toolchain::tc().ProgCounter, 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
