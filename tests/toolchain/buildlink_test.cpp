@@ -3,12 +3,16 @@
 #include "app/linkport.h"
 #include "toolchain/win/formscreencompi.h"
 
+#include "goldenprograms.h"
 #include "pipeline_fakes.h"
+#include "brick/linktest.h"
 
 #include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
 
 #include "program/panels.h"
+#include "common/textfile.h"
 #include "program/program.h"
 #include "brick/link.h"
 #include "support/fakes.h"
@@ -23,19 +27,12 @@ using namespace toolchain;
 
 namespace {
 
-struct Toolbar final : brick::LinkDisplay {
-    void setButtonPicture(int, int) override {}
-    void setButtonCaption(int button, const QString &caption) override { captions[button] = caption; }
-    void setPortPanel(const QString &text) override { program::setPortPanel(text); }
-    void setBrickPanel(const QString &text) override { program::setBrickPanel(text); }
-    std::map<int, QString> captions;
-};
-
-class BuildOnLink : public ::testing::Test {
+class BuildOnLink : public LinkTest {
 public:
+    using LinkTest::connectAndShow;
+    using LinkTest::sim;
     BuildOnLink()
     {
-        brick::setLinkDisplay(&toolbar);
         // Motor on, a wait, motor off, again.
         for (int i = 0; i < 4; ++i)
             program::prog().ProgGrafos[i].Type = 10;
@@ -43,49 +40,27 @@ public:
             return QByteArray("    MFWD 6\r\n    WAITD 10\r\n    MOFF 6\r\n");
         };
     }
-    ~BuildOnLink() override
-    {
-        brick::resetLinkState(); // closes the simulated device before the brick goes
-    }
     void SetUp() override { ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok()); }
-    void attachAndConnect()
-    {
-        sim->addBrick();
-        bool connected = brick::BrickConnect();
-        ASSERT_TRUE(connected);
-        brick::ConnectTool(connected);
-    }
     void build(int16_t request)
     {
         BuildPipeline pipeline(view, gen, app::linkPort());
         ASSERT_TRUE(pipeline.run(request));
     }
-    QByteArray brickImage(int n)
-    {
-        return QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), n);
-    }
-    QByteArray assembled() const
-    {
-        return QByteArray(reinterpret_cast<const char *>(tc().ProgBytes.data()), tc().ProgCounter);
-    }
 
     testing_support::TempProgramFolder folder;
-    testing_support::VirtualClock clock;
-    std::optional<testing_support::SimBrick> sim{std::in_place, &clock};
-    Toolbar toolbar;
     FakeView view;
     FakeGenerator gen;
 };
 
 TEST_F(BuildOnLink, CompileSendAndRunReachesTheBrick)
 {
-    attachAndConnect();
+    connectAndShow();
     build(15);
     EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Compilando Fuente...",
                                           "Enviando...", "Listo!", "Terminado!"}));
     EXPECT_TRUE(view.errors.isEmpty());
     ASSERT_GT(tc().ProgCounter, 1);
-    EXPECT_EQ(brickImage(tc().ProgCounter), assembled());
+    EXPECT_EQ(brickImage(tc().ProgCounter), assembledImage());
     EXPECT_GE(sim->device().imageLength, tc().ProgCounter);
     EXPECT_TRUE(sim->device().downloadErrors.empty());
     EXPECT_TRUE(sim->device().ran);
@@ -95,6 +70,30 @@ TEST_F(BuildOnLink, CompileSendAndRunReachesTheBrick)
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
     EXPECT_FALSE(brick::ls().LinkReady);
     EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Conectado?"));
+}
+
+// A program a pupil may set up (a subroutine named Avanzar, a wait of 20 s, a path with
+// light events, the longest turn time of the settings) builds with the real generator,
+// and the brick receives the image its golden file holds.
+TEST_F(BuildOnLink, APupilsProgramReachesTheBrickAsItsGoldenFileHoldsIt)
+{
+    testing_support::describeWithLoadedLibrary();
+    testing_support::loadGoldenProgram(testing_support::goldenProgram("avanzar_espera_recorrido"));
+    connectAndShow();
+    BuildPipeline pipeline(view, grafoGenerator(), app::linkPort());
+    ASSERT_TRUE(pipeline.run(15));
+    EXPECT_EQ(view.statuses.mid(3), (QStringList{"Enviando...", "Listo!", "Terminado!"}));
+    EXPECT_TRUE(view.errors.isEmpty());
+
+    const auto hex = common::readWholeFile(
+        testing_support::fixture(QStringLiteral("toolchain/golden/avanzar_espera_recorrido.hex")));
+    ASSERT_TRUE(hex);
+    const QByteArray golden = QByteArray::fromHex(hex->simplified().replace(' ', ""));
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(tc().ProgCounter, golden.size());
+    EXPECT_EQ(brickImage(int(golden.size())).toHex(' ').toStdString(), golden.toHex(' ').toStdString());
+    EXPECT_TRUE(sim->device().downloadErrors.empty());
+    EXPECT_TRUE(sim->device().ran);
 }
 
 TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
@@ -112,7 +111,7 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
              brick::ConnectTool(shown); // shows the link ready, as it does with automatic connection
          }},
         {"brick silent mid-download", true, [](BuildOnLink &t) {
-             t.attachAndConnect();
+             t.connectAndShow();
              t.sim->silentFromWrite = t.sim->writes + 1;
          }},
     };
@@ -137,7 +136,7 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
 
 TEST_F(BuildOnLink, ABuildStoppedBeforeTheRunLeavesTheLinkShownOpen)
 {
-    attachAndConnect();
+    connectAndShow();
     tc().LibBrickMem = 3; // too small: nothing is sent, nothing run
     build(15);
     ASSERT_TRUE(brick::ls().UsbLinkOpen);
