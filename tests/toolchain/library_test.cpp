@@ -99,7 +99,7 @@ TEST(LibraryHelp, HelpTextAtItsPosition)
 
 TEST_F(Library, QuickHelpReadsTheLoadedLibraryWithItsOwnPosition)
 {
-    ASSERT_FALSE(load({"HLP 10 10 10", "Avanzar|Mueve", "los motores.¡", "HLP 10 11 10", "Sin marca"}, false));
+    ASSERT_TRUE(load({"HLP 10 10 10", "Avanzar|Mueve", "los motores.¡", "HLP 10 11 10", "Sin marca"}, false).ok());
     const QString path = tc().LoadedLibFile;
     const int32_t loaderPosition = tc().LibFilePos;
     EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Avanzar\r\nMuevelos motores."));
