@@ -4,10 +4,12 @@
 #include "blocks/host.h"
 
 #include "editor/model.h"
+#include "editor/renderer.h"
 
 #include "common/units.h"
 #include "common/win/childwindow.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +110,10 @@ void BlockDialog::load()
 
 void BlockDialog::attach(QMdiArea *area)
 {
-    common::addChild(area, this, {.deactivated = [this] { cancel(); }});
+    const Qt::WindowFlags flags =
+        controlBox_ ? common::kTitledChild | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                    : common::kTitledChild;
+    common::addChild(area, this, {.flags = flags, .deactivated = [this] { cancel(); }});
 }
 
 double BlockDialog::heightTw() const
@@ -125,7 +130,9 @@ void BlockDialog::showAt(QPointF atTw)
 
 void BlockDialog::refreshPreview()
 {
-    const QImage picture = host().renderPreview();
+    QImage picture = host().renderPreview();
+    if (picture.isNull() && blankWhenUndrawn_)
+        picture = editor::blankCellPicture();
     if (picture.isNull())
         imgGrafo_->clear();
     else
@@ -167,7 +174,7 @@ void BlockDialog::ok()
         return;
     ended_ = true;
     if (completeBlock()) {
-        editor::CommitGrafo();
+        afterCommit(editor::CommitGrafo());
         end();
     } else {
         discard();
@@ -182,12 +189,25 @@ void BlockDialog::cancel()
 
 void BlockDialog::discard()
 {
+    dropEdit();
+    end();
+}
+
+void BlockDialog::dropEdit()
+{
     ended_ = true;
     editor::EditorState &s = editor::ed();
     if (!s.NewMode)
         host().clearCellMark(s.SelectedCell);
     s.ToolState = 0;
-    end();
+}
+
+void BlockDialog::closeEvent(QCloseEvent *e)
+{
+    // Closed by its control box or with the frame: nothing was committed.
+    if (!ended_)
+        dropEdit();
+    QWidget::closeEvent(e);
 }
 
 void BlockDialog::end()
