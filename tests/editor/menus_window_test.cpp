@@ -49,9 +49,8 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTextMonitor",     "mnuConfig",          "mnuGrafoEliminar",
-                               "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
-                               "mnuGrafoAyuda"};
+const QStringList kDisabled = {"mnuConfig", "mnuGrafoEliminar", "mnuGrafoReemplazar", "mnuGrafoInsert",
+                               "mnuGrafoInsEsp", "mnuGrafoAyuda"};
 
 QStringList describe(const QList<QAction *> &actions)
 {
