@@ -49,8 +49,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuConfig", "mnuGrafoEliminar", "mnuGrafoReemplazar", "mnuGrafoInsert",
-                               "mnuGrafoInsEsp", "mnuGrafoAyuda"};
+const QStringList kDisabled = {"mnuConfig"};
 
 QStringList describe(const QList<QAction *> &actions)
 {

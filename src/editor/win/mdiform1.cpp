@@ -5,6 +5,7 @@
 #include "editor/win/formmonitorwarning.h"
 #include "editor/win/formwelcome.h"
 #include "editor/frametexts.h"
+#include "editor/gridedit.h"
 #include "editor/library.h"
 #include "editor/model.h"
 #include "editor/programfile.h"
@@ -70,6 +71,8 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     connect(formMain_, &editor::formMain::blockMenuRequested, this, [this](const QPoint &at) {
         popupMenu(QStringLiteral("mnuGrafo"))->popup(at);
     });
+    // While an insert or replace waits the block menu offers only its help.
+    connect(popupMenu(QStringLiteral("mnuGrafo")), &QMenu::aboutToShow, this, &MDIForm1::updateMenuItems);
     setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
     setOpenProgram([] { return OpenProgram(QString()); });
 }
@@ -158,9 +161,16 @@ void MDIForm1::createMenus()
 void MDIForm1::setWindows(FrameWindows windows)
 {
     windows_ = std::move(windows);
+    updateMenuItems();
+}
+
+void MDIForm1::updateMenuItems()
+{
+    const bool pending = ed().Pending.has_value();
     for (const auto &[action, command] : menuCommands_) {
         const Command window = windowOf(command);
-        action->setEnabled(window == Command::None || windows_.open.count(window) > 0);
+        const bool there = window == Command::None || windows_.open.count(window) > 0;
+        action->setEnabled(there && !(pending && editsGrid(command)));
     }
 }
 
@@ -361,6 +371,8 @@ void MDIForm1::mnuFileNuevo_Click()
         if (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true)))
             return;
     }
+    // A waiting insert or replace would land in the new program.
+    cancelPendingEdit();
     LibraryLoader &lib = libraryLoader();
     program::setLibraryPanel(libraryPanelText(lib.model()));
     program::setMemoryPanel(program::memoryPanelText(std::nullopt, 0, lib.memory()));
