@@ -7,6 +7,7 @@
 
 namespace editor {
 
+const char *const kLibraryCheckFailed = "Falla en la Libreria de Datos de Compilacion!";
 
 namespace {
 

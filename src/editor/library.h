@@ -41,6 +41,9 @@ public:
     virtual QString helpText(int32_t /*position*/) const { return {}; }
 };
 
+// What the frame shows when the loaded tables fail the control-code check.
+extern const char *const kLibraryCheckFailed;
+
 // The quick help of a block from the loaded library: "|" ends a line (CR LF). A block
 // without a code (Type or Subtype 0, a code outside 9..26), without help, or whose help
 // cannot be read or is empty gets "No Hay Ayuda Disponible para este Grafo".

@@ -529,7 +529,7 @@ void MDIForm1::CheckLibControlCode()
 {
     if (!libraryLoader().checkControlCode())
         common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("Falla en la Libreria de Datos de Compilacion!"),
+                            QString::fromLatin1(kLibraryCheckFailed),
                             common::MsgIcon::Critical);
 }
 
