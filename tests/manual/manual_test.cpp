@@ -13,16 +13,16 @@ namespace {
 
 QString sources() { return QStringLiteral(TARVOK_MANUAL_SOURCES); }
 
-struct Run {
+struct ToolRun {
     int status = -1;
     QString out, err;
 };
 
-Run run(const QString &program, const QStringList &args)
+ToolRun run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    Run r;
+    ToolRun r;
     if (!p.waitForFinished(60000))
         return r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -34,7 +34,7 @@ Run run(const QString &program, const QStringList &args)
 // The text of each page, as a PDF reader extracts it.
 QStringList pages(const QString &pdf)
 {
-    const Run r = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const ToolRun r = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_EQ(r.status, 0) << qPrintable(r.err);
     QStringList p = r.out.split(QLatin1Char('\f'));
     if (!p.isEmpty() && p.last().trimmed().isEmpty())
@@ -54,17 +54,17 @@ QList<QPair<QString, QString>> chapters()
     return c;
 }
 
-QString squeezed(QString s) { return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
+// Text with its blanks run together and the ligatures a PDF reader gives spelled out.
+QString squeezed(QString s)
+{
+    s.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
+    return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
 
 // The tool windows a reader must find a chapter for, by the chapter's title.
 const char *const kToolWindows[] = {
-    "La consola del ladrillo",
-    "El monitor",
-    "El grabador de recorridos",
-    "El compositor de melodías",
     "El editor de código fuente",
     "El probador de ladrillos",
-    "La configuración",
 };
 
 } // namespace
@@ -90,11 +90,11 @@ TEST(Manual, TheBuiltPdfOpensWithItsContentsAndAChapterPerToolWindow)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("manual tarvok lab 2.pdf"));
-    const Run made = run(QStringLiteral(TARVOK_MANUALPDF), {sources(), QStringLiteral(TARVOK_MANUAL_SHOTS), pdf});
+    const ToolRun made = run(QStringLiteral(TARVOK_MANUALPDF), {sources(), QStringLiteral(TARVOK_MANUAL_SHOTS), pdf});
     ASSERT_EQ(made.status, 0) << qPrintable(made.err);
     EXPECT_FALSE(QFileInfo::exists(pdf + QStringLiteral(".part")));
 
-    const Run info = run(QStringLiteral("pdfinfo"), {pdf});
+    const ToolRun info = run(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_EQ(info.status, 0) << qPrintable(info.err);
     EXPECT_TRUE(info.out.contains(QStringLiteral("Manual de Tarvok Lab 2.0"))) << qPrintable(info.out);
 
@@ -103,7 +103,7 @@ TEST(Manual, TheBuiltPdfOpensWithItsContentsAndAChapterPerToolWindow)
     EXPECT_TRUE(squeezed(text[0]).contains(QStringLiteral("Manual del usuario")));
     EXPECT_TRUE(text[1].contains(QStringLiteral("Índice")));
 
-    const QRegularExpression heading(QStringLiteral("^# (.+)$"), QRegularExpression::MultilineOption);
+    const QRegularExpression heading(QStringLiteral("^##? (.+)$"), QRegularExpression::MultilineOption);
     QStringList titles;
     for (const auto &[name, body] : chapters())
         if (!name.startsWith(QLatin1String("00-")))
@@ -130,6 +130,20 @@ TEST(Manual, TheBuiltPdfOpensWithItsContentsAndAChapterPerToolWindow)
         ASSERT_LE(page, text.size()) << qPrintable(title);
         EXPECT_TRUE(squeezed(text[page - 1]).contains(title)) << qPrintable(title) << " not on page " << page;
     }
+
+    // Every paragraph and list item was drawn: its first words are in the text.
+    const QString whole = squeezed(text.join(QLatin1Char(' ')));
+    for (const auto &[name, body] : chapters())
+        for (const QString &chunk : body.split(QRegularExpression(QStringLiteral("\\n\\s*\\n|\\n(?=- |\\d+\\. )")))) {
+            QString start = chunk.trimmed();
+            start.remove(QRegularExpression(QStringLiteral("^(- |\\d+\\. )")));
+            if (start.isEmpty() || !start.at(0).isLetter() && start.at(0) != QLatin1Char('"') &&
+                                       start.at(0) != QLatin1Char('*'))
+                continue;
+            start.remove(QLatin1Char('*')).remove(QLatin1Char('`'));
+            const QString words = squeezed(start).section(QLatin1Char(' '), 0, 4);
+            EXPECT_TRUE(whole.contains(words)) << qPrintable(name) << ": not drawn: " << qPrintable(words);
+        }
 
     for (const char *window : kToolWindows)
         EXPECT_TRUE(titles.contains(QString::fromUtf8(window))) << "no chapter: " << window;

@@ -104,8 +104,8 @@ struct Heading {
     int page; // 0-based within the chapters
 };
 
-// Each chapter starts a page; the headings it finds are returned with their pages.
-std::vector<Heading> paginate(QTextDocument &doc)
+// Each chapter starts a page.
+void breakChapters(QTextDocument &doc)
 {
     bool first = true;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -119,6 +119,12 @@ std::vector<Heading> paginate(QTextDocument &doc)
         }
         first = false;
     }
+}
+
+// The chapters and sections with the pages they start on, once the layout is whole.
+std::vector<Heading> headings(QTextDocument &doc)
+{
+    doc.pageCount(); // finishes the layout
     std::vector<Heading> headings;
     const double pageHeight = doc.pageSize().height();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -151,8 +157,11 @@ QString contentsHtml(const std::vector<Heading> &headings, int firstChapterPage)
 void drawPage(QPainter &p, QTextDocument &doc, int page, QSizeF size)
 {
     p.save();
+    p.setClipRect(QRectF(QPointF(0, 0), size));
     p.translate(0, -page * size.height());
-    doc.drawContents(&p, QRectF(0, page * size.height(), size.width(), size.height()));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, page * size.height(), size.width(), size.height());
+    doc.documentLayout()->draw(&p, context);
     p.restore();
 }
 
@@ -205,9 +214,10 @@ int main(int argc, char *argv[])
         const QRectF area = writer.pageLayout().paintRectPixels(kDpi);
         const QSizeF text(area.width(), area.height() - kFooter);
 
+        // Every change of format comes before the layout: a block changed after it
+        // is laid out again only when an event loop gets to it, and is not drawn.
         QTextDocument body;
         body.setMarkdown(chapters, QTextDocument::MarkdownDialectGitHub);
-        prepare(body, &writer, text);
         const QStringList folders{pictures, QDir(sources).filePath(QStringLiteral("pictures"))};
         const QStringList missing = loadPictures(body, folders, text.width());
         if (!missing.isEmpty()) {
@@ -215,19 +225,21 @@ int main(int argc, char *argv[])
                          qPrintable(missing.join(QStringLiteral(", "))));
             return 1;
         }
-        std::vector<Heading> headings = paginate(body);
+        breakChapters(body);
+        prepare(body, &writer, text);
+        const std::vector<Heading> toc = headings(body);
 
         QTextDocument front;
         front.setMarkdown(cover, QTextDocument::MarkdownDialectGitHub);
-        prepare(front, &writer, text);
         loadPictures(front, folders, text.width());
+        prepare(front, &writer, text);
 
         // The contents' own length decides where the chapters begin.
         QTextDocument contents;
         prepare(contents, &writer, text);
-        contents.setHtml(contentsHtml(headings, 0));
+        contents.setHtml(contentsHtml(toc, 0));
         const int firstChapterPage = 1 + contents.pageCount() + 1;
-        contents.setHtml(contentsHtml(headings, firstChapterPage));
+        contents.setHtml(contentsHtml(toc, firstChapterPage));
 
         QPainter p(&writer);
         // The cover: its text in the middle of the page.
