@@ -130,6 +130,8 @@ void BlockDialog::showAt(QPointF atTw)
 
 void BlockDialog::refreshPreview()
 {
+    if (!imgGrafo_)
+        return;
     QImage picture = host().renderPreview();
     if (picture.isNull() && blankWhenUndrawn_)
         picture = editor::blankCellPicture();
@@ -141,6 +143,14 @@ void BlockDialog::refreshPreview()
         imgGrafo_->resize(imgGrafo_->size().expandedTo(picture.size()));
     }
     placeCaptions();
+}
+
+void BlockDialog::dropPreview()
+{
+    delete imgGrafo_;
+    imgGrafo_ = nullptr;
+    delete shpGrafoBack_;
+    shpGrafoBack_ = nullptr;
 }
 
 void BlockDialog::placeOverPreview(QWidget *caption, int topTw, int leftTw)

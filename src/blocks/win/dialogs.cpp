@@ -4,6 +4,7 @@
 #include "blocks/win/calculationdialogs.h"
 #include "blocks/win/decisiondialogs.h"
 #include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/formmotortour.h"
 #include "blocks/win/inputdialogs.h"
 #include "blocks/win/lightdialogs.h"
 #include "blocks/win/structuredialogs.h"
@@ -47,6 +48,7 @@ Factory factoryFor(DialogKind kind)
 {
     switch (kind) {
     case DialogKind::MotoresBasico: return make<formMotoresBasico>;
+    case DialogKind::MotorTour: return make<formMotorTour>;
     case DialogKind::CalculoMatematico: return makeCalculation<calculoMatematico>;
     case DialogKind::CalculoLogico: return makeCalculation<calculoLogico>;
     case DialogKind::CalculoCarga: return make<formCalculoCarga>;
