@@ -91,6 +91,9 @@ protected:
 
     void closeEvent(QCloseEvent *e) override;
 
+    // Enter that no control took: a focused command button's, else OK's.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     void ok();
     // Also the Deactivate handler: another window of the frame became active.
