@@ -190,11 +190,16 @@ public:
                     continue;
                 click(p->cell(i));
                 settle();
-                blocks::BlockDialog *d = activeDialog();
-                save(QStringLiteral("dialogo-%1-%2").arg(k + 1).arg(i + 1),
-                     d ? common::childFrame(d)->grab().toImage() : QImage());
-                if (d)
+                // A cell whose window is not there yet opens nothing: the manual's
+                // check finds a chapter naming a picture that was not taken.
+                QMdiSubWindow *w = active();
+                if (!w || w == frame_->formMainWindow())
+                    continue;
+                save(QStringLiteral("dialogo-%1-%2").arg(k + 1).arg(i + 1), w->grab().toImage());
+                if (blocks::BlockDialog *d = activeDialog())
                     d->cmdCancel()->click();
+                else
+                    w->close();
                 settle();
             }
         }
