@@ -49,7 +49,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTextMonitor", "mnuConfig"};
+const QStringList kDisabled = {"mnuTextMonitor"};
 
 QStringList describe(const QList<QAction *> &actions)
 {
