@@ -49,7 +49,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTextMonitor"};
+const QStringList kDisabled = {};
 
 QStringList describe(const QList<QAction *> &actions)
 {
