@@ -15,20 +15,20 @@ using namespace program;
 namespace {
 
 constexpr QPoint kFirstListTw{2160, 480};
-constexpr QPoint kSecondListTw{3600, 480};
+constexpr QPoint kSecondListTw{3960, 480};
 
 QLabel *titleOver(QWidget *parent, const char *name, const char *text, QPoint listTw)
 {
     auto *l = new QLabel(QString::fromUtf8(text), parent);
     l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(common::twipsRect(listTw.x(), listTw.y() - 270, 1335, 255));
+    l->setGeometry(common::twipsRect(listTw.x(), listTw.y() - 270, 1740, 255));
     return l;
 }
 
 } // namespace
 
 InputDialog::InputDialog(const InputDialogInfo &input)
-    : BlockDialog(dialogName(input.kind), QString::fromUtf8(input.caption), 5040, 2400)
+    : BlockDialog(dialogName(input.kind), QString::fromUtf8(input.caption), 5880, 2400)
     , input_(input)
 {
     QPoint destinationTw = kFirstListTw;

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace blocks {
 
 using namespace program;
@@ -89,13 +91,13 @@ void NameDialog::loadDesign()
 void NameDialog::loadNew()
 {
     txtEtiqueta_->clear();
-    lblEtiqueta_->setText(newCaption_);
+    showName(newCaption_);
 }
 
 void NameDialog::loadModify()
 {
     txtEtiqueta_->setText(buffer().Text);
-    lblEtiqueta_->setText(buffer().Text);
+    showName(buffer().Text);
 }
 
 void NameDialog::loadControls()
@@ -112,6 +114,15 @@ void NameDialog::placeCaptions()
     lblEtiqueta_->raise();
 }
 
+void NameDialog::showName(const QString &name)
+{
+    lblEtiqueta_->setText(name);
+    // A bold name of eight wide letters outgrows the tag's size: the caption widens
+    // to the right, over the picture, rather than clip its first letters.
+    const int tag = common::twipsToPx(kCaptionWidthTw);
+    lblEtiqueta_->resize(std::max(tag, lblEtiqueta_->sizeHint().width() + 4), lblEtiqueta_->height());
+}
+
 void NameDialog::change(const QString &text)
 {
     if (cutting_ || txtEtiqueta_->isHidden())
@@ -122,7 +133,7 @@ void NameDialog::change(const QString &text)
         txtEtiqueta_->setText(TypedName_);
         cutting_ = false;
     }
-    lblEtiqueta_->setText(TypedName_);
+    showName(TypedName_);
 }
 
 formSaltoNuevaEtiq::formSaltoNuevaEtiq()

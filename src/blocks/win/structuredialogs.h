@@ -35,6 +35,7 @@ protected:
 
 private:
     void change(const QString &text);
+    void showName(const QString &name);
 
     const QString newCaption_;
     QLineEdit *txtEtiqueta_;
