@@ -209,8 +209,8 @@ TEST_F(Windows, RefusedCellShowsItsMessageAndCloses)
 
 TEST_F(Windows, CellWhoseDialogIsNotBuiltOpensNothing)
 {
-    QPointer<BlockPalette> p = openPalette(1, area);
-    clickCell(p, 2);
+    QPointer<BlockPalette> p = openPalette(0, area);
+    clickCell(p, 6);
     EXPECT_TRUE(p.isNull());
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);

@@ -4,6 +4,9 @@
 #include "blocks/win/calculationdialogs.h"
 #include "blocks/win/decisiondialogs.h"
 #include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/formsalidamensaje.h"
+#include "blocks/win/formsalidasonido.h"
+#include "blocks/win/formsalidasonidotour.h"
 #include "blocks/win/waitdialogs.h"
 #include "blocks/host.h"
 #include "blocks/palettes.h"
@@ -36,6 +39,9 @@ Factory factoryFor(DialogKind kind)
 {
     switch (kind) {
     case DialogKind::MotoresBasico: return make<formMotoresBasico>;
+    case DialogKind::SalidaSonido: return make<formSalidaSonido>;
+    case DialogKind::SalidaSonidoTour: return make<formSalidaSonidoTour>;
+    case DialogKind::SalidaMensaje: return make<formSalidaMensaje>;
     case DialogKind::CalculoMatematico: return makeCalculation<calculoMatematico>;
     case DialogKind::CalculoLogico: return makeCalculation<calculoLogico>;
     case DialogKind::CalculoCarga: return make<formCalculoCarga>;
