@@ -24,15 +24,6 @@ namespace {
 constexpr int kSourcePictures[4] = {31, 6, 28, 29};
 constexpr int kConstantToneItem = 2;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, QRect tw)
-{
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(twipsRect(tw.x(), tw.y(), tw.width(), tw.height()));
-    return l;
-}
-
 void bold(QWidget *w, qreal points)
 {
     QFont f = w->font();
@@ -54,12 +45,12 @@ formSalidaSonido::formSalidaSonido()
     : BlockDialog(QStringLiteral("formSalidaSonido"), QStringLiteral("Salida de Sonido"), 8850, 4860)
     , icmbArgOne_(addOperandList(this, "icmbArgOne", 0, {2160, 480}))
     , cmbTonos_(new QComboBox(this))
-    , lblTonoFijo_(label(this, "lblTonoFijo", QStringLiteral("Frecuencia en Hz (Tono)"), {2160, 960, 2175, 255}))
+    , lblTonoFijo_(addLabel(this, "lblTonoFijo", QStringLiteral("Frecuencia en Hz (Tono)"), {2160, 960, 2175, 255}))
     , txtTime_(new QLineEdit(QStringLiteral("100"), this))
     , UDConst_(new common::UpDown(this))
     , SliderVol_(new QSlider(Qt::Horizontal, this))
-    , lblTitleVol_(label(this, "lblTitleVol", QStringLiteral("Volumen"), {2160, 2460, 975, 255}))
-    , lblVol_(label(this, "lblVol", QString(), {3240, 2370, 1095, 375}))
+    , lblTitleVol_(addLabel(this, "lblTitleVol", QStringLiteral("Volumen"), {2160, 2460, 975, 255}))
+    , lblVol_(addLabel(this, "lblVol", QString(), {3240, 2370, 1095, 375}))
     , lblError_(nullptr)
     , band_(addQuickHelpBand(this, {1935, 3540, 6915, 615}, {2160, 3720, 6495, 255}))
 {
@@ -67,14 +58,14 @@ formSalidaSonido::formSalidaSonido()
     for (int picture : kSourcePictures)
         icmbArgOne_->addItem(teclas.icon(picture), QStringLiteral(" "));
     icmbArgOne_->setCurrentIndex(-1);
-    label(this, "lblFuente", QStringLiteral("Fuente"), {2160, 240, 1215, 255});
+    addLabel(this, "lblFuente", QStringLiteral("Fuente"), {2160, 240, 1215, 255});
 
     cmbTonos_->setObjectName(QStringLiteral("cmbTonos"));
     cmbTonos_->setEditable(true);
     cmbTonos_->setInsertPolicy(QComboBox::NoInsert);
     cmbTonos_->setGeometry(twipsRect(2160, 1200, 2175, 315));
 
-    label(this, "lblTime", QStringLiteral("Duracion (mS)"), {2160, 1680, 1695, 255});
+    addLabel(this, "lblTime", QStringLiteral("Duracion (mS)"), {2160, 1680, 1695, 255});
     txtTime_->setObjectName(QStringLiteral("txtTime"));
     txtTime_->setAlignment(Qt::AlignRight);
     bold(txtTime_, 9.75);
@@ -93,22 +84,22 @@ formSalidaSonido::formSalidaSonido()
     auto *panel = new QGroupBox(QStringLiteral("Calculador de Variables"), this);
     panel->setObjectName(QStringLiteral("frmCalculador"));
     panel->setGeometry(twipsRect(4560, 240, 4095, 2235));
-    label(panel, nullptr, QStringLiteral("Frecuencia (Tono)"), {120, 360, 1935, 255});
-    label(panel, nullptr, QStringLiteral("Duracion (mSeg)"), {2100, 360, 1935, 255});
+    addLabel(panel, nullptr, QStringLiteral("Frecuencia (Tono)"), {120, 360, 1935, 255});
+    addLabel(panel, nullptr, QStringLiteral("Duracion (mSeg)"), {2100, 360, 1935, 255});
     const struct {
         const char *name;
         int val;
     } columns[4] = {{"Rosa", 1}, {"Naranja", 0}, {"Azul", 2}, {"Verde", 3}};
     for (int c = 0; c < 4; ++c) {
         const int x = 120 + c * 990;
-        label(panel, nullptr, QString::fromUtf8(columns[c].name), {x, 720, 915, 255});
-        QLabel *v = label(panel, nullptr, QStringLiteral("-----"), {x, 1000, 915, 315});
+        addLabel(panel, nullptr, QString::fromUtf8(columns[c].name), {x, 720, 915, 255});
+        QLabel *v = addLabel(panel, nullptr, QStringLiteral("-----"), {x, 1000, 915, 315});
         v->setObjectName(QStringLiteral("lblVal(%1)").arg(columns[c].val));
         v->setFrameShape(QFrame::Box);
         v->setAlignment(Qt::AlignCenter);
         lblVal_[columns[c].val] = v;
     }
-    lblError_ = label(panel, "lblError", QStringLiteral("ERROR!!!"), {120, 1560, 1935, 375});
+    lblError_ = addLabel(panel, "lblError", QStringLiteral("ERROR!!!"), {120, 1560, 1935, 375});
     bold(lblError_, 9.75);
     QFont underlined = lblError_->font();
     underlined.setUnderline(true);
@@ -116,7 +107,7 @@ formSalidaSonido::formSalidaSonido()
     textColour(lblError_, QColor(255, 0, 0));
     lblError_->hide();
 
-    QLabel *warning = label(
+    QLabel *warning = addLabel(
         this, "lblWarning", QStringLiteral("Aviso: Esta Operacion Cambia el Contenido de las Variables Rosa y Naranja!"),
         {2160, 4260, 6600, 375});
     bold(warning, 8.25);

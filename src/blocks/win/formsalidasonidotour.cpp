@@ -34,15 +34,6 @@ constexpr struct {
     int key, afterWhite;
 } kBlackKeys[] = {{9, 0}, {10, 1}, {11, 3}, {12, 4}, {13, 5}};
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, QRect tw)
-{
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(twipsRect(tw.x(), tw.y(), tw.width(), tw.height()));
-    return l;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const char *caption, QRect tw)
 {
     auto *b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -66,14 +57,14 @@ formSalidaSonidoTour::formSalidaSonidoTour()
                   kHeightTw)
     , optTonos_(new QButtonGroup(this))
     , txtFreq_(new QLineEdit(QStringLiteral("1000"), this))
-    , lblFreq_(label(this, "lblFreq", QStringLiteral("Hz"), {6480, 840, 375, 255}))
+    , lblFreq_(addLabel(this, "lblFreq", QStringLiteral("Hz"), {6480, 840, 375, 255}))
     , txtTime_(new QLineEdit(QStringLiteral("1000"), this))
     , UpDownTime_(new common::UpDown(this))
     , SliderVol_(new QSlider(Qt::Horizontal, this))
-    , lblVol_(label(this, "lblVol", QString(), {8280, 1320, 975, 315}))
+    , lblVol_(addLabel(this, "lblVol", QString(), {8280, 1320, 975, 315}))
     , txtTitle_(new QLineEdit(QStringLiteral("Melodia 1"), this))
-    , lblInfo_(label(this, "lblInfo", QString(), {7080, 3840, 1935, 255}))
-    , lblError_(label(this, "lblError", QStringLiteral("Error de Tono!"), {7080, 4140, 1935, 255}))
+    , lblInfo_(addLabel(this, "lblInfo", QString(), {7080, 3840, 1935, 255}))
+    , lblError_(addLabel(this, "lblError", QStringLiteral("Error de Tono!"), {7080, 4140, 1935, 255}))
     , ListMelodia_(new QTreeWidget(this))
     , cmdAdd_(button(this, "cmdAdd", "Agregar Nota", {7080, 2160, 1935, 435}))
     , cmdDelete_(button(this, "cmdDelete", "Eliminar Nota", {7080, 2700, 1935, 435}))
@@ -117,7 +108,7 @@ formSalidaSonidoTour::formSalidaSonidoTour()
     txtFreq_->setAlignment(Qt::AlignRight);
     txtFreq_->setGeometry(twipsRect(5280, 810, 1095, 315));
 
-    label(this, "lblTime", QStringLiteral("Duracion (mS)"), {7080, 240, 1935, 255});
+    addLabel(this, "lblTime", QStringLiteral("Duracion (mS)"), {7080, 240, 1935, 255});
     txtTime_->setObjectName(QStringLiteral("txtTime"));
     txtTime_->setAlignment(Qt::AlignRight);
     txtTime_->setGeometry(twipsRect(7080, 480, 1095, 315));
@@ -126,13 +117,13 @@ formSalidaSonidoTour::formSalidaSonidoTour()
     UpDownTime_->setRange(0, kMaxMelodyDuration);
     UpDownTime_->setIncrement(kMelodyDurationStep);
 
-    label(this, "lblVolumen", QStringLiteral("Volumen"), {7080, 960, 1935, 255});
+    addLabel(this, "lblVolumen", QStringLiteral("Volumen"), {7080, 960, 1935, 255});
     SliderVol_->setObjectName(QStringLiteral("SliderVol"));
     SliderVol_->setRange(0, kMaxVolume);
     SliderVol_->setValue(kMaxVolume);
     SliderVol_->setGeometry(twipsRect(7080, 1260, 1155, 375));
 
-    label(this, "lblTitulo", QStringLiteral("Titulo"), {5280, 1320, 1575, 255});
+    addLabel(this, "lblTitulo", QStringLiteral("Titulo"), {5280, 1320, 1575, 255});
     txtTitle_->setObjectName(QStringLiteral("txtTitle"));
     txtTitle_->setGeometry(twipsRect(5280, 1560, 1575, 315));
 
@@ -206,16 +197,20 @@ void formSalidaSonidoTour::keyClick(int i)
     melody_.chooseKey(i);
 }
 
+void formSalidaSonidoTour::keep(QLineEdit *text, const QString &kept)
+{
+    if (kept == text->text())
+        return;
+    updating_ = true;
+    text->setText(kept);
+    updating_ = false;
+}
+
 void formSalidaSonidoTour::freqChanged()
 {
     if (updating_)
         return;
-    const QString kept = customFrequencyText(txtFreq_->text());
-    if (kept != txtFreq_->text()) {
-        updating_ = true;
-        txtFreq_->setText(kept);
-        updating_ = false;
-    }
+    keep(txtFreq_, customFrequencyText(txtFreq_->text()));
     melody_.customFrequencyChanged();
 }
 
@@ -223,12 +218,10 @@ void formSalidaSonidoTour::timeChanged()
 {
     if (updating_)
         return;
-    const QString kept = melodyDurationText(txtTime_->text());
-    updating_ = true;
-    if (kept != txtTime_->text())
-        txtTime_->setText(kept);
+    keep(txtTime_, melodyDurationText(txtTime_->text()));
     // The arrows follow the field without rewriting it while it is typed.
-    UpDownTime_->setValue(int(common::roundHalfEven(common::readNumber(kept))));
+    updating_ = true;
+    UpDownTime_->setValue(int(common::roundHalfEven(common::readNumber(txtTime_->text()))));
     updating_ = false;
 }
 
@@ -236,13 +229,8 @@ void formSalidaSonidoTour::titleChanged()
 {
     if (updating_)
         return;
-    const QString kept = melodyTitle(txtTitle_->text());
-    if (kept != txtTitle_->text()) {
-        updating_ = true;
-        txtTitle_->setText(kept);
-        updating_ = false;
-    }
-    setWindowTitle(melodyCaption(kept, !editor::ed().NewMode));
+    keep(txtTitle_, melodyTitle(txtTitle_->text()));
+    setWindowTitle(melodyCaption(txtTitle_->text(), !editor::ed().NewMode));
 }
 
 void formSalidaSonidoTour::addClick()

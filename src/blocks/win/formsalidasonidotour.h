@@ -44,6 +44,8 @@ protected:
     bool completeBlock() override;
 
 private:
+    // A text edited into what it may hold, without running its own change again.
+    void keep(QLineEdit *text, const QString &kept);
     void keyClick(int i);
     void freqChanged();
     void timeChanged();
