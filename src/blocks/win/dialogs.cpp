@@ -4,6 +4,7 @@
 #include "blocks/win/calculationdialogs.h"
 #include "blocks/win/decisiondialogs.h"
 #include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/formmotortour.h"
 #include "blocks/win/formsalidamensaje.h"
 #include "blocks/win/formsalidasonido.h"
 #include "blocks/win/formsalidasonidotour.h"
@@ -39,6 +40,7 @@ Factory factoryFor(DialogKind kind)
 {
     switch (kind) {
     case DialogKind::MotoresBasico: return make<formMotoresBasico>;
+    case DialogKind::MotorTour: return make<formMotorTour>;
     case DialogKind::SalidaSonido: return make<formSalidaSonido>;
     case DialogKind::SalidaSonidoTour: return make<formSalidaSonidoTour>;
     case DialogKind::SalidaMensaje: return make<formSalidaMensaje>;
