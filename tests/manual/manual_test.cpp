@@ -68,6 +68,7 @@ const char *const kToolWindows[] = {
     "La consola del ladrillo",
     "El monitor",
     "El grabador de recorridos",
+    "El compositor de melodías",
     "El editor de código fuente",
     "El probador de ladrillos",
     "La configuración",
