@@ -2,6 +2,7 @@
 // so the manual never shows a window as it no longer is.
 // Usage: manualshots OUTPUT_FOLDER
 #include "app/frame.h"
+#include "brick/link.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
 
@@ -418,22 +419,26 @@ int main(int argc, char *argv[])
     testing_support::SimBrick brick(&clock);
     brick.addBrick();
 
-    Shooter shooter;
-    shooter.startUp();
-    shooter.palettes();
-    shooter.dialogs();
-    shooter.recorder();
-    shooter.tabbedMenuWindow("mnuConfig", "configuracion");
-    shooter.addBlock(0, 0); // Avanzar
-    shooter.addBlock(3, 0); // a wait
-    shooter.addBlock(0, 7); // Detener
-    shooter.program();
-    shooter.quickHelp(0);
-    shooter.buildWindow();
-    shooter.menuWindow("mnuEditSource", "codigo-fuente");
-    shooter.menuWindow("mnuTester", "probador");
-    shooter.connect(clock);
-    shooter.menuWindow("mnuTextConsola", "consola");
-    shooter.monitor();
+    {
+        Shooter shooter;
+        shooter.startUp();
+        shooter.palettes();
+        shooter.dialogs();
+        shooter.recorder();
+        shooter.tabbedMenuWindow("mnuConfig", "configuracion");
+        shooter.addBlock(0, 0); // Avanzar
+        shooter.addBlock(3, 0); // a wait
+        shooter.addBlock(0, 7); // Detener
+        shooter.program();
+        shooter.quickHelp(0);
+        shooter.buildWindow();
+        shooter.menuWindow("mnuEditSource", "codigo-fuente");
+        shooter.menuWindow("mnuTester", "probador");
+        shooter.connect(clock);
+        shooter.menuWindow("mnuTextConsola", "consola");
+        shooter.monitor();
+    }
+    // The link still holds the simulated brick's handle: close it before the brick goes.
+    brick::resetLinkState();
     return failures == 0 ? 0 : 1;
 }
