@@ -18,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QApplication>
 #include <QDir>
@@ -205,6 +207,34 @@ public:
                 settle();
             }
         }
+    }
+
+    // The display window in its constant mode with LEDs A and C ticked: the boxes
+    // show only once a pattern mode is chosen.
+    void displayPattern()
+    {
+        blocks::BlockPalette *p = pressTool(1);
+        if (!p)
+            return;
+        click(p->cell(0));
+        settle();
+        blocks::BlockDialog *d = activeDialog();
+        auto *mode = d ? d->findChild<QComboBox *>(QStringLiteral("icmbArgOne")) : nullptr;
+        if (!mode) {
+            save(QStringLiteral("dialogo-2-1-leds"), QImage());
+            return;
+        }
+        const int constant = 5;
+        mode->setCurrentIndex(constant);
+        emit mode->activated(constant);
+        settle();
+        for (const char *box : {"chkLeds(0)", "chkLeds(2)"})
+            if (auto *b = d->findChild<QCheckBox *>(QString::fromLatin1(box)))
+                click(b);
+        settle();
+        save(QStringLiteral("dialogo-2-1-leds"), active()->grab().toImage());
+        d->cmdCancel()->click();
+        settle();
     }
 
     // A menu item that opens a child window of the frame.
@@ -418,6 +448,7 @@ int main(int argc, char *argv[])
         shooter.startUp();
         shooter.palettes();
         shooter.dialogs();
+        shooter.displayPattern();
         shooter.recorder();
         shooter.tabbedMenuWindow("mnuConfig", "configuracion");
         shooter.addBlock(0, 0); // Avanzar
