@@ -265,6 +265,18 @@ public:
         settle(200);
     }
 
+    // A click on the start block opens its start mode inside the workspace.
+    void startMode()
+    {
+        click(workspace()->cell(0));
+        settle();
+        auto *d = workspace()->findChild<QWidget *>(QStringLiteral("formSaltoInicioProg"));
+        save(QStringLiteral("dialogo-inicio"), d && d->isVisible() ? d->grab().toImage() : QImage());
+        if (auto *cancel = d ? d->findChild<QAbstractButton *>(QStringLiteral("cmdCancel")) : nullptr)
+            cancel->click();
+        settle();
+    }
+
     void quickHelp(int cell)
     {
         click(workspace()->cell(cell));
@@ -455,6 +467,7 @@ int main(int argc, char *argv[])
         shooter.addBlock(3, 0); // a wait
         shooter.addBlock(0, 7); // Detener
         shooter.program();
+        shooter.startMode();
         shooter.quickHelp(0);
         shooter.buildWindow();
         shooter.menuWindow("mnuEditSource", "codigo-fuente");
