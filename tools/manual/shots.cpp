@@ -142,6 +142,24 @@ public:
         settle(200);
     }
 
+    // The full interface, as a teacher switches to it under "Ayuda del programa": the
+    // first start comes up in the basic one, which has no palette buttons.
+    void fullInterface()
+    {
+        auto *full = workspace()->findChild<QAbstractButton *>(QStringLiteral("optSysMode(0)"));
+        if (!full || !full->isVisible()) {
+            std::fprintf(stderr, "manualshots: no button for the full interface\n");
+            ++failures;
+            return;
+        }
+        click(full);
+        settle();
+        if (!workspace()->imgTools(0)->isVisible()) {
+            std::fprintf(stderr, "manualshots: the palette buttons did not come up\n");
+            ++failures;
+        }
+    }
+
     blocks::BlockPalette *pressTool(int k)
     {
         click(workspace()->imgTools(k));
@@ -458,6 +476,7 @@ int main(int argc, char *argv[])
     {
         Shooter shooter;
         shooter.startUp();
+        shooter.fullInterface();
         shooter.palettes();
         shooter.dialogs();
         shooter.displayPattern();
