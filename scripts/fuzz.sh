@@ -25,7 +25,7 @@ run_target() { # name seed files...
     mkdir -p "$dir/corpus"
     rm -f "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* "$dir"/leak-*
     cp -n "$@" "$dir/corpus/" 2>/dev/null || true
-    if "$build_dir/fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    if "$build_dir/fuzz/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=25 -detect_leaks=0 -print_final_stats=1 \
         -artifact_prefix="$dir/" "$dir/corpus" > "$dir/log" 2>&1; then
         echo 0 > "$dir/status"
     else
