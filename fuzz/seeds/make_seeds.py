@@ -115,14 +115,16 @@ def reply(*b):
 
 SENT = b"\x00"
 OK = SENT + reply(0)
-connect = b"\x00" + b"\x01\x01" + b"\x00" + SENT + reply(0x21) + SENT + reply(0)
+connect = b"\x00" + b"\x01\x01" + b"\x00" + SENT + reply(0x21)
 put("protocol", "connect_download_run.bin",
     bytes(4) + b"\x00" + connect + b"\x02\x05\x00" + OK + OK + b"\x03" + OK + b"\x04" + OK)
 put("protocol", "console.bin",
     b"\xff\xff\xff\xf0" + b"\x01" + connect + b"\x06\x05" + OK + b"\x07\x48" + OK + b"\x08\x03" + OK
     + b"\x09" + SENT + reply(0x20, 0, 0x80) + b"\x0a" + SENT + reply(0x20) + b"\x0b\xb8\x01\x10\xf4\x01" + SENT
     + b"\x05" + OK)
-put("protocol", "descriptor_timeout.bin",
-    bytes(4) + b"\x00" + b"\x01" + b"\x02\x00\x12\x34\x01" + b"\x01" + bytes([29]) + open(
-        os.path.join(HERE, "descriptor", "vendor64.bin"), "rb").read() + SENT + b"\xfe" + b"\x00\x01\x01\x02\x41\x00\x09\x00"
-    + SENT + reply(0x16) + SENT + b"\xff")
+with open(os.path.join(HERE, "descriptor", "vendor64.bin"), "rb") as f:
+    vendor64 = f.read()
+put("protocol", "descriptor_timeout_lost.bin",
+    bytes(4) + b"\x00"
+    + b"\x01" + b"\x02" + b"\x00\x12\x34\x56\x78" + b"\x01" + b"\x01" + bytes([len(vendor64)]) + vendor64 + SENT + b"\xfe"
+    + b"\x00" + b"\x01\x01" + b"\x02\x41\x00\x09\x00" + SENT + reply(0x16) + b"\x09" + SENT + b"\xff")
