@@ -5,6 +5,8 @@
 #include "editor/win/formmain.h"
 #include "brick/win/formconnecting.h"
 #include "brick/win/formfactory.h"
+#include "brick/win/formscreencontrol.h"
+#include "toolchain/win/formeditsource.h"
 #include "toolchain/win/formscreencompi.h"
 
 namespace app {
@@ -19,6 +21,8 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     w.connect = [area] { brick::FullComConnect(area); };
     w.open = {
         {Command::About, [f] { editor::formAbout::showAbout(f); }},
+        {Command::Console, [area] { brick::formScreenControl::open(area); }},
+        {Command::EditSource, [area] { toolchain::formEditSource::showEditor(area); }},
         {Command::Tester, [area] { brick::formFactory::showFactory(area); }},
         {Command::GrafoModify, [f, area] { editor::mnuGrafoModificar_Click(*f->formMain(), blockWindows(area)); }},
     };

@@ -94,9 +94,9 @@ uint32_t irColour(uint8_t reading) { return reading == 1 ? 0x800080 : 0xFF00FF; 
 uint32_t brickColour(uint8_t model, uint8_t edition)
 {
     if (model != kK3)
-        return kScrollBarColour;
-    static const uint32_t byEdition[] = {0x8080FF, 0xFFFF80, 0xC0FFFF, kDesktopColour, 0xFF0000, 0x00FFFF};
-    return edition < std::size(byEdition) ? byEdition[edition] : kScrollBarColour;
+        return common::kScrollBarColour;
+    static const uint32_t byEdition[] = {0x8080FF, 0xFFFF80, 0xC0FFFF, common::kDesktopColour, 0xFF0000, 0x00FFFF};
+    return edition < std::size(byEdition) ? byEdition[edition] : common::kScrollBarColour;
 }
 
 uint8_t pressFrontLight(uint8_t &FrontLightCount)

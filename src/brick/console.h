@@ -1,6 +1,8 @@
 #pragma once
 // The console's rules without its window: what each motor button sends on each brick
 // model, the LEDs, the front light, the beep fields and the colours of the drawing.
+#include "common/units.h"
+
 #include <QString>
 
 #include <array>
@@ -9,10 +11,6 @@
 #include <vector>
 
 namespace brick {
-
-// Colours as &HBBGGRR; from 0x80000000 up, colours of the desktop's scheme.
-constexpr uint32_t kScrollBarColour = 0x80000000u;
-constexpr uint32_t kDesktopColour = 0x80000001u;
 
 // MotorState values.
 constexpr uint8_t kMotorStopped = 0;
@@ -41,6 +39,7 @@ std::vector<uint8_t> motorCommand(uint8_t model, MotorButton button, std::array<
 // The wait before every other command that talks to the brick (the IR read has none).
 constexpr int kConsolePauseMs = 15;
 
+// Colours are &HBBGGRR or the scheme colours of common/units.h.
 // The LED squares: A and C red, B green; bright while on.
 uint32_t ledColour(int led, bool on);
 // The IR square after a reading: 1 is the idle line, anything else a key (or no link).

@@ -2,6 +2,9 @@
 
 #include "common/numbers.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace common {
 
 int twipsToPx(int twips)
@@ -26,6 +29,10 @@ QSize twipsSize(int width, int height) { return {twipsToPx(width), twipsToPx(hei
 
 QColor bgrColor(uint32_t bbggrr)
 {
+    if (bbggrr == kScrollBarColour)
+        return QGuiApplication::palette().color(QPalette::Mid);
+    if (bbggrr == kDesktopColour)
+        return QGuiApplication::palette().color(QPalette::Dark);
     return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF));
 }
 

@@ -20,7 +20,10 @@ QPoint twipsToPx(QPointF atTw);
 QRect twipsRect(int left, int top, int width, int height);
 QSize twipsSize(int width, int height);
 
-// &HBBGGRR: the low byte is red.
+// &HBBGGRR: the low byte is red. From 0x80000000 up the value names a colour of the
+// desktop's scheme, taken from the application's palette.
+constexpr uint32_t kScrollBarColour = 0x80000000u;
+constexpr uint32_t kDesktopColour = 0x80000001u;
 QColor bgrColor(uint32_t bbggrr);
 uint32_t toBgr(const QColor &c);
 

@@ -24,7 +24,7 @@ void put(int value)
     ToolchainState &s = tc();
     if (s.CompiPass == 1 && s.ProgCounter >= 0 && s.ProgCounter < kImageBytes)
         s.ProgBytes[s.ProgCounter] = uint8_t(value & 255);
-    s.ProgCounter = int16_t(s.ProgCounter + 1);
+    ++s.ProgCounter;
 }
 
 template <typename Table>
@@ -45,6 +45,10 @@ void insertSymbol(Table &table, int &count, int limit, int duplicateCode, int fu
     table[count].Value = value();
     ++count;
 }
+
+// A value outside 0..max, negative ones included: every range check looks at the
+// whole signed value before any mask.
+bool outside(int32_t value, int32_t max) { return value < 0 || value > max; }
 
 void definition(const QString &line)
 {
@@ -81,7 +85,7 @@ void definition(const QString &line)
     } else if (isVar) {
         insertSymbol(s.AsmVars, s.AsmVarCount, kMaxVars, ErrVariableUsada, ErrDemasiadasVariables, name, [&] {
             int32_t v = ParseArgValue(valueText);
-            if (v > 7) {
+            if (outside(v, 7)) {
                 CompiError(ErrVariableRam, name);
                 v &= 7;
             }
@@ -90,7 +94,7 @@ void definition(const QString &line)
     } else {
         insertSymbol(s.AsmEeps, s.AsmEepCount, kMaxEeps, ErrEepUsada, ErrDemasiadasEeps, name, [&] {
             int32_t v = ParseArgValue(valueText);
-            if (v > 127) {
+            if (outside(v, 127)) {
                 CompiError(ErrVariableEeprom, name);
                 v &= 255;
             }
@@ -126,11 +130,11 @@ void org(QString operand)
             }
         }
     }
-    if (value < 0 || value > 127) {
+    if (outside(value, 127)) {
         CompiError(ErrOrgFueraDeMemoria, operand);
         return;
     }
-    s.ProgCounter = int16_t(value);
+    s.ProgCounter = value;
 }
 
 bool end()
@@ -159,7 +163,7 @@ void dataBytes(const QString &line, bool words)
         if (item.isEmpty())
             return;
         const int32_t v = ParseArgValue(item);
-        if (v > (words ? 65535 : 255))
+        if (outside(v, words ? 65535 : 255))
             CompiError(WarnValorTruncado, item);
         if (words)
             put(v >> 8);
@@ -211,17 +215,17 @@ void encode(const QString &line, const InstrDef &def)
     const int lo = def.Opcode & 255;
     auto var = [&] {
         Operand v = readOperand(line, kComma);
-        check(v.value > 7, ErrVariableRam, v.text);
+        check(outside(v.value, 7), ErrVariableRam, v.text);
         return v;
     };
     auto addr = [&] {
         Operand a = readOperand(line, kComma);
-        check(a.value > 127, ErrSaltoFueraDeMemoria, a.text);
+        check(outside(a.value, 127), ErrSaltoFueraDeMemoria, a.text);
         return a;
     };
     auto cst = [&](const QString &separator = kComma) {
         Operand c = readOperand(line, separator);
-        check(c.value > 255, ErrArgumentoFueraDeRango, c.text);
+        check(outside(c.value, 255), ErrArgumentoFueraDeRango, c.text);
         return c;
     };
 
@@ -237,7 +241,7 @@ void encode(const QString &line, const InstrDef &def)
     case ARGINVARADDREEP: {
         const Operand v = var();
         const Operand e = readOperand(line, kComma);
-        check(e.value > 127, ErrVariableEeprom, e.text);
+        check(outside(e.value, 127), ErrVariableEeprom, e.text);
         put(varBits(v.value) | op);
         put(e.value);
         break;
@@ -245,7 +249,7 @@ void encode(const QString &line, const InstrDef &def)
     case ARGINVARADDRRAM: {
         const Operand v = var();
         const Operand r = readOperand(line, kComma);
-        check(r.value > 63, ErrRamCpu, r.text);
+        check(outside(r.value, 63), ErrRamCpu, r.text);
         put(varBits(v.value) | op);
         put(r.value);
         break;
@@ -255,9 +259,9 @@ void encode(const QString &line, const InstrDef &def)
     case ARGTWOVARS: {
         const Operand v = readOperand(line, kComma);
         const Operand w = readOperand(line, kComma);
-        if (w.value > 7)
+        if (outside(w.value, 7))
             CompiError(ErrVariableRam, common::spaced(w.value));
-        else if (v.value > 7)
+        else if (outside(v.value, 7))
             CompiError(ErrVariableRam, common::spaced(v.value));
         put(varBits(v.value) | 4 * (w.value & 7));
         put(op);
@@ -266,15 +270,15 @@ void encode(const QString &line, const InstrDef &def)
     case ARGBIT: {
         const Operand v = readOperand(line, kComma);
         const Operand b = readOperand(line, kComma);
-        check(v.value > 7, ErrVariableRam, v.text);
-        check(b.value > 7, ErrNumeroDeBit, b.text);
+        check(outside(v.value, 7), ErrVariableRam, v.text);
+        check(outside(b.value, 7), ErrNumeroDeBit, b.text);
         put(varBits(v.value) | 4 * (b.value & 7));
         put(op);
         break;
     }
     case ARGINCST: {
         const Operand c = readOperand(line, kComma);
-        check(c.value > 7, WarnValorTruncado, c.text);
+        check(outside(c.value, 7), WarnValorTruncado, c.text);
         put(32 * (c.value & 7) | op);
         break;
     }
@@ -309,7 +313,7 @@ void encode(const QString &line, const InstrDef &def)
     }
     case ARG6BITCST: {
         const Operand c = readOperand(line, kComma);
-        check(c.value > 63, ErrArgumentoFueraDeRango, c.text);
+        check(outside(c.value, 63), ErrArgumentoFueraDeRango, c.text);
         put(4 * (c.value & 63));
         put(op);
         break;
@@ -360,11 +364,11 @@ void encode(const QString &line, const InstrDef &def)
     }
     case ARGMTIME: {
         const Operand m = readOperand(line, kComma);
-        check(m.value > 7, ErrArgumentoFueraDeRango, m.text);
+        check(outside(m.value, 7), ErrArgumentoFueraDeRango, m.text);
         const Operand n = readOperand(line, kComma);
-        check(n.value > 7, ErrArgumentoFueraDeRango, n.text);
+        check(outside(n.value, 7), ErrArgumentoFueraDeRango, n.text);
         const Operand t = readOperand(line, kComma);
-        check(t.value > 127, ErrArgumentoFueraDeRango, t.text);
+        check(outside(t.value, 127), ErrArgumentoFueraDeRango, t.text);
         put(32 * (m.value & 7) | 4 * (n.value & 7));
         put(128 | (t.value & 127));
         break;
@@ -398,7 +402,7 @@ bool statement(const QString &line)
         if (def.Name != mnemonic)
             continue;
         if (s.CompiPass == 0)
-            s.ProgCounter = int16_t(s.ProgCounter + ArgTypeSize(def.ArgType));
+            s.ProgCounter += ArgTypeSize(def.ArgType);
         else
             encode(line, def);
         return false;

@@ -263,7 +263,7 @@ void BuildPipeline::downloadStages(int16_t request)
     if (!(request & CompiDownload) || gen_.openSubCount() != 0)
         return;
     PipelineState &p = ps();
-    const int16_t size = tc().ProgCounter;
+    const int32_t size = tc().ProgCounter;
 
     if (p.ImageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
         program::setBrickPanel(QStringLiteral("Ladrillo: Conectando..."));
@@ -282,19 +282,23 @@ void BuildPipeline::downloadStages(int16_t request)
         view_.showError(QStringLiteral("Error de Conexion! (2)"));
         brick_.waitMs(1000);
     };
+    // Too large for the brick: no connection was tried, so only the memory check speaks,
+    // also when the assembly stopped at the image bound.
+    if (size > tc().LibBrickMem)
+        return;
     // An image of an assembly that failed or never ran is never sent.
     if (!p.ImageReady) {
         sendFailed();
         return;
     }
-    if (size <= 1 || size > tc().LibBrickMem)
+    if (size <= 1)
         return;
 
     view_.setProgressRange(0, size);
     view_.setProgress(0);
     view_.setStatus(QStringLiteral("Enviando..."));
     view_.processEvents();
-    if (!ComSendProgPBar(size)) {
+    if (!ComSendProgPBar(int16_t(size))) {
         sendFailed();
         return;
     }

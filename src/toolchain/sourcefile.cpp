@@ -15,9 +15,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kFilter = QStringLiteral("Archivos Fuente de Bajo Nivel (*.src)");
-// Control pictures for a CR and an LF that stand alone.
-constexpr char16_t kLoneCr = u'\u240D';
-constexpr char16_t kLoneLf = u'\u240A';
+// A CR that stands alone shows as a left arrow (back to the line's start), an LF as a
+// down arrow (down a line); the code page has neither, so no byte of a file is one.
+constexpr char16_t kLoneCr = u'\u2190';
+constexpr char16_t kLoneLf = u'\u2193';
 
 // The dialog starts at the last chosen file, or in the home folder.
 QString dialogStart()

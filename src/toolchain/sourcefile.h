@@ -24,8 +24,8 @@ QString loadSourceBytes(const QByteArray &bytes);
 QByteArray saveSourceBytes(const QString &text);
 
 // What the text box shows of an editor text and back. A line break of the box is
-// CR LF; a CR or LF standing alone shows as its control picture, so every byte of a
-// file survives the box.
+// CR LF; a CR or LF standing alone shows as an arrow, so every byte of a file
+// survives the box.
 QString sourceToDisplay(const QString &text);
 QString sourceFromDisplay(const QString &shown);
 

@@ -138,7 +138,8 @@ struct ToolchainState {
 
     // Assembler.
     std::array<uint8_t, kImageBytes> ProgBytes{};
-    int16_t ProgCounter = 0;
+    // Counted in 32 bits: one DB or DS line can run far past any image bound.
+    int32_t ProgCounter = 0;
     int16_t CompiPass = 0;
     bool CompiDone = false;
     int16_t ErrorCount = 0;

@@ -114,12 +114,12 @@ TEST(ConsoleVolume, LabelIsTheWholePercent)
 
 TEST(ConsoleColours, BrickLedsAndInfrared)
 {
-    const uint32_t k3[] = {0x8080FF, 0xFFFF80, 0xC0FFFF, brick::kDesktopColour, 0xFF0000, 0x00FFFF,
-                           brick::kScrollBarColour, brick::kScrollBarColour};
+    const uint32_t k3[] = {0x8080FF, 0xFFFF80, 0xC0FFFF, common::kDesktopColour, 0xFF0000, 0x00FFFF,
+                           common::kScrollBarColour, common::kScrollBarColour};
     for (uint8_t e = 0; e < 8; ++e) {
         EXPECT_EQ(brick::brickColour(K3, e), k3[e]) << int(e);
-        EXPECT_EQ(brick::brickColour(K7, e), brick::kScrollBarColour) << int(e);
-        EXPECT_EQ(brick::brickColour(0x00, e), brick::kScrollBarColour) << int(e);
+        EXPECT_EQ(brick::brickColour(K7, e), common::kScrollBarColour) << int(e);
+        EXPECT_EQ(brick::brickColour(0x00, e), common::kScrollBarColour) << int(e);
     }
     EXPECT_EQ(brick::ledColour(0, true), 0x0000FFu);
     EXPECT_EQ(brick::ledColour(2, false), 0x000080u);

@@ -1,5 +1,8 @@
 #include "common/units.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <gtest/gtest.h>
 
 using namespace common;
@@ -30,4 +33,8 @@ TEST(Units, BlueGreenRedColours)
     EXPECT_EQ(bgrColor(0xFF0000), QColor(0, 0, 255));
     EXPECT_EQ(bgrColor(0x00C0FF), QColor(255, 192, 0));
     EXPECT_EQ(toBgr(QColor(255, 192, 0)), 0x00C0FFu);
+    // The scheme colours are not read as blue-green-red.
+    EXPECT_EQ(bgrColor(kScrollBarColour), QGuiApplication::palette().color(QPalette::Mid));
+    EXPECT_EQ(bgrColor(kDesktopColour), QGuiApplication::palette().color(QPalette::Dark));
+    EXPECT_NE(bgrColor(kScrollBarColour), bgrColor(kDesktopColour));
 }

@@ -49,9 +49,9 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuEditSource",      "mnuTextMonitor",     "mnuTextConsola",
-                               "mnuConfig",          "mnuGrafoEliminar",   "mnuGrafoReemplazar",
-                               "mnuGrafoInsert",     "mnuGrafoInsEsp",     "mnuGrafoAyuda"};
+const QStringList kDisabled = {"mnuTextMonitor",     "mnuConfig",          "mnuGrafoEliminar",
+                               "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
+                               "mnuGrafoAyuda"};
 
 QStringList describe(const QList<QAction *> &actions)
 {

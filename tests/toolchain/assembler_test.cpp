@@ -116,9 +116,7 @@ TEST_F(Assembler, ArgumentLayouts)
         {"ARGINCST warning of pass 1 is not listed", {" MOTON 9"}, "2E", ""},
         {"ARGOUTCST", {" WAIT 200"}, "11 C8", ""},
         {"ARGOUTCST out of range", {" WAIT 256"}, "11 00", line(1, "Aviso: Argumento fuera de rango (truncado) [2009] : 256")},
-        {"ARGOUTCST negative", {" WAIT -1"}, "11 FF", ""},
         {"ARGINVAROUTCST, constant after a blank", {" LDC 1, 7"}, "32 07", ""},
-        {"ARGINVAROUTCST negative constant", {" LDC 1, -6"}, "32 FA", ""},
         {"ARGQUADCST", {" TONE 1,2,3,4"}, "13 01 02 03 04", ""},
         {"ARGINVARADDR", {" LOOP 2,10"}, "55 0A", ""},
         {"ARG6BITCST", {" TMO 10"}, "28 08", ""},
@@ -145,6 +143,46 @@ TEST_F(Assembler, ArgumentLayouts)
         {"a number followed by a blank reads as usual", {" LDE 2 ,3"}, "43 03", ""},
     };
     runCases(cases);
+}
+
+// A negative value is out of range as much as one above the limit: the message, then
+// the masked bytes.
+TEST_F(Assembler, NegativeValuesGiveTheRangeMessage)
+{
+    const QString ram = "Aviso: Variable RAM fuera del memoria (Truncado) [2002] : ";
+    const QString range = "Aviso: Argumento fuera de rango (truncado) [2009] : ";
+    const QString jump = "Error: Salto fuera de memoria [1011] : ";
+    const std::vector<Case> cases = {
+        {"ARGADDR", {" JMP -1"}, "02 FF", line(1, jump + "-1")},
+        {"ARGINVARADDREEP", {" LDE -1,-1"}, "E3 FF",
+         line(1, ram + "-1") + line(1, "Aviso: Variable EEPROM fuera de memoria (Truncado) [2003] : -1")},
+        {"ARGINVARADDRRAM", {" LDR 1,-1"}, "26 FF",
+         line(1, "Aviso: Acceso a RAM del CPU fuera de memoria (Truncado) [2004] : -1")},
+        {"ARGINVAR", {" INC -1"}, "E9", line(1, ram + "-1")},
+        {"ARGOUTVAR", {" SEND -2"}, "C0 03", line(1, ram + "-2")},
+        {"ARGTWOVARS", {" ADD -1,1"}, "E4 04", line(1, ram + "-1")},
+        {"ARGBIT", {" BTST 1,-1"}, "3C 07", line(1, "Aviso: Numero de bit fuera de rango (0 a 7) (Truncado) [2008] : -1")},
+        {"ARGINCST: a warning of pass 1, never listed", {" MOTON -1"}, "EE", ""},
+        {"ARGOUTCST", {" WAIT -1"}, "11 FF", line(1, range + "-1")},
+        {"ARGINVAROUTCST", {" LDC 1, -6"}, "32 FA", line(1, range + "-6")},
+        {"ARGQUADCST", {" TONE 1,-2,3,4"}, "13 01 FE 03 04", line(1, range + "-2")},
+        {"ARGINVARADDR", {" LOOP 1,-1"}, "35 FF", line(1, jump + "-1")},
+        {"ARG6BITCST", {" TMO -1"}, "FC 08", line(1, range + "-1")},
+        {"ARGTWOBYTESADDR", {" LJMP -1"}, "F0 09 7F", line(1, jump + "-1")},
+        {"ARGTWOVARCST", {" CMPC 1,-1"}, "20 0A FF", line(1, range + "-1")},
+        {"ARGTWOINVARADDR", {" JZ 1,-1"}, "20 0B 7F", line(1, jump + "-1")},
+        {"ARGDBLCODEADDR", {" LCALL -1"}, "04 0D FF", line(1, jump + "-1")},
+        {"ARGDBLCODEVAR", {" CLRV -1"}, "E4 0F", line(1, ram + "-1")},
+        {"ARGMTIME", {" MOTOR -1,-1,-1"}, "FC FF", line(1, range + "-1") + line(1, range + "-1") + line(1, range + "-1")},
+        {"DB", {" DB -1"}, "FF", line(1, "Aviso: Valor Truncado [2001] : -1")},
+        {"DW", {" DW -1"}, "FF FF", line(1, "Aviso: Valor Truncado [2001] : -1")},
+        {"VAR", {"X VAR -1", " INC X"}, "none", line(1, ram + "X")},
+        {"EEP", {"E EEP -1"}, "none", line(1, "Aviso: Variable EEPROM fuera de memoria (Truncado) [2003] : E")},
+    };
+    runCases(cases);
+    assemble({"X VAR -1", "E EEP -1"});
+    EXPECT_EQ(tc().AsmVars[0].Value, 7);
+    EXPECT_EQ(tc().AsmEeps[0].Value, 255);
 }
 
 TEST_F(Assembler, LinesDirectivesAndDefinitions)
@@ -238,6 +276,16 @@ TEST_F(Assembler, DataPastTheImageIsCountedNotWritten)
     CompileLine(QStringLiteral(" DS '") + QString(40, u'x') + u'\'');
     CompileLine(QStringLiteral(" DW ") + items.mid(0, 10).join(u','));
     EXPECT_EQ(tc().ProgCounter, kImageBytes + 80);
+}
+
+TEST_F(Assembler, ALineOfMoreBytesThanSixteenBitsCountIsCountedWhole)
+{
+    assemble({QStringLiteral(" DS '") + QString(33001, u'x') + u'\'', " NOP"});
+    // The build feeds no line once the image passes its bound.
+    EXPECT_EQ(tc().ProgCounter, 33001);
+    EXPECT_EQ(tc().CompiPass, 0);
+    EXPECT_EQ(tc().LineNumber, 2);
+    EXPECT_EQ(tc().CompiMessages, QString());
 }
 
 TEST_F(Assembler, EndRewindsOnceAndStopsOnErrors)

@@ -108,7 +108,7 @@ std::vector<Program> programs()
             m.push_back(rec(14, s, 11, "", 0, int16_t(s - 7), 1));
             m.push_back(rec(14, s, 12, "", 0, 2, 3));
         }
-        m.push_back(rec(14, 15, 11, "", -5, 4));
+        m.push_back(rec(14, 15, 11, "", 251, 4));
         m.push_back(rec(14, 15, 12, "", 1, 5));
         m.push_back(rec(14, 15, 13, "", 0, 2));
         for (int s = 10; s <= 15; ++s) {
@@ -123,7 +123,7 @@ std::vector<Program> programs()
     {
         std::vector<GrafoRecord> m = {start(), rec(17, 11, 10, "Otra")};
         for (int s = 10; s <= 15; ++s) {
-            m.push_back(rec(16, s, 10, "Otra", 3, -1));
+            m.push_back(rec(16, s, 10, "Otra", 3, 255));
             m.push_back(rec(16, s, 11, "Otra", 4, 5));
         }
         for (int s = 16; s <= 20; ++s)

@@ -276,6 +276,41 @@ TEST_F(Pipeline, SizeAndMemoryChecks)
     }
 }
 
+// An image past the assembler's bound, or one line of more bytes than 16 bits count,
+// is reported by the memory check alone: no send was tried, so no send failed.
+TEST_F(Pipeline, AnImageTooLargeIsReportedOnlyByTheMemoryCheck)
+{
+    struct Case {
+        const char *name;
+        QString source;
+        int size;
+    };
+    QStringList items;
+    for (int i = 0; i < 2100; ++i)
+        items << QStringLiteral("1");
+    const Case cases[] = {
+        {"past the bound", QStringLiteral("    DB ") + items.join(u','), 2100},
+        {"one line past 32767 bytes", QStringLiteral("    DS '") + QString(33001, u'x') + u'\'', 33001},
+    };
+    for (const Case &c : cases) {
+        for (int16_t request : {18, 30}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", request " << request);
+            SetUp();
+            view = FakeView();
+            brick = FakeBrick();
+            ps().EditSource = c.source;
+            ASSERT_TRUE(build(request));
+            const QString memory = QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(c.size);
+            EXPECT_EQ(view.statuses, (QStringList{"Compilando Fuente...", memory, "Terminado!"}));
+            EXPECT_EQ(view.errors, QStringList{"Error de Espacio de Memoria"});
+            EXPECT_EQ(view.closeWaits, 1);
+            EXPECT_TRUE(brick.sent.isEmpty());
+            EXPECT_EQ(brick.runs, 0);
+            EXPECT_TRUE(boxes.shown.isEmpty());
+        }
+    }
+}
+
 TEST_F(Pipeline, OpenSubroutineSkipsAssemblyAndDownload)
 {
     for (uint8_t noSintaxis : {0, 1}) {

@@ -6,6 +6,7 @@
 #include "toolchain/assembler.h"
 #include "toolchain/generator.h"
 #include "toolchain/library.h"
+#include "toolchain/operand.h"
 #include "toolchain/sourcegen.h"
 
 #include "common/textfile.h"
@@ -98,33 +99,137 @@ TEST_F(ShippedLibraryKinds, EveryKindHasATemplateASizeAndAHelpText)
 }
 
 // Each key's template alone, after the header, with the labels it jumps to defined
-// behind it: no message, and exactly its FSIZE in bytes.
-TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSize)
+// behind it: no message, and exactly its FSIZE in bytes, for the settings as they start
+// and at the ends of what the settings dialog accepts.
+TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSizeForEverySetting)
 {
+    struct Settings {
+        const char *name;
+        int16_t motorSpin, motorTime, senseTO, countTO;
+    };
+    const Settings cases[] = {
+        {"defaults", 800, 400, 0, 1000},
+        {"all 0", 0, 0, 0, 0},
+        {"the dialog's largest", 9999, 9999, 20000, 20000},
+        {"the largest turn time a wait holds", 25549, 9999, 20000, 20000},
+    };
     const LoadedTemplates lib(bytes);
-    program::GrafoRecord start = testing_support::representative({17, 10, 10});
-    const QByteArray header = ExpandTemplate(lib, lib.codeIndex(HeaderKey), start, 0);
-    assembleSource(header + "    END\r\n");
-    ASSERT_EQ(tc().CompiMessages.toStdString(), "");
-    const int headerBytes = tc().ProgCounter;
-    EXPECT_EQ(headerBytes, lib.funcSize(HeaderKey));
+    for (const Settings &c : cases) {
+        SCOPED_TRACE(c.name);
+        program::ProgramSettings &settings = program::prog().Settings;
+        settings.MotorSpin = c.motorSpin;
+        settings.MotorTime = c.motorTime;
+        settings.SenseTO = c.senseTO;
+        settings.CountTO = c.countTO;
+        program::GrafoRecord start = testing_support::representative({17, 10, 10});
+        const QByteArray header = ExpandTemplate(lib, lib.codeIndex(HeaderKey), start, 0);
+        assembleSource(header + "    END\r\n");
+        ASSERT_EQ(tc().CompiMessages.toStdString(), "");
+        const int headerBytes = tc().ProgCounter;
+        EXPECT_EQ(headerBytes, lib.funcSize(HeaderKey));
 
-    for (const TemplateKey key : lookedUpKeys()) {
-        if (key == HeaderKey)
-            continue;
-        SCOPED_TRACE(testing::Message() << key.Type << " " << key.Subtype << " " << key.Variant);
-        program::prog().Settings.SetLuz = testing_support::isLightSubstitute(key) ? 247 : 150;
-        resetExpandState();
-        const program::GrafoRecord r = testing_support::representative(key);
-        const QByteArray text = ExpandTemplate(lib, lib.codeIndex(key), r, 0);
-        QByteArray labels;
-        for (const char *label : {"C0_Fin", "Fin", "C0_Inicio"})
-            if (!("\n" + text).contains(QByteArray("\n") + label + ':'))
-                labels += QByteArray(label) + ":\r\n";
-        assembleSource(header + text + labels + "    END\r\n");
-        EXPECT_EQ(tc().CompiMessages.toStdString(), "") << text.constData();
-        EXPECT_EQ(tc().CompiPass, 2);
-        EXPECT_EQ(tc().ProgCounter - headerBytes, lib.funcSize(key)) << text.constData();
+        for (const TemplateKey key : lookedUpKeys()) {
+            if (key == HeaderKey)
+                continue;
+            SCOPED_TRACE(testing::Message() << key.Type << " " << key.Subtype << " " << key.Variant);
+            settings.SetLuz = testing_support::isLightSubstitute(key) ? 247 : 150;
+            resetExpandState();
+            const program::GrafoRecord r = testing_support::representative(key);
+            const QByteArray text = ExpandTemplate(lib, lib.codeIndex(key), r, 0);
+            QByteArray labels;
+            for (const char *label : {"C0_Fin", "Fin", "C0_Inicio"})
+                if (!("\n" + text).contains(QByteArray("\n") + label + ':'))
+                    labels += QByteArray(label) + ":\r\n";
+            assembleSource(header + text + labels + "    END\r\n");
+            EXPECT_EQ(tc().CompiMessages.toStdString(), "") << text.constData();
+            EXPECT_EQ(tc().CompiPass, 2);
+            EXPECT_EQ(tc().ProgCounter - headerBytes, lib.funcSize(key)) << text.constData();
+        }
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+namespace {
+
+// The tenths a template waits with WAITD and WAITDH, and the time limit TOUT sets
+// (-1 when none), read from its expanded lines.
+struct Timing {
+    int tenths = 0;
+    int timeLimit = -1;
+};
+Timing timingOf(const QByteArray &text)
+{
+    Timing t;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() != 2)
+            continue;
+        QString operand = QString::fromLatin1(words[1]);
+        const int n = ParseArgValue(operand); // as the assembler reads it
+        if (words[0] == "WAITD")
+            t.tenths += n;
+        else if (words[0] == "WAITDH")
+            t.tenths += 256 * n;
+        else if (words[0] == "TOUT")
+            t.timeLimit = n;
+    }
+    return t;
+}
+
+} // namespace
+
+// Turn times and time limits run for the whole time the settings give, however long.
+TEST_F(ShippedLibraryKinds, TurnsAndTimeLimitsRunForTheirWholeTime)
+{
+    struct Case {
+        TemplateKey key;
+        int16_t motorSpin, senseTO, countTO;
+        Timing expected;
+    };
+    // Path steps drive the representative record's 300 tenths after their turn.
+    const Case cases[] = {
+        {{10, 12, 13}, 9999, 0, 0, {200, -1}},
+        {{10, 14, 13}, 9999, 0, 0, {100, -1}},
+        {{10, 15, 14}, 9999, 0, 0, {200, -1}},
+        {{18, 10, 10}, 9999, 0, 0, {500, -1}},
+        {{18, 15, 10}, 9999, 0, 0, {600, -1}},
+        {{18, 16, 10}, 9999, 0, 0, {700, -1}},
+        {{18, 16, 10}, 25549, 0, 0, {1320, -1}},
+        {{19, 16, 10}, 9999, 0, 0, {700, -1}},
+        {{19, 17, 10}, 850, 0, 0, {324, -1}},
+        {{13, 15, 12}, 800, 20000, 0, {0, 200}},
+        {{13, 15, 13}, 800, 2600, 0, {0, 26}},
+        {{12, 13, 10}, 800, 0, 20000, {0, 200}},
+        {{13, 12, 12}, 800, 20000, 0, {0, 200}},
+    };
+    const LoadedTemplates lib(bytes);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.Type << " " << c.key.Subtype << " " << c.key.Variant << " spin "
+                                        << c.motorSpin);
+        program::ProgramSettings &settings = program::prog().Settings;
+        settings.MotorSpin = c.motorSpin;
+        settings.SenseTO = c.senseTO;
+        settings.CountTO = c.countTO;
+        resetExpandState();
+        const Timing t = timingOf(ExpandTemplate(lib, lib.codeIndex(c.key), testing_support::representative(c.key), 0));
+        EXPECT_EQ(t.tenths, c.expected.tenths);
+        EXPECT_EQ(t.timeLimit, c.expected.timeLimit);
+    }
+}
+
+// A recorded path's light event switches the light and nothing else: no motor and no
+// wait for the step's tenths.
+TEST_F(ShippedLibraryKinds, PathLightEventsOnlySwitchTheLight)
+{
+    const LoadedTemplates lib(bytes);
+    for (int type : {18, 19}) {
+        for (const auto &[variant, mnemonic] : {std::pair{11, "LUZOFF"}, std::pair{12, "LUZON"}}) {
+            SCOPED_TRACE(testing::Message() << type << " 18 " << variant);
+            program::GrafoRecord step = testing_support::representative({type, 18, variant});
+            QByteArray text = ExpandTemplate(lib, lib.codeIndex({type, 18, variant}), step, 0);
+            text.replace(QByteArray("\r\n"), QByteArray("\n"));
+            EXPECT_EQ(text.toStdString(), "    " + std::string(mnemonic) + " \n");
+            EXPECT_EQ(lib.funcSize({type, 18, variant}), 1);
+        }
+    }
 }

@@ -72,9 +72,9 @@ TEST(SourceBytes, OneCharacterPerByteOfTheCodePage)
 
 TEST(SourceBytes, TheTextBoxShowsLinesAndMarksLoneBreaks)
 {
-    EXPECT_EQ(sourceToDisplay(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\u240Dc\u240Ad"));
+    EXPECT_EQ(sourceToDisplay(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\u2190c\u2193d"));
     // The box's paragraph and line separators, and a plain LF, are line ends.
-    EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u2029b\u2028c\nd\u240De\u240Af")),
+    EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u2029b\u2028c\nd\u2190e\u2193f")),
               QStringLiteral("a\r\nb\r\nc\r\nd\re\nf"));
     // A non-breaking blank stays one.
     EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u00A0b")), QStringLiteral("a\u00A0b"));

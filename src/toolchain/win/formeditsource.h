@@ -1,0 +1,56 @@
+#pragma once
+// The source editor: shows the source of the last generation, edits it, opens and
+// saves .src files and builds the edited text through the build window.
+#include <QWidget>
+
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QPlainTextEdit;
+class QToolBar;
+
+namespace toolchain {
+
+class formEditSource final : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the editor on `area`, or brings forward the one already open.
+    static formEditSource *showEditor(QMdiArea *area);
+
+    // Loads a .src file into the editor; saves the editor's text to one.
+    void OpenSource();
+    void SaveSource();
+    // The ButtonClick handler of Toolbar1: the action of the button's key.
+    void Toolbar1_ButtonClick(QAction *button);
+
+    // False while a build started here runs: the build window takes the activation
+    // and the editor must stay.
+    bool AllowUnload() const { return AllowUnload_; }
+    // The editor's text, lines ended by CR LF.
+    QString sourceText() const;
+    void setSourceText(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    explicit formEditSource(QMdiArea *area);
+    void runButton(const QString &key);
+    // The brick's buttons show whether the toolbar has the link on.
+    void showLinkPictures();
+    void buildFromEditor(int16_t request);
+    void runOnBrick();
+
+    QMdiArea *area_;
+    QToolBar *Toolbar1_;
+    QPlainTextEdit *rtxtSource_;
+    QPlainTextEdit *txtDebug_;
+    QLabel *lblErrores_;
+    QLabel *lblProgSize_;
+    QPlainTextEdit *Text1_;
+    bool AllowUnload_ = true;
+};
+
+} // namespace toolchain

@@ -1,0 +1,415 @@
+// The source editor as the user drives it: its toolbar on the simulated brick, the
+// labels after its builds, its staying during them and its text going back on close.
+#include "toolchain/win/formeditsource.h"
+
+#include "app/frame.h"
+#include "app/libraryloader.h"
+#include "app/linkport.h"
+#include "brick/linktest.h"
+#include "editor/win/mdiform1.h"
+#include "toolchain/library.h"
+#include "toolchain/pipeline.h"
+#include "toolchain/sourcefile.h"
+#include "toolchain/state.h"
+#include "toolchain/win/formscreencompi.h"
+
+#include "common/codepage.h"
+#include "common/textfile.h"
+#include "pictures/imagelist.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+
+using namespace toolchain;
+
+namespace {
+
+const QString kClean = QStringLiteral("C0_Inicio:\r\n    START\r\n    WAITS 12\r\n    JMP C0_Inicio\r\n");
+const QString kLongLabel = QString(120, u'L') + QStringLiteral(":\r\n");
+
+class EditorWindow : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        buildSeams() = {nullptr, &app::linkPort(), {}};
+        area.resize(1000, 760);
+        area.show();
+        // A build that stops on its messages waits for "Cerrar": press it.
+        auto *closer = new QTimer(&area);
+        closer->setInterval(5);
+        QObject::connect(closer, &QTimer::timeout, &area, [this] {
+            auto *build = area.findChild<formScreenCompi *>();
+            auto *exit = build ? build->findChild<QPushButton *>(QStringLiteral("cmdExit")) : nullptr;
+            if (exit && exit->isVisible()) {
+                if (whileBuildWaits)
+                    std::exchange(whileBuildWaits, nullptr)();
+                exit->click();
+            }
+        });
+        closer->start();
+    }
+
+    formEditSource *open() { return formEditSource::showEditor(&area); }
+    static void click(formEditSource *editor, const char *key)
+    {
+        QAction *button = editor->findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        button->trigger();
+    }
+    template <typename T>
+    static T *control(const QWidget *w, const char *name)
+    {
+        return w->findChild<T *>(QString::fromLatin1(name));
+    }
+    void connectLink()
+    {
+        sim->addBrick();
+        bool connected = brick::BrickConnect();
+        ASSERT_TRUE(connected);
+        brick::ConnectTool(connected);
+    }
+    QByteArray brickImage(int n)
+    {
+        return QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), n);
+    }
+    static QByteArray assembled()
+    {
+        return QByteArray(reinterpret_cast<const char *>(tc().ProgBytes.data()), tc().ProgCounter);
+    }
+    // Which picture of the main toolbar's list a button shows.
+    static int pictureOf(formEditSource *editor, const char *key)
+    {
+        const pictures::ImageList &list = pictures::imageList(QStringLiteral("imlstToolBar"));
+        const QImage shown = editor->findChild<QAction *>(QString::fromLatin1(key))
+                                 ->icon()
+                                 .pixmap(list.size())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        for (int i = 1; i <= list.count(); ++i)
+            if (list.image(i).convertToFormat(QImage::Format_ARGB32) == shown)
+                return i;
+        return 0;
+    }
+    static void deleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    testing_support::FakeFileChooser files;
+    std::function<void()> whileBuildWaits;
+    QMdiArea area;
+};
+
+} // namespace
+
+TEST_F(EditorWindow, OpensOnTheLastGeneratedSourceInItsPlace)
+{
+    ps().GenSource = "    START\r\n; a\xF1o\r\n";
+    formEditSource *editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Ver y Editar Codigo Fuente"));
+    EXPECT_EQ(editor->sourceText(), QStringLiteral("    START\r\n; a\u00F1o\r\n"));
+    EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores"));
+    EXPECT_EQ(control<QLabel>(editor, "lblProgSize")->text(), QStringLiteral("Memoria: ----"));
+    EXPECT_TRUE(control<QPlainTextEdit>(editor, "Text1")->isHidden());
+    auto *debug = control<QPlainTextEdit>(editor, "txtDebug");
+    EXPECT_TRUE(debug->isReadOnly());
+    EXPECT_EQ(debug->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    QStringList buttons;
+    for (QAction *a : control<QToolBar>(editor, "Toolbar1")->actions())
+        buttons << a->objectName() + u'|' + a->text();
+    EXPECT_EQ(buttons, (QStringList{"New|  Nuevo", "Open|Abrir", "Save|  Guardar", "Run|Ejecutar", "Compi|Compilar",
+                                    "Send|Grabar ", "CompiSend|CompiGraba"}));
+
+    // A close box only; half the area across, its height / 1.7 above the middle.
+    auto *frame = qobject_cast<QMdiSubWindow *>(editor->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(frame->pos(), QPoint(int(std::nearbyint(500 - frame->width() / 2.0)),
+                                   int(std::nearbyint(380 - frame->height() / 1.7))));
+    EXPECT_EQ(area.activeSubWindow(), frame);
+
+    // The menu again brings forward the same window.
+    EXPECT_EQ(open(), editor);
+}
+
+TEST_F(EditorWindow, CompileShowsTheMessagesAndCountsOnlyErrors)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QStringList codes; // listed, in order
+        const char *errors;
+        const char *memory;
+        const char *dump; // how the hidden dump begins
+    };
+    const Case cases[] = {
+        {"clean", kClean, {}, "Errores : (0)", "Memoria: 5", "C5 07 0C 02 00 00 "},
+        {"a warning only", kLongLabel + kClean, {"[2005]"}, "Errores : (0)", "Memoria: 5", "C5 07 0C 02 00 00 "},
+        // No second pass: the image stays empty.
+        {"a warning and an error", kLongLabel + kClean + QStringLiteral("    FOO 3\r\n"), {"[2005]", "[1008]"},
+         "Errores : (1)", "Memoria: 5", "00 00 00 00 00 "},
+        {"two errors", QStringLiteral("    FOO 3\r\n    BAR\r\n") + kClean, {"[1008]", "[1008]"}, "Errores : (2)",
+         "Memoria: 5", "00 00 00 00 00 "},
+    };
+    formEditSource *editor = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs.shown.clear();
+        editor->setSourceText(c.text);
+        click(editor, "Compi");
+        const QString listed = control<QPlainTextEdit>(editor, "txtDebug")->toPlainText();
+        EXPECT_EQ(listed, QString(tc().CompiMessages).remove(u'\r'));
+        qsizetype at = 0;
+        for (const QString &code : c.codes) {
+            at = listed.indexOf(code, at);
+            EXPECT_GE(at, 0) << code.toStdString();
+            ++at;
+        }
+        EXPECT_EQ(msgs.shown.size(), c.codes.isEmpty() ? 0 : 1);
+        EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QString::fromLatin1(c.errors));
+        EXPECT_EQ(control<QLabel>(editor, "lblProgSize")->text(), QString::fromLatin1(c.memory));
+        const QString dump = control<QPlainTextEdit>(editor, "Text1")->toPlainText();
+        EXPECT_EQ(dump, imageHexDump(tc().ProgBytes));
+        EXPECT_TRUE(dump.startsWith(QString::fromLatin1(c.dump))) << dump.left(18).toStdString();
+        EXPECT_TRUE(editor->AllowUnload());
+        // The editor's text is what was assembled, the END line after it.
+        EXPECT_EQ(ps().EditSource, c.text + QStringLiteral("\r\n    END\r\n"));
+    }
+}
+
+TEST_F(EditorWindow, CompiGrabaBuildsSendsAndRunsTheEditedText)
+{
+    connectLink();
+    formEditSource *editor = open();
+    EXPECT_EQ((std::vector{pictureOf(editor, "Run"), pictureOf(editor, "Send"), pictureOf(editor, "CompiSend")}),
+              (std::vector{11, 5, 6}));
+    editor->setSourceText(kClean);
+    click(editor, "CompiSend");
+    ASSERT_EQ(tc().ProgCounter, 5);
+    EXPECT_EQ(brickImage(5), assembled());
+    EXPECT_EQ(assembled(), QByteArray("\xC5\x07\x0C\x02\x00", 5));
+    EXPECT_TRUE(sim->device().downloadErrors.empty());
+    EXPECT_TRUE(sim->device().ran);
+    EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (0)"));
+    EXPECT_EQ(control<QLabel>(editor, "lblProgSize")->text(), QStringLiteral("Memoria: 5"));
+    // Only "Compilar" leaves the dump.
+    EXPECT_TRUE(control<QPlainTextEdit>(editor, "Text1")->toPlainText().isEmpty());
+    // The run closed the link: the toolbar offers to connect again.
+    EXPECT_FALSE(brick::ls().BrickLinkOn);
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+    EXPECT_EQ(pictureOf(editor, "CompiSend"), 17);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(EditorWindow, TheBrickCommandsWaitForTheLink)
+{
+    formEditSource *editor = open();
+    // The brick's buttons look as the main toolbar's do without the link.
+    EXPECT_EQ((std::vector{pictureOf(editor, "Run"), pictureOf(editor, "Compi"), pictureOf(editor, "Send"),
+                           pictureOf(editor, "CompiSend")}),
+              (std::vector{14, 4, 16, 17}));
+    editor->setSourceText(kClean);
+    for (const char *key : {"Run", "Send", "CompiSend"})
+        click(editor, key);
+    EXPECT_EQ(sim->writes, 0);
+    EXPECT_TRUE(ps().EditSource.isEmpty());
+    EXPECT_EQ(area.findChild<formScreenCompi *>(), nullptr);
+    EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores"));
+
+    // Compiling needs no link.
+    click(editor, "Compi");
+    EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (0)"));
+    EXPECT_EQ(sim->writes, 0);
+}
+
+TEST_F(EditorWindow, SendTakesTheLastAssemblyOnlyWhenItSucceeded)
+{
+    connectLink();
+    formEditSource *editor = open();
+    QString shownError;
+    clock.onIdle = [&] {
+        for (auto *build : area.findChildren<formScreenCompi *>())
+            if (auto *error = control<QLabel>(build, "lblError"); build->isVisible() && error->isVisibleTo(build))
+                shownError = error->text();
+    };
+
+    editor->setSourceText(kClean + QStringLiteral("    FOO 3\r\n"));
+    click(editor, "Compi");
+    ASSERT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
+    click(editor, "Send");
+    EXPECT_EQ(shownError, QStringLiteral("Error de Conexion! (2)"));
+    EXPECT_EQ(sim->device().imageLength, -1);
+    // A send changes no label.
+    EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
+
+    shownError.clear();
+    editor->setSourceText(kClean);
+    click(editor, "Compi");
+    click(editor, "Send");
+    EXPECT_TRUE(shownError.isEmpty());
+    EXPECT_GE(sim->device().imageLength, 5);
+    EXPECT_EQ(brickImage(5), QByteArray("\xC5\x07\x0C\x02\x00", 5));
+    EXPECT_FALSE(sim->device().ran);
+    EXPECT_TRUE(brick::ls().BrickLinkOn);
+}
+
+TEST_F(EditorWindow, RunStartsTheStoredProgramAndShowsTheLinkClosed)
+{
+    connectLink();
+    formEditSource *editor = open();
+    click(editor, "Run");
+    EXPECT_TRUE(sim->device().ran);
+    EXPECT_FALSE(brick::ls().BrickLinkOn);
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+
+    // A brick pulled out before the run: nothing ran, and the toolbar does not claim the link.
+    connectLink();
+    sim->unplug();
+    click(editor, "Run");
+    EXPECT_FALSE(brick::ls().BrickLinkOn);
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+}
+
+TEST_F(EditorWindow, StaysDuringItsOwnBuildAndClosesOnDeactivationAfter)
+{
+    auto *other = new QWidget;
+    other->setObjectName(QStringLiteral("other"));
+    QMdiSubWindow *otherFrame = area.addSubWindow(other);
+    otherFrame->show();
+    QPointer<formEditSource> editor = open();
+    editor->setSourceText(QStringLiteral("    FOO 3\r\n"));
+
+    bool allowedDuring = true, stayed = false;
+    whileBuildWaits = [&] {
+        allowedDuring = editor->AllowUnload();
+        area.setActiveSubWindow(otherFrame);
+        editor->parentWidget()->close();
+        deleteClosed();
+        stayed = !editor.isNull();
+    };
+    click(editor, "Compi");
+    EXPECT_FALSE(allowedDuring);
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->AllowUnload());
+    // The user built from the editor: it is the active window again.
+    EXPECT_EQ(area.activeSubWindow(), editor->parentWidget());
+
+    // Now another window taken closes it, and its text goes back.
+    editor->setSourceText(QStringLiteral("    NOP ; a\u00F1adido\r\n"));
+    area.setActiveSubWindow(otherFrame);
+    deleteClosed();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(ps().GenSource, QByteArray("    NOP ; a\xF1" "adido\r\n"));
+}
+
+TEST_F(EditorWindow, TheTextGoesBackOnCloseAndComesBackOnOpen)
+{
+    ps().GenSource = "    START\r\n";
+    QPointer<formEditSource> editor = open();
+    editor->setSourceText(QStringLiteral("    START\r\n    WAITS 3 ; \u20AC\r\n"));
+    editor->parentWidget()->close();
+    deleteClosed();
+    ASSERT_TRUE(editor.isNull());
+    EXPECT_EQ(ps().GenSource, QByteArray("    START\r\n    WAITS 3 ; \x80\r\n"));
+    EXPECT_EQ(open()->sourceText(), QStringLiteral("    START\r\n    WAITS 3 ; \u20AC\r\n"));
+}
+
+TEST_F(EditorWindow, EveryByteSurvivesOpenAndSaveThroughTheTextBox)
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += char(b);
+    bytes += "\r\n";
+    const QString in = folder.file("todos.src"), out = folder.file("copia.src");
+    ASSERT_TRUE(common::writeWholeFile(in, bytes));
+    formEditSource *editor = open();
+    files.result(in);
+    click(editor, "Open");
+    files.result(out);
+    click(editor, "Save");
+    EXPECT_EQ(common::readWholeFile(out), bytes);
+    EXPECT_EQ(sfs().LastSourcePath, out);
+
+    click(editor, "New");
+    EXPECT_EQ(editor->sourceText(), QString());
+    EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // A file that cannot be read says so and leaves the text.
+    editor->setSourceText(QStringLiteral("    NOP\r\n"));
+    files.result(folder.file("falta.src"));
+    click(editor, "Open");
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(editor->sourceText(), QStringLiteral("    NOP\r\n"));
+}
+
+// The whole road from the frame: compile the program, see its source, build it.
+class EditorFromFrame : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        frame = app::createFrame();
+        app::installLibraryLoader();
+        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        frame->resize(1000, 700);
+    }
+    void TearDown() override { frame.reset(); }
+
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    std::unique_ptr<editor::MDIForm1> frame;
+};
+
+TEST_F(EditorFromFrame, AfterCompilarProgramaTheEditorShowsTheGeneratedSource)
+{
+    QAction *item = frame->menuAction(QStringLiteral("mnuEditSource"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    auto *editor = frame->mdiArea()->findChild<formEditSource *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->sourceText(), QString()); // nothing generated yet
+    editor->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    frame->menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
+    ASSERT_TRUE(ps().GenSource.contains("START"));
+    item->trigger();
+    editor = frame->mdiArea()->findChild<formEditSource *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->sourceText(), common::fromAnsi(ps().GenSource));
+
+    // One more instruction by hand, then build, send and run it.
+    sim->addBrick();
+    frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+    ASSERT_TRUE(brick::ls().BrickLinkOn);
+    const int before = tc().ProgCounter;
+    QString text = editor->sourceText();
+    text.insert(text.indexOf(QStringLiteral("START")) + 5, QStringLiteral("\r\n    WAITS 7"));
+    editor->setSourceText(text);
+    editor->findChild<QAction *>(QStringLiteral("CompiSend"))->trigger();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(tc().ProgCounter, before + 2);
+    EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("lblProgSize"))->text(), progSizeLabel(before + 2));
+    EXPECT_TRUE(sim->device().ran);
+    EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+}
