@@ -48,10 +48,10 @@ QTemporaryDir &folder()
 // What an assembly leaves behind.
 struct Assembly {
     std::array<uint8_t, toolchain::kImageBytes> image;
-    int16_t counter;
-    int16_t pass;
+    decltype(toolchain::ToolchainState::ProgCounter) counter;
+    decltype(toolchain::ToolchainState::CompiPass) pass;
     bool done;
-    int16_t errors;
+    decltype(toolchain::ToolchainState::ErrorCount) errors;
     QString messages;
     bool operator==(const Assembly &) const = default;
 };
@@ -147,7 +147,7 @@ void checkAssembly(const QByteArray &source)
     resetAssembly();
     ToolchainState &s = tc();
     // The address each line starts at in pass 0.
-    std::vector<int16_t> firstPass;
+    std::vector<decltype(s.ProgCounter)> firstPass;
     size_t lineIndex = 0;
     qsizetype pos = 0;
     bool ended = source.isEmpty();
