@@ -146,35 +146,25 @@ void checkAssembly(const QByteArray &source)
     const ToolchainState start = tc();
     resetAssembly();
     ToolchainState &s = tc();
+    // The lines as the build reads them: each ends at a CR, line feeds are dropped.
+    QList<QByteArray> lines = source.split('\r');
+    if (source.isEmpty() || source.endsWith('\r'))
+        lines.removeLast();
     // The address each line starts at in pass 0.
     std::vector<decltype(s.ProgCounter)> firstPass;
-    size_t lineIndex = 0;
-    qsizetype pos = 0;
-    bool ended = source.isEmpty();
-    while (!ended) {
-        QString line;
-        while (pos < source.size()) {
-            const char b = source[pos++];
-            if (b == '\r')
-                break;
-            if (b != '\n')
-                line += common::ansiToChar(static_cast<unsigned char>(b));
-        }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (s.CompiPass == 0) {
-            FUZZ_CHECK(lineIndex == firstPass.size());
+            FUZZ_CHECK(size_t(i) == firstPass.size());
             firstPass.push_back(s.ProgCounter);
         } else {
-            FUZZ_CHECK(lineIndex < firstPass.size());
-            FUZZ_CHECK(s.ProgCounter == firstPass[lineIndex]);
+            FUZZ_CHECK(size_t(i) < firstPass.size());
+            FUZZ_CHECK(s.ProgCounter == firstPass[size_t(i)]);
         }
-        ++lineIndex;
-        if (CompileLine(line)) {
-            pos = 0;
-            lineIndex = 0;
-        }
-        ended = pos >= source.size();
+        const bool again = CompileLine(common::fromAnsi(QByteArray(lines[i]).replace('\n', "")));
         if (s.CompiDone || s.ProgCounter > kImageLimit)
             break;
+        if (again)
+            i = -1;
     }
     const Assembly driven = assemblyResult();
     tc() = start;
