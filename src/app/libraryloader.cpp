@@ -45,6 +45,13 @@ QString FrameLibraryLoader::setVersion() const { return tc().LibSetVersion; }
 QString FrameLibraryLoader::version() const { return tc().LibVersion; }
 QString FrameLibraryLoader::controlCode() const { return tc().LibControlCode; }
 
+int32_t FrameLibraryLoader::helpPosition(int type, int subtype, int variant) const
+{
+    return tc().HelpIndex(type, subtype, variant);
+}
+
+QString FrameLibraryLoader::helpText(int32_t position) const { return toolchain::loadedHelpText(position); }
+
 void installLibraryLoader()
 {
     static FrameLibraryLoader loader;

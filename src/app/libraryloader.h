@@ -16,6 +16,8 @@ public:
     QString setVersion() const override;
     QString version() const override;
     QString controlCode() const override;
+    int32_t helpPosition(int type, int subtype, int variant) const override;
+    QString helpText(int32_t position) const override;
 };
 
 // Installs the loader above, and the code sizes the block descriptions quote, for

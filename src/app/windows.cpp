@@ -3,6 +3,8 @@
 #include "blocks/win/dialogs.h"
 #include "editor/win/formabout.h"
 #include "editor/win/formmain.h"
+#include "editor/win/formmenuquickhelp.h"
+#include "editor/gridedit.h"
 #include "brick/win/formconnecting.h"
 #include "brick/win/formfactory.h"
 #include "brick/win/formscreencontrol.h"
@@ -24,7 +26,12 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
         {Command::Console, [area] { brick::formScreenControl::open(area); }},
         {Command::EditSource, [area] { toolchain::formEditSource::showEditor(area); }},
         {Command::Tester, [area] { brick::formFactory::showFactory(area); }},
+        {Command::GrafoDelete, [] { editor::mnuGrafoEliminar_Click(); }},
         {Command::GrafoModify, [f, area] { editor::mnuGrafoModificar_Click(*f->formMain(), blockWindows(area)); }},
+        {Command::GrafoReplace, [] { editor::mnuGrafoReemplazar_Click(); }},
+        {Command::GrafoInsert, [] { editor::mnuGrafoInsert_Click(); }},
+        {Command::GrafoInsertSpace, [] { editor::mnuGrafoInsEsp_Click(); }},
+        {Command::QuickHelp, [f] { editor::formMenuQuickHelp::showQuickHelp(f); }},
     };
     return w;
 }

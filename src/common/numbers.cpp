@@ -1,5 +1,8 @@
 #include "common/numbers.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -52,5 +55,28 @@ QString spaced(long long v)
 }
 
 QString plain(long long v) { return QString::number(v); }
+
+QString plainDecimal(double v, const QString &decimalPoint)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    if (v == 0)
+        return QStringLiteral("0");
+    // Fixed notation with as many decimals as 15 significant digits leave.
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    const int decimals = std::clamp(14 - magnitude, 0, 340);
+    QString s = QString::number(v, 'f', decimals);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    if (s == QStringLiteral("-0"))
+        s = QStringLiteral("0");
+    return s.replace(u'.', decimalPoint);
+}
+
+QString userDecimalPoint() { return QLocale::system().decimalPoint(); }
 
 } // namespace common

@@ -36,5 +36,11 @@ inline std::optional<int32_t> roundToInt32(double v) { return roundTo<int32_t>(v
 QString spaced(long long v);
 // Plain form: the digits, with a minus sign when negative ("5", "-3").
 QString plain(long long v);
+// Plain form of a decimal number of at most 15 whole digits: rounded to 15 significant
+// digits, no trailing zeros, no exponent, `decimalPoint` between the whole and the
+// fraction (3 x 0.1 gives "0.3").
+QString plainDecimal(double v, const QString &decimalPoint);
+// The decimal separator of the user's locale.
+QString userDecimalPoint();
 
 } // namespace common

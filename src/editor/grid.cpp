@@ -287,6 +287,15 @@ void scrollBarChanged(int value)
     RedrawGrid();
 }
 
+void setCellMark(int cell, bool on)
+{
+    if (cell < 0 || cell >= kGridCells)
+        return;
+    GridState &g = ed().Grid;
+    g.cells[cell].border = on;
+    g.touch(cell);
+}
+
 void clearGridCells()
 {
     GridState &g = ed().Grid;
@@ -321,6 +330,9 @@ void setFrameCaption(const QString &programTitle)
 void selectSheet(int n)
 {
     EditorState &s = ed();
+    // A pending insert or replace lands on the sheet it was chosen on.
+    if (s.Pending)
+        return;
     if (n >= 0 && n < kSheets && n != prog().ActiveSheet) {
         prog().ActiveSheet = uint8_t(n);
         for (int i = 0; i < kSheets; ++i)

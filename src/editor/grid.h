@@ -40,6 +40,8 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible);
 void showModifiedBlock();
 // The change handler of the grid's scroll bar.
 void scrollBarChanged(int value);
+// The mark of a cell whose block is being edited or explained: its border.
+void setCellMark(int cell, bool on);
 // Every cell blank, without tooltip, border or captions; rows numbered 1..4.
 void clearGridCells();
 // Only the main program's tab, "Mi_Prog", shown and selected.

@@ -29,7 +29,7 @@ struct GridCell {
     QImage picture; // null: the blank cell
     QString toolTip;
     bool visible = true;
-    bool border = false; // marked for modification
+    bool border = false; // marked while its block is edited: the window brings it to the front
     CaptionLayout one;   // lblOne, the value caption
     CaptionLayout two;   // lblTwo, the name or value tag
 };

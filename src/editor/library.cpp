@@ -3,9 +3,11 @@
 #include "common/processstate.h"
 
 #include "editor/config.h"
+#include "editor/descriptions.h"
 
 namespace editor {
 
+const char *const kLibraryCheckFailed = "Falla en la Libreria de Datos de Compilacion!";
 
 namespace {
 
@@ -42,6 +44,19 @@ LibraryLoader *g_loader = &g_none;
 } // namespace
 
 LibraryLoader &libraryLoader() { return *g_loader; }
+
+QString quickHelpText(const program::GrafoRecord &r)
+{
+    const QString none = QStringLiteral("No Hay Ayuda Disponible para este Grafo");
+    if (r.Type == 0 || r.Subtype == 0 || !isTemplateKey(r.Type, r.Subtype, r.Variant))
+        return none;
+    const LibraryLoader &lib = libraryLoader();
+    const int32_t position = lib.helpPosition(r.Type, r.Subtype, r.Variant);
+    if (position == 0)
+        return none;
+    const QString text = lib.helpText(position);
+    return text.isEmpty() ? none : text;
+}
 
 LibraryLoader *setLibraryLoader(LibraryLoader *loader)
 {

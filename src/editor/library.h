@@ -1,7 +1,11 @@
 #pragma once
 // What the frame needs of the compile library loader. The toolchain installs the
 // real one; until then, and in tests, another implementation stands in.
+#include "program/grafo.h"
+
 #include <QString>
+
+#include <cstdint>
 
 namespace editor {
 
@@ -28,7 +32,22 @@ public:
     virtual QString setVersion() const = 0;  // LibSetVersion
     virtual QString version() const = 0;     // LibVersion
     virtual QString controlCode() const = 0; // LibControlCode
+
+    // HelpIndex of a block code whose three parts lie in 9..26: where the block's help
+    // text starts in the library, from 1; 0 when it has none.
+    virtual int32_t helpPosition(int /*type*/, int /*subtype*/, int /*variant*/) const { return 0; }
+    // The help text starting at a HelpIndex position of the loaded library; empty when no
+    // library is loaded or the position lies outside it.
+    virtual QString helpText(int32_t /*position*/) const { return {}; }
 };
+
+// What the frame shows when the loaded tables fail the control-code check.
+extern const char *const kLibraryCheckFailed;
+
+// The quick help of a block from the loaded library: "|" ends a line (CR LF). A block
+// without a code (Type or Subtype 0, a code outside 9..26), without help, or whose help
+// cannot be read or is empty gets "No Hay Ayuda Disponible para este Grafo".
+QString quickHelpText(const program::GrafoRecord &r);
 
 // The installed loader. Before one is installed: a loader that finds no library.
 LibraryLoader &libraryLoader();

@@ -158,6 +158,20 @@ Command windowOf(Command c)
     }
 }
 
+bool editsGrid(Command c)
+{
+    switch (c) {
+    case C::GrafoDelete:
+    case C::GrafoModify:
+    case C::GrafoReplace:
+    case C::GrafoInsert:
+    case C::GrafoInsertSpace:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool linkGuarded(Command c)
 {
     switch (c) {

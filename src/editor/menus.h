@@ -84,6 +84,10 @@ Command toolbarCommand(const QString &key);
 // warned monitor command); None for a command that opens none that way.
 Command windowOf(Command c);
 
+// The block menu's commands that change the program in place; none is offered while
+// an insert or replace waits for its block.
+bool editsGrid(Command c);
+
 // Commands that do nothing, and show nothing, unless the toolbar shows the link on.
 bool linkGuarded(Command c);
 

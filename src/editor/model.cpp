@@ -54,6 +54,17 @@ void showSheetEnd(int sheet, int length)
 
 } // namespace
 
+bool refuseFullSheet(int sheet)
+{
+    if (sheetLength(sheet) < sheetCapacity(sheet))
+        return false;
+    common::showMessage(QStringLiteral("Error: Limitacion de Sistema"),
+                        sheet == 0 ? QStringLiteral("El Programa Principal ya tiene el Maximo de 600 Objetos!")
+                                   : QStringLiteral("La Subrutina ya tiene el Maximo de 128 Objetos!"),
+                        common::MsgIcon::Exclamation);
+    return true;
+}
+
 bool AppendGrafo()
 {
     EditorState &s = ed();
@@ -61,15 +72,8 @@ bool AppendGrafo()
         return false;
     const int sheet = prog().ActiveSheet;
     int16_t &length = sheetLength(sheet);
-    if (length >= sheetCapacity(sheet)) {
-        common::showMessage(
-            QStringLiteral("Error: Limitacion de Sistema"),
-            sheet == 0
-                ? QStringLiteral("El Programa Principal ya tiene el Maximo de 600 Objetos!")
-                : QStringLiteral("La Subrutina ya tiene el Maximo de 128 Objetos!"),
-            common::MsgIcon::Exclamation);
+    if (refuseFullSheet(sheet))
         return false;
-    }
     WorkspaceView &v = *s.View;
     if (s.EditorMode == 0)
         showSheetEnd(sheet, length);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace editor {
 
@@ -23,6 +24,21 @@ constexpr int kGridColumns = 7;
 constexpr int16_t kToolStateAdjusting = 20000;
 // ToolState once status panel 7 cancelled a pending insertion.
 constexpr int16_t kToolStateCancelled = 20001;
+
+// EditorMode: blocks are appended at the end, or one waits to be moved into place.
+constexpr int16_t kEditorNormal = 0;
+constexpr int16_t kEditorInsert = 1;
+constexpr int16_t kEditorReplace = 2;
+
+// An Insertar or Reemplazar waiting for a block from a palette: where it was chosen,
+// so that the block lands there whatever happened to the view meanwhile.
+struct PendingEdit {
+    int16_t mode = kEditorInsert; // kEditorInsert or kEditorReplace
+    uint8_t sheet = 0;
+    int16_t position = 0; // the chosen record
+    int16_t offset = 0;   // ScrollOffset of the sheet when it was chosen
+    int16_t cell = 0;     // the marked cell
+};
 
 // What the model asks of the workspace grid. The headless default keeps the
 // scroll bar's numbers only; the workspace window installs the real grid.
@@ -73,8 +89,9 @@ struct EditorState {
     bool ProgramChanged = false;
     bool MidEditMode = false;
     bool GridLocked = false;
-    int16_t EditorMode = 0;
+    int16_t EditorMode = kEditorNormal;
     bool DialogDone = false;
+    std::optional<PendingEdit> Pending;
 
     std::array<int16_t, program::kSheets> ScrollOffset{};
     std::array<int16_t, program::kSheets> SheetCursor{};
@@ -107,6 +124,9 @@ EditorState &ed();
 void resetEditorState();
 
 void ResetGrafoBuffer();
+// A sheet that holds as many blocks as a program file keeps (600 main, 128 in a
+// subroutine) takes no further one: the refusal is shown and the result is true.
+bool refuseFullSheet(int sheet);
 // Appends GrafoBuffer to the active sheet in append mode. A full sheet refuses the
 // block with a message and writes nothing; returns whether the block was stored.
 bool AppendGrafo();

@@ -2,6 +2,7 @@
 
 #include "editor/descriptions.h"
 #include "editor/grid.h"
+#include "editor/gridedit.h"
 #include "editor/model.h"
 
 #include "common/strings.h"
@@ -315,8 +316,10 @@ bool OpenProgram(const QString &extFileName)
         return false;
     }
 
+    // A waiting insert or replace would land in the program read now.
+    cancelPendingEdit();
     s.GridLocked = false;
-    s.EditorMode = 0;
+    s.EditorMode = kEditorNormal;
     s.ProgramChanged = false;
     ClearWorkSpace();
     s.ProgramPath = path;

@@ -114,6 +114,11 @@ QByteArray clabel(const program::GrafoRecord &record, int16_t sheet)
     return "C" + plainBytes(sheet) + "_" + common::toAnsi(record.Text);
 }
 
+// A subroutine's call target. The name alone could read as a number ("12", "$1F") or
+// as a name the assembler looks up before labels (a MACTION, MTIME or VAR name such as
+// AVANZAR or VAzul); behind "S_" it is a label and nothing else.
+QByteArray slabel(const program::GrafoRecord &record) { return "S_" + common::toAnsi(record.Text); }
+
 } // namespace
 
 ExpandState &expandState()
@@ -183,6 +188,8 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
         return common::toAnsi(r.Text);
     } else if (u == "_CLABEL") {
         return clabel(r, sheet);
+    } else if (u == "_SLABEL") {
+        return slabel(r);
     } else if (u == "_LABEL_ABC") {
         return spacedBytes(labelAbc(r.Text));
     } else if (u == "_LABEL_NOTABC") {
@@ -239,6 +246,8 @@ void handleLine(QByteArray line, const program::GrafoRecord &record, int16_t she
         out = common::toAnsi(record.Text) + ':';
     } else if (directive == "_PLACECLABEL:") {
         out = clabel(record, sheet) + ':';
+    } else if (directive == "_PLACESLABEL:") {
+        out = slabel(record) + ':';
     } else if (directive == "_AUTOLABEL:") {
         const int slot = slotOf(NextToken(trimmed, pos, ' '));
         out = "_AutoLabel" + plainBytes(expandState().AutoLabels[slot]) + ':';

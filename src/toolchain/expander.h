@@ -48,7 +48,8 @@ void resetExpandState();
 QByteArray ExpandTemplate(const TemplateSource &library, int32_t position, const program::GrafoRecord &record,
                           int16_t sheet);
 // The text of one operand: a placeholder's value, an arithmetic form's value, or the
-// operand unchanged.
+// operand unchanged. Beside the placeholders of every library, _SLABEL gives a
+// subroutine's call target "S_" & Text, which the directive _PLACESLABEL: places.
 QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord &record, int16_t sheet);
 QByteArray VarName(int16_t code);
 // A number in the spaced form: a blank stands where a minus sign would.

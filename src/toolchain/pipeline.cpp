@@ -16,6 +16,8 @@
 
 namespace toolchain {
 
+const char *const kCompileErrorTitle = "Error de Compilacion!";
+const char *const kOpenSubroutinesText = "Una o Varias Subrutinas No Tienen Final!";
 const char *const kLibraryOpenFailed = "Error al Abrir la Libreria!";
 const char *const kSourceWriteFailed = "Error al Escribir el Archivo Fuente!";
 const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
@@ -44,6 +46,11 @@ QString compileErrorText()
 }
 
 } // namespace
+
+QString memoryExceededText(int32_t size)
+{
+    return QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(size);
+}
 
 PipelineState &ps() { return common::processState<PipelineState>(); }
 
@@ -149,13 +156,13 @@ void BuildPipeline::stages(int16_t request)
 
     ToolchainState &t = tc();
     if (t.ProgCounter > t.LibBrickMem) {
-        view_.setStatus(QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(t.ProgCounter));
+        view_.setStatus(memoryExceededText(t.ProgCounter));
         view_.showError(QStringLiteral("Error de Espacio de Memoria"));
         view_.showExit();
         view_.waitForClose();
     }
     if (program::prog().NoSintaxis == 0 && gen_.openSubCount() != 0) {
-        view_.setStatus(QStringLiteral("Una o Varias Subrutinas No Tienen Final!"));
+        view_.setStatus(QString::fromLatin1(kOpenSubroutinesText));
         view_.showError(QStringLiteral("Error de Programacion"));
         view_.showExit();
         view_.waitForClose();
@@ -222,7 +229,7 @@ bool BuildPipeline::assembleStage(int16_t request)
     if (!t.CompiMessages.isEmpty()) {
         view_.showMessages(t.CompiMessages);
         view_.showExit();
-        common::showMessage(QStringLiteral("Error de Compilacion!"), compileErrorText(),
+        common::showMessage(QString::fromLatin1(kCompileErrorTitle), compileErrorText(),
                             common::MsgIcon::Exclamation);
         view_.waitForClose();
         finish();

@@ -99,6 +99,11 @@ double compiStep(int16_t request);
 // The generated file's name in the program folder.
 QString generatedSourceName(bool storeScrFile, const QString &programTitle);
 
+// The build window's words for what stops a build, which the developer tool repeats.
+extern const char *const kCompileErrorTitle;   // the message box after any assembler message
+extern const char *const kOpenSubroutinesText; // a subroutine without its end
+QString memoryExceededText(int32_t size);     // an image larger than the library's memory
+
 // Texts of the pipeline's failures that have no window of their own.
 extern const char *const kLibraryOpenFailed;
 extern const char *const kSourceWriteFailed;

@@ -209,8 +209,8 @@ TEST_F(Windows, RefusedCellShowsItsMessageAndCloses)
 
 TEST_F(Windows, CellWhoseDialogIsNotBuiltOpensNothing)
 {
-    QPointer<BlockPalette> p = openPalette(3, area);
-    clickCell(p, 1);
+    QPointer<BlockPalette> p = openPalette(1, area);
+    clickCell(p, 2);
     EXPECT_TRUE(p.isNull());
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);
@@ -384,7 +384,7 @@ TEST_F(Windows, BlockThatCannotBeDrawnShowsAnEmptyPreview)
 TEST_F(Windows, DialogsNotBuiltYetOpenNothing)
 {
     EXPECT_EQ(openNewDialog(DialogKind::SaltoFinProg, area), nullptr);
-    EXPECT_EQ(openModifyDialog(DialogKind::EsperaTiempo, area, {0, 0}), nullptr);
+    EXPECT_EQ(openModifyDialog(DialogKind::MotorTour, area, {0, 0}), nullptr);
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
 

@@ -60,6 +60,15 @@ protected:
         ASSERT_TRUE(brick::BrickConnect());
         sim->log.clear();
     }
+    // Connected as "Conectar" leaves it: the brick identified and the toolbar showing the link on.
+    void connectAndShow()
+    {
+        connectBrick();
+        bool on = true;
+        brick::ConnectTool(on);
+    }
+    // The first `n` bytes of the program the brick holds.
+    QByteArray brickImage(int n) { return QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), n); }
     QString panel(int n) const { return program::panels().text[size_t(n)]; }
 
     testing_support::VirtualClock clock;

@@ -50,3 +50,18 @@ TEST(Numbers, SpacedAndPlainForms)
     EXPECT_EQ(plain(-3), QStringLiteral("-3"));
     EXPECT_EQ(spaced(32767), QStringLiteral(" 32767"));
 }
+
+TEST(Numbers, PlainDecimalForm)
+{
+    const struct {
+        double v;
+        const char *point;
+        const char *text;
+    } cases[] = {
+        {3 * 0.1, ".", "0.3"},     {10 * 0.1, ".", "1"},      {255 * 0.001, ".", "0.255"},
+        {3 * 0.1, ",", "0,3"},     {255 * 0.1, ",", "25,5"},  {0.0, ",", "0"},
+        {1 * 0.001, ".", "0.001"}, {1e-7, ".", "0.0000001"}, {-2.5, ",", "-2,5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(plainDecimal(c.v, QString::fromUtf8(c.point)), QString::fromUtf8(c.text)) << c.v;
+}

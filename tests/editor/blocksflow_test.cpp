@@ -1,24 +1,40 @@
 // Building a program in the real workspace: palettes from the tool buttons, the motor
-// dialog's OK, "Modificar" and the palettes' refusals.
+// dialog's OK, the block menu's commands and quick help, and the palettes' refusals.
 #include "editor/win/formmain.h"
 #include "editor/grid.h"
 #include "app/frame.h"
+#include "app/libraryloader.h"
 #include "editor/win/mdiform1.h"
 #include "editor/model.h"
 #include "program/panels.h"
+#include "editor/programfile.h"
+#include "editor/win/formmenuquickhelp.h"
+#include "toolchain/library.h"
+#include "common/textfile.h"
 #include "editor/renderer.h"
 
 #include "blocks/win/blockdialog.h"
+#include "blocks/win/calculationdialogs.h"
+#include "blocks/win/decisiondialogs.h"
+#include "blocks/win/operandlist.h"
+#include "blocks/win/waitdialogs.h"
 #include "blocks/win/formmotoresbasico.h"
 #include "blocks/kinds.h"
 #include "blocks/win/paletteform.h"
 #include "blocks/palettes.h"
 #include "pictures/imagelist.h"
+#include "toolchain/assembler.h"
+#include "toolchain/pipeline.h"
+#include "toolchain/sourcegen.h"
+#include "toolchain/state.h"
 
 #include "common/win/childwindow.h"
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QMenu>
 #include <QLabel>
@@ -26,6 +42,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,16 +137,21 @@ protected:
         CommitGrafo();
         w->Form_Activate();
     }
-    // "Modificar" on grid cell c, chosen from its block menu.
-    void modify(int c)
+    // The block menu's item `item` on grid cell c, as the user chooses it.
+    void command(int c, const char *item)
     {
         QTest::mouseClick(w->cell(c), Qt::LeftButton);
         QMenu *menu = frame->popupMenu(QStringLiteral("mnuGrafo"));
         EXPECT_TRUE(menu->isVisible());
+        QAction *a = frame->menuAction(QString::fromUtf8(item));
+        EXPECT_TRUE(a->isEnabled()) << item;
         // The item's click closes the menu, then runs the command.
         menu->hide();
-        frame->menuAction(QStringLiteral("mnuGrafoModificar"))->trigger();
+        if (a->isEnabled())
+            a->trigger();
     }
+    void modify(int c) { command(c, "mnuGrafoModificar"); }
+    QLabel *panel(int i) const { return w->panel(i); }
 
     TempProgramFolder folder;
     ScriptedMessages msgs;
@@ -201,18 +223,19 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
         const char *what;
         int type, subtype, variant;
         const char *text;
-        bool opens;           // formMotoresBasico
-        const char *phrase;   // the help phrase it is given
+        const char *opens;    // the dialog's name, or null
+        const char *phrase;   // the help phrase "Modificar" gives the motor dialog
         bool asks;            // the recorded-path question
         bool refused;         // nothing happens at all
     };
     const Case cases[] = {
-        {"motors off", Motores, MotorApagar, MotoresAB, "AB", true, "Detener", false, false},
-        {"backward", Motores, MotorRetroceder, MotorSoloB, "-B", true, "Encender", false, false},
-        {"turn", Motores, MotorDoblarIzquierda, 13, "", false, "", false, false},
-        {"wait, its dialog not built", Esperas, EsperaSegundos, 10, "", false, "", false, false},
-        {"recorded path", Motores, MotorRecorrido, 10, "Ruta", false, "", true, false},
-        {"separator", Separador, 0, 10, "", false, "", false, true},
+        {"motors off", Motores, MotorApagar, MotoresAB, "AB", "formMotoresBasico", "Detener", false, false},
+        {"backward", Motores, MotorRetroceder, MotorSoloB, "-B", "formMotoresBasico", "Encender", false, false},
+        {"turn", Motores, MotorDoblarIzquierda, 13, "", nullptr, "", false, false},
+        // No phrase for any other dialog: the one before stays.
+        {"wait", Esperas, EsperaSegundos, 10, "", "formEsperaTiempo", "previa", false, false},
+        {"recorded path", Motores, MotorRecorrido, 10, "Ruta", nullptr, "", true, false},
+        {"separator", Separador, 0, 10, "", nullptr, "", false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,9 +247,9 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
         msgs.answer(common::MsgAnswer::Cancel);
         modify(1);
         EXPECT_EQ(s.NewMode, c.refused);
-        blocks::formMotoresBasico *d = motorDialog();
-        EXPECT_EQ(d != nullptr, c.opens);
-        EXPECT_EQ(marked(1), c.opens);
+        blocks::BlockDialog *d = activeWindow<blocks::BlockDialog>();
+        EXPECT_EQ(d ? d->objectName() : QString(), QString::fromUtf8(c.opens));
+        EXPECT_EQ(marked(1), c.opens != nullptr);
         EXPECT_EQ(blocks::QuickHelpPhrase(), c.opens ? QString::fromUtf8(c.phrase) : QStringLiteral("previa"));
         if (c.asks) {
             ASSERT_EQ(msgs.shown.size(), 1);
@@ -239,9 +262,11 @@ TEST_F(BlocksFlow, ModificarOpensTheKindsDialogOrLeavesNoMark)
         } else {
             EXPECT_TRUE(msgs.shown.isEmpty());
         }
+        if (blocks::formMotoresBasico *m = motorDialog()) {
+            EXPECT_TRUE(m->lblQuickHelp()->text().contains(QString::fromUtf8(c.phrase)));
+        }
         if (d) {
             // Cancel keeps the block as it was and takes the mark away.
-            EXPECT_TRUE(d->lblQuickHelp()->text().contains(QString::fromUtf8(c.phrase)));
             QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
             settle();
             EXPECT_FALSE(marked(1));
@@ -350,5 +375,258 @@ TEST_F(BlocksFlow, PalettesFromTheToolButtonsStandBesideThemAndClose)
     }
     EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(s.GrafoBuffer.Type, 0);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A program built from the palettes: set a variable, add to it, compare it with a
+// constant and jump, repeat N times, wait 1.5 s, wait until the touch sensor is
+// pressed; each block drawn with its captions and description, one modified in place;
+// then generated and assembled with the shipped library.
+TEST_F(BlocksFlow, CountingProgramFromThePalettesCompiles)
+{
+    ASSERT_FALSE(toolchain::loadCompLib(
+        QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    const auto pick = [](blocks::OperandList *l, int item) {
+        l->setCurrentIndex(item - 1);
+        emit l->activated(item - 1);
+    };
+    const auto type = [](QLineEdit *t, const QString &text) {
+        t->selectAll();
+        QTest::keyClicks(t, text);
+    };
+    const auto dialog = [this](int tool, int cell) {
+        clickCell(pressTool(tool), cell);
+        return activeWindow<blocks::BlockDialog>();
+    };
+
+    auto *load = qobject_cast<blocks::formCalculoCarga *>(dialog(4, 2));
+    ASSERT_NE(load, nullptr);
+    type(load->constantEditor()->txtConst(), QStringLiteral("5"));
+    ok(load);
+    auto *add = qobject_cast<blocks::CalculationDialog *>(dialog(4, 0));
+    ASSERT_NE(add, nullptr);
+    pick(add->icmbArgTwo(), 6);
+    ok(add);
+    auto *compare = qobject_cast<blocks::formDecisionComparar *>(dialog(5, 4));
+    ASSERT_NE(compare, nullptr);
+    pick(compare->icmbOperation(), 3);
+    pick(compare->icmbArgTwo(), 6);
+    type(compare->constantEditor()->txtConst(), QStringLiteral("10"));
+    ok(compare);
+    auto *repeat = qobject_cast<blocks::formSaltosRepetir *>(dialog(6, 5));
+    ASSERT_NE(repeat, nullptr);
+    pick(repeat->icmbArgOne(), 2);
+    ok(repeat);
+    auto *time = qobject_cast<blocks::formEsperaTiempo *>(dialog(3, 0));
+    ASSERT_NE(time, nullptr);
+    QTest::mouseClick(time->opt100mSeg(), Qt::LeftButton);
+    type(time->constantEditor()->txtConst(), QStringLiteral("15"));
+    ok(time);
+    auto *touch = qobject_cast<blocks::formEsperaDirecta *>(dialog(3, 2));
+    ASSERT_NE(touch, nullptr);
+    pick(touch->icmbArgType(), 2);
+    ok(touch);
+    ASSERT_TRUE(msgs.shown.isEmpty());
+
+    const struct {
+        int type, subtype, variant, arg1, arg2, result;
+        const char *text, *description, *one, *two;
+    } want[] = {
+        {14, 15, 11, 5, 1, 0, "", "Guardar 5 en Var. Roja", "5", nullptr},
+        {14, 10, 11, 1, 1, 1, "", "Var. Roja Igual Var. Roja Mas 1", nullptr, "1"},
+        {15, 12, 10, 1, 10, 0, "Inicio", "Decision: Var. Roja Mayor a 10?", "10", "Inicio"},
+        {15, 21, 11, 2, 1, 0, "Inicio", "Repetir Tanta Veces Como Indique", nullptr, "Inicio"},
+        {13, 11, 10, 15, 0, 0, "", "Demora de", "15", nullptr},
+        {13, 13, 13, 1, 0, 0, "", "Esperar Hasta que el Sensor de Tacto Este Presionado", nullptr, nullptr},
+    };
+    ASSERT_EQ(prog().ProgLength, 7);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(want[i].description);
+        const GrafoRecord &r = prog().ProgGrafos[size_t(i + 1)];
+        EXPECT_EQ(r.Type, want[i].type);
+        EXPECT_EQ(r.Subtype, want[i].subtype);
+        EXPECT_EQ(r.Variant, want[i].variant);
+        EXPECT_EQ(r.Arg1, want[i].arg1);
+        EXPECT_EQ(r.Arg2, want[i].arg2);
+        EXPECT_EQ(r.Result, want[i].result);
+        EXPECT_EQ(r.Text, QString::fromUtf8(want[i].text));
+        EXPECT_FALSE(w->cell(i + 1)->pixmap().isNull());
+        EXPECT_TRUE(w->cell(i + 1)->toolTip().startsWith(QString::fromUtf8(want[i].description)))
+            << w->cell(i + 1)->toolTip().toStdString();
+        EXPECT_EQ(w->lblOne(i + 1)->isHidden(), want[i].one == nullptr);
+        if (want[i].one) {
+            EXPECT_EQ(w->lblOne(i + 1)->text(), QString::fromUtf8(want[i].one));
+        }
+        EXPECT_EQ(w->lblTwo(i + 1)->isHidden(), want[i].two == nullptr);
+        if (want[i].two) {
+            EXPECT_EQ(w->lblTwo(i + 1)->text(), QString::fromUtf8(want[i].two));
+        }
+    }
+
+    // The comparison modified in place: another constant, the same cell.
+    modify(3);
+    compare = activeWindow<blocks::formDecisionComparar>();
+    ASSERT_NE(compare, nullptr);
+    type(compare->constantEditor()->txtConst(), QStringLiteral("20"));
+    ok(compare);
+    EXPECT_EQ(prog().ProgLength, 7);
+    EXPECT_EQ(prog().ProgGrafos[3].Arg2, 20);
+    EXPECT_EQ(w->lblOne(3)->text(), QStringLiteral("20"));
+    EXPECT_TRUE(w->cell(3)->toolTip().startsWith(QStringLiteral("Decision: Var. Roja Mayor a 20?")));
+
+    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
+    gen.resetOpenSubCount();
+    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    EXPECT_FALSE(source.contains(";No Code for"));
+    toolchain::assembleSource(source);
+    EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
+    EXPECT_TRUE(toolchain::tc().CompiDone);
+    EXPECT_GT(toolchain::tc().ProgCounter, 2);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// Insertar through a palette and the motor dialog, then a Reemplazar cancelled from
+// panel 7; while each waits the block menu offers only its help and the tabs are shut.
+TEST_F(BlocksFlow, InsertFromAPaletteAndCancelAReplace)
+{
+    EditorState &s = ed();
+    for (int i = 1; i < 10; ++i)
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+    const QImage waitPicture = w->cell(3)->pixmap().toImage();
+    command(3, "mnuGrafoInsert");
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Insertar Antes"));
+    EXPECT_EQ(panel(7)->text(), QStringLiteral("Cancelar Insertar"));
+    EXPECT_TRUE(panel(7)->isVisible());
+    EXPECT_TRUE(marked(3));
+    EXPECT_FALSE(w->lblSubTags(0)->isEnabled());
+
+    // Another block chosen meanwhile: only its help is offered.
+    QTest::mouseClick(w->cell(6), Qt::LeftButton);
+    QMenu *menu = frame->popupMenu(QStringLiteral("mnuGrafo"));
+    ASSERT_TRUE(menu->isVisible());
+    for (const char *item : {"mnuGrafoEliminar", "mnuGrafoModificar", "mnuGrafoReemplazar", "mnuGrafoInsert",
+                             "mnuGrafoInsEsp"})
+        EXPECT_FALSE(frame->menuAction(QString::fromUtf8(item))->isEnabled()) << item;
+    EXPECT_TRUE(frame->menuAction(QStringLiteral("mnuGrafoAyuda"))->isEnabled());
+    menu->hide();
+    EXPECT_TRUE(marked(3));
+
+    QPointer<blocks::BlockPalette> p = pressTool(0);
+    ASSERT_NE(p, nullptr);
+    clickCell(p, 0);
+    blocks::formMotoresBasico *d = motorDialog();
+    ASSERT_NE(d, nullptr);
+    ok(d);
+    EXPECT_EQ(active(), frame->formMainWindow());
+    ASSERT_EQ(prog().ProgLength, 11);
+    EXPECT_TRUE(prog().ProgGrafos[3].is(Motores, MotorAvanzar));
+    EXPECT_EQ(w->cell(3)->toolTip(), QStringLiteral("Encender Motor(es) para Avanzar [0]"));
+    EXPECT_EQ(w->lblTwo(3)->text(), QStringLiteral("AB"));
+    EXPECT_FALSE(w->lblTwo(3)->isHidden());
+    EXPECT_EQ(w->cell(4)->pixmap().toImage(), waitPicture);
+    EXPECT_TRUE(w->cell(11)->toolTip().isEmpty());
+    EXPECT_FALSE(marked(3));
+    EXPECT_FALSE(panel(7)->isVisible());
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Normal"));
+    EXPECT_EQ(panel(4)->text(), QStringLiteral("Objetos:  11/ 11"));
+    EXPECT_TRUE(w->lblSubTags(0)->isEnabled());
+
+    command(5, "mnuGrafoReemplazar");
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Reemplazar"));
+    EXPECT_EQ(panel(7)->text(), QStringLiteral("Cancelar Reemplazar"));
+    EXPECT_TRUE(marked(5));
+    QTest::mouseClick(panel(7), Qt::LeftButton);
+    EXPECT_FALSE(s.Pending.has_value());
+    EXPECT_FALSE(panel(7)->isVisible());
+    EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Normal"));
+    EXPECT_FALSE(marked(5));
+    EXPECT_EQ(prog().ProgLength, 11);
+    EXPECT_TRUE(prog().ProgGrafos[5].is(Esperas, EsperaSegundos));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A subroutine deleted from its start block: the later one takes its number and tab,
+// the main program is shown with its own scroll bar.
+TEST_F(BlocksFlow, DeletedSubroutineGivesItsTabToTheNext)
+{
+    EditorState &s = ed();
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("subs.gtf")),
+                                       *common::readWholeFile(testing_support::fixture(
+                                           QStringLiteral("programs/main_and_two_subs.gtf")))));
+    ASSERT_TRUE(OpenProgram(QStringLiteral("subs.gtf")));
+    ASSERT_EQ(w->lblSubTags(2)->text(), QStringLiteral("Luces"));
+    QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
+    ASSERT_EQ(prog().ActiveSheet, 1);
+    msgs.answer(common::MsgAnswer::Yes);
+    command(0, "mnuGrafoEliminar");
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(prog().SubroutineCount, 1);
+    EXPECT_EQ(prog().ActiveSheet, 0);
+    EXPECT_EQ(w->lblSubTags(1)->text(), QStringLiteral("Luces"));
+    EXPECT_TRUE(w->lblSubTags(1)->isVisible());
+    EXPECT_FALSE(w->lblSubTags(2)->isVisible());
+    EXPECT_EQ(w->lblSubTags(0)->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_NE(w->lblSubTags(1)->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), s.SheetScrollMax[0]);
+    EXPECT_EQ(w->scrbarGrafo()->value(), s.ScrollOffset[0] / 7);
+    EXPECT_EQ(w->cell(0)->toolTip(), prog().ProgGrafos[s.ScrollOffset[0]].Description.trimmed());
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  130/ 135"));
+    EXPECT_TRUE(s.ProgramChanged);
+
+    QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
+    EXPECT_EQ(prog().ActiveSheet, 1);
+    EXPECT_EQ(prog().SubGrafos[1][1].Type, Salidas);
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 0);
+}
+
+// Quick help: the block's text from the loaded library, the cell marked while it is
+// open; "Cerrar" and a click elsewhere close it alike.
+TEST_F(BlocksFlow, QuickHelpOfABlock)
+{
+    EditorState &s = ed();
+    const QString lib = folder.file(QStringLiteral("ayuda.lib"));
+    ASSERT_TRUE(common::writeWholeFile(lib, "HLP 10 10 10\r\nAvanzar|Mueve los\r\ndos motores.\xA1\r\nEND\r\n"));
+    app::installLibraryLoader();
+    ASSERT_FALSE(toolchain::loadCompLib(lib));
+    commit(Motores, MotorAvanzar, MotoresAB, "AB");
+    commit(Separador, 0, 10, "");
+    struct Case {
+        int cell;
+        QString text;
+        bool byButton;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("Avanzar\nMueve losdos motores."), true},
+        {1, QStringLiteral("Avanzar\nMueve losdos motores."), false},
+        {2, QStringLiteral("No Hay Ayuda Disponible para este Grafo"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell << (c.byButton ? " Cerrar" : " elsewhere"));
+        command(c.cell, "mnuGrafoAyuda");
+        QPointer<QMdiSubWindow> sub = active();
+        ASSERT_NE(sub, nullptr);
+        auto *help = qobject_cast<formMenuQuickHelp *>(sub->widget());
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(sub->windowTitle(), QStringLiteral("Ayuda Rapida"));
+        EXPECT_EQ(help->lblHelpItem()->text(), c.text);
+        EXPECT_EQ(help->cmdOk()->text(), QStringLiteral("Cerrar"));
+        EXPECT_TRUE(help->cmdOk()->isDefault());
+        EXPECT_FALSE(help->findChild<QLabel *>(QStringLiteral("imgGrafo"))->pixmap().isNull());
+        EXPECT_TRUE(marked(c.cell));
+        EXPECT_EQ(s.GrafoBuffer.Type, prog().ProgGrafos[c.cell].Type);
+        // Centred over the workspace.
+        const QRect area = frame->formMainWindow()->geometry();
+        EXPECT_LE(std::abs(sub->geometry().center().x() - area.center().x()), 1);
+        EXPECT_LE(std::abs(sub->geometry().center().y() - area.center().y()), 1);
+        if (c.byButton)
+            QTest::mouseClick(help->cmdOk(), Qt::LeftButton);
+        else
+            frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        settle();
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_FALSE(marked(c.cell));
+        // The block stays in the buffer once the window is gone.
+        EXPECT_EQ(s.GrafoBuffer.Type, prog().ProgGrafos[c.cell].Type);
+    }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

@@ -49,9 +49,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTextMonitor",     "mnuConfig",          "mnuGrafoEliminar",
-                               "mnuGrafoReemplazar", "mnuGrafoInsert",     "mnuGrafoInsEsp",
-                               "mnuGrafoAyuda"};
+const QStringList kDisabled = {"mnuTextMonitor", "mnuConfig"};
 
 QStringList describe(const QList<QAction *> &actions)
 {

@@ -4,6 +4,7 @@
 #include "toolchain/win/formscreencompi.h"
 
 #include "pipeline_fakes.h"
+#include "brick/linktest.h"
 
 #include "toolchain/library.h"
 #include "toolchain/state.h"
@@ -23,19 +24,12 @@ using namespace toolchain;
 
 namespace {
 
-struct Toolbar final : brick::LinkDisplay {
-    void setButtonPicture(int, int) override {}
-    void setButtonCaption(int button, const QString &caption) override { captions[button] = caption; }
-    void setPortPanel(const QString &text) override { program::setPortPanel(text); }
-    void setBrickPanel(const QString &text) override { program::setBrickPanel(text); }
-    std::map<int, QString> captions;
-};
-
-class BuildOnLink : public ::testing::Test {
+class BuildOnLink : public LinkTest {
 public:
+    using LinkTest::connectAndShow;
+    using LinkTest::sim;
     BuildOnLink()
     {
-        brick::setLinkDisplay(&toolbar);
         // Motor on, a wait, motor off, again.
         for (int i = 0; i < 4; ++i)
             program::prog().ProgGrafos[i].Type = 10;
@@ -43,49 +37,27 @@ public:
             return QByteArray("    MFWD 6\r\n    WAITD 10\r\n    MOFF 6\r\n");
         };
     }
-    ~BuildOnLink() override
-    {
-        brick::resetLinkState(); // closes the simulated device before the brick goes
-    }
     void SetUp() override { ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
-    void attachAndConnect()
-    {
-        sim->addBrick();
-        bool connected = brick::BrickConnect();
-        ASSERT_TRUE(connected);
-        brick::ConnectTool(connected);
-    }
     void build(int16_t request)
     {
         BuildPipeline pipeline(view, gen, app::linkPort());
         ASSERT_TRUE(pipeline.run(request));
     }
-    QByteArray brickImage(int n)
-    {
-        return QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), n);
-    }
-    QByteArray assembled() const
-    {
-        return QByteArray(reinterpret_cast<const char *>(tc().ProgBytes.data()), tc().ProgCounter);
-    }
 
     testing_support::TempProgramFolder folder;
-    testing_support::VirtualClock clock;
-    std::optional<testing_support::SimBrick> sim{std::in_place, &clock};
-    Toolbar toolbar;
     FakeView view;
     FakeGenerator gen;
 };
 
 TEST_F(BuildOnLink, CompileSendAndRunReachesTheBrick)
 {
-    attachAndConnect();
+    connectAndShow();
     build(15);
     EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Compilando Fuente...",
                                           "Enviando...", "Listo!", "Terminado!"}));
     EXPECT_TRUE(view.errors.isEmpty());
     ASSERT_GT(tc().ProgCounter, 1);
-    EXPECT_EQ(brickImage(tc().ProgCounter), assembled());
+    EXPECT_EQ(brickImage(tc().ProgCounter), assembledImage());
     EXPECT_GE(sim->device().imageLength, tc().ProgCounter);
     EXPECT_TRUE(sim->device().downloadErrors.empty());
     EXPECT_TRUE(sim->device().ran);
@@ -112,7 +84,7 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
              brick::ConnectTool(shown); // shows the link ready, as it does with automatic connection
          }},
         {"brick silent mid-download", true, [](BuildOnLink &t) {
-             t.attachAndConnect();
+             t.connectAndShow();
              t.sim->silentFromWrite = t.sim->writes + 1;
          }},
     };
@@ -137,7 +109,7 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
 
 TEST_F(BuildOnLink, ABuildStoppedBeforeTheRunLeavesTheLinkShownOpen)
 {
-    attachAndConnect();
+    connectAndShow();
     tc().LibBrickMem = 3; // too small: nothing is sent, nothing run
     build(15);
     ASSERT_TRUE(brick::ls().UsbLinkOpen);

@@ -78,6 +78,8 @@ TEST_F(Expand, SheetLabels)
     rec.Text = QStringLiteral("Fin");
     EXPECT_EQ(expand("_PLACECLABEL:\n   JMP _CLABEL\n", 3), QByteArray("C3_Fin:\r\n    JMP C3_Fin\r\n"));
     EXPECT_EQ(expand("   CALL _LABEL\n", 2), QByteArray("    CALL Fin\r\n"));
+    // A subroutine's call target, the same from every sheet.
+    EXPECT_EQ(expand("_PLACESLABEL:\n   CALL _slabel\n", 4), QByteArray("S_Fin:\r\n    CALL S_Fin\r\n"));
 }
 
 TEST_F(Expand, AutomaticLabels)
@@ -141,7 +143,7 @@ TEST_F(Expand, RecordPlaceholders)
         {"_HCST1", " 0"}, {"_HCST2", " 255"}, {"_LCST1", " 3"}, {"_LCST2", " 255"},
         {"_NOTCST1", "-4"}, {"_NOTCST2", " 0"},
         {"_VAR1", "VVerde"}, {"_VAR2", "-1"}, {"_RSLT", "VNaranja"},
-        {"_LABEL", "A-C"}, {"_CLABEL", "C0_A-C"}, {"_LABEL_ABC", " 5"}, {"_LABEL_NOTABC", " 2"},
+        {"_LABEL", "A-C"}, {"_CLABEL", "C0_A-C"}, {"_SLABEL", "S_A-C"}, {"_LABEL_ABC", " 5"}, {"_LABEL_NOTABC", " 2"},
         {"_TOUR_1", " 2"}, {"_TOUR_2", " 32"}, {"_TOUR_6", " 255"},
         {"_XCST1", " 1"}, {"_XCST4", " 4"}, {"_XCST5", " 9"},
         // Not placeholders: copied as written.

@@ -12,6 +12,7 @@
 #include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 #include "toolchain/win/formscreencompi.h"
+#include "toolchain/pipeline_fakes.h"
 
 #include "common/codepage.h"
 #include "common/textfile.h"
@@ -75,21 +76,6 @@ protected:
     static T *control(const QWidget *w, const char *name)
     {
         return w->findChild<T *>(QString::fromLatin1(name));
-    }
-    void connectLink()
-    {
-        sim->addBrick();
-        bool connected = brick::BrickConnect();
-        ASSERT_TRUE(connected);
-        brick::ConnectTool(connected);
-    }
-    QByteArray brickImage(int n)
-    {
-        return QByteArray(reinterpret_cast<const char *>(sim->device().image.data()), n);
-    }
-    static QByteArray assembled()
-    {
-        return QByteArray(reinterpret_cast<const char *>(tc().ProgBytes.data()), tc().ProgCounter);
     }
     // Which picture of the main toolbar's list a button shows.
     static int pictureOf(formEditSource *editor, const char *key)
@@ -196,15 +182,15 @@ TEST_F(EditorWindow, CompileShowsTheMessagesAndCountsOnlyErrors)
 
 TEST_F(EditorWindow, CompiGrabaBuildsSendsAndRunsTheEditedText)
 {
-    connectLink();
+    connectAndShow();
     formEditSource *editor = open();
     EXPECT_EQ((std::vector{pictureOf(editor, "Run"), pictureOf(editor, "Send"), pictureOf(editor, "CompiSend")}),
               (std::vector{11, 5, 6}));
     editor->setSourceText(kClean);
     click(editor, "CompiSend");
     ASSERT_EQ(tc().ProgCounter, 5);
-    EXPECT_EQ(brickImage(5), assembled());
-    EXPECT_EQ(assembled(), QByteArray("\xC5\x07\x0C\x02\x00", 5));
+    EXPECT_EQ(brickImage(5), assembledImage());
+    EXPECT_EQ(assembledImage(), QByteArray("\xC5\x07\x0C\x02\x00", 5));
     EXPECT_TRUE(sim->device().downloadErrors.empty());
     EXPECT_TRUE(sim->device().ran);
     EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (0)"));
@@ -242,7 +228,7 @@ TEST_F(EditorWindow, TheBrickCommandsWaitForTheLink)
 
 TEST_F(EditorWindow, SendTakesTheLastAssemblyOnlyWhenItSucceeded)
 {
-    connectLink();
+    connectAndShow();
     formEditSource *editor = open();
     QString shownError;
     clock.onIdle = [&] {
@@ -273,7 +259,7 @@ TEST_F(EditorWindow, SendTakesTheLastAssemblyOnlyWhenItSucceeded)
 
 TEST_F(EditorWindow, RunStartsTheStoredProgramAndShowsTheLinkClosed)
 {
-    connectLink();
+    connectAndShow();
     formEditSource *editor = open();
     click(editor, "Run");
     EXPECT_TRUE(sim->device().ran);
@@ -282,7 +268,7 @@ TEST_F(EditorWindow, RunStartsTheStoredProgramAndShowsTheLinkClosed)
     EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
 
     // A brick pulled out before the run: nothing ran, and the toolbar does not claim the link.
-    connectLink();
+    connectAndShow();
     sim->unplug();
     click(editor, "Run");
     EXPECT_FALSE(brick::ls().BrickLinkOn);

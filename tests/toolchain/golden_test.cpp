@@ -140,6 +140,25 @@ std::vector<Program> programs()
     return p;
 }
 
+// Builds the program on sheets 0 and 1 with the shipped library: the messages and the image.
+std::pair<std::string, std::string> build(const std::vector<GrafoRecord> &main, const std::vector<GrafoRecord> &sub = {})
+{
+    program::resetProgramState();
+    resetGenState();
+    resetExpandState();
+    for (size_t i = 0; i < main.size(); ++i)
+        program::prog().ProgGrafos[i] = main[i];
+    for (size_t i = 0; i < sub.size(); ++i)
+        program::prog().SubGrafos[1][i] = sub[i];
+    SourceGenerator &gen = grafoGenerator();
+    gen.resetOpenSubCount();
+    assembleSource(generateProgramSource(gen, *readLoadedLibrary()));
+    QStringList bytes;
+    for (int i = 0; i < tc().ProgCounter; ++i)
+        bytes << QString::number(tc().ProgBytes[i], 16).rightJustified(2, u'0').toUpper();
+    return {tc().CompiMessages.toStdString(), bytes.join(u' ').toStdString()};
+}
+
 QString fixturePath(const QString &name) { return testing_support::fixture(QStringLiteral("toolchain/golden/") + name); }
 
 QByteArray hexImage()
@@ -203,5 +222,27 @@ TEST(GoldenPrograms, SourceAndImageAsCheckedIn)
     }
     for (const TemplateKey k : testing_support::blockKinds())
         EXPECT_EQ(used.count({k.Type, k.Subtype, k.Variant}), 1u) << k.Type << " " << k.Subtype << " " << k.Variant;
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A subroutine or a label may be named like a library's motor action or time unit, a
+// variable, or a number: its calls and jumps still reach it.
+TEST(GoldenBuilds, SubroutinesAndLabelsOfAnyNameAreReached)
+{
+    testing_support::ScriptedMessages msgs;
+    resetToolchainState();
+    ASSERT_FALSE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    const char *names[] = {"Avanzar", "avanzar", "PARAR", "Frenar", "GIRARIZQ", "SEGUNDOS", "siempre", "VAzul",
+                           "VNaranja", "12", "$1F", "%101", "'A", "-5", "Inicio2"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        // START at 2, CALL at 3, HALT at 5; the subroutine's light at 6, its return at 7.
+        EXPECT_EQ(build({start(), rec(17, 14, 10, name, 1), rec(17, 16, 10)},
+                        {rec(17, 13, 10, name), rec(11, 10, 12, "", 6), rec(17, 15, 10)}),
+                  (std::pair<std::string, std::string>{"", "DF 00 C5 22 06 21 81 61"}));
+        // The label stands at 3, where the jump is.
+        EXPECT_EQ(build({start(), rec(17, 11, 10, name), rec(17, 12, 10, name, 1), rec(17, 16, 10)}),
+                  (std::pair<std::string, std::string>{"", "DF 00 C5 02 03 21"}));
+    }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

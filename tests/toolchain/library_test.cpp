@@ -76,6 +76,44 @@ TEST_F(Library, TemplatePositionsWithCrLf)
     EXPECT_EQ(helpTextAt(*lib, tc().HelpIndex(10, 10, 10)), QStringLiteral("Ayuda\r\ndoslineas"));
 }
 
+TEST(LibraryHelp, HelpTextAtItsPosition)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int32_t position;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a bar breaks the line", "Uno|dos\xA1resto", 1, QStringLiteral("Uno\r\ndos")},
+        {"line ends of the file do not show", "Uno\r\ndos\ntres\rcuatro\xA1", 1, QStringLiteral("Unodostrescuatro")},
+        {"from its own position", "xx\xA1Tres\xA1", 4, QStringLiteral("Tres")},
+        {"no end mark: up to the file's end", "Sin marca", 5, QStringLiteral("marca")},
+        {"the end mark first", "\xA1texto", 1, QString()},
+        {"Windows-1252 bytes", "atr\xE1s, se\xF1" "al\xA1", 1, QStringLiteral("atrás, señal")},
+        {"position 0", "texto\xA1", 0, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(helpTextAt(c.bytes, c.position), c.text) << c.what;
+}
+
+TEST_F(Library, QuickHelpReadsTheLoadedLibraryWithItsOwnPosition)
+{
+    ASSERT_FALSE(load({"HLP 10 10 10", "Avanzar|Mueve", "los motores.¡", "HLP 10 11 10", "Sin marca"}, false));
+    const QString path = tc().LoadedLibFile;
+    const int32_t loaderPosition = tc().LibFilePos;
+    EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Avanzar\r\nMuevelos motores."));
+    EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 11, 10)), QStringLiteral("Sin marca"));
+    EXPECT_EQ(loadedHelpText(int32_t(bytes.size())), QStringLiteral("a"));
+    EXPECT_EQ(loadedHelpText(int32_t(bytes.size()) + 1), QString());
+    EXPECT_EQ(loadedHelpText(0), QString());
+    EXPECT_EQ(tc().LibFilePos, loaderPosition);
+    // A library that went away is never made again by reading its help.
+    ASSERT_TRUE(QFile::remove(path));
+    loadedHelpText(tc().HelpIndex(10, 10, 10));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(Library, AllVariants)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // Stand-ins for the build window, the generator and the brick as the build pipeline
 // reaches them.
 #include "toolchain/pipeline.h"
+#include "toolchain/state.h"
 
 #include "program/grafo.h"
 
@@ -113,5 +114,11 @@ public:
     std::vector<int32_t> waits;
     std::function<void()> onSend;
 };
+
+// The image the last assembly left.
+inline QByteArray assembledImage()
+{
+    return QByteArray(reinterpret_cast<const char *>(tc().ProgBytes.data()), tc().ProgCounter);
+}
 
 } // namespace toolchain

@@ -9,6 +9,7 @@
 #include "toolchain/operand.h"
 #include "toolchain/sourcegen.h"
 
+#include "common/codepage.h"
 #include "common/textfile.h"
 #include "program/panels.h"
 #include "program/program.h"
@@ -137,7 +138,7 @@ TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSizeForEverySetting)
             const program::GrafoRecord r = testing_support::representative(key);
             const QByteArray text = ExpandTemplate(lib, lib.codeIndex(key), r, 0);
             QByteArray labels;
-            for (const char *label : {"C0_Fin", "Fin", "C0_Inicio"})
+            for (const char *label : {"C0_Fin", "S_Fin", "C0_Inicio"})
                 if (!("\n" + text).contains(QByteArray("\n") + label + ':'))
                     labels += QByteArray(label) + ":\r\n";
             assembleSource(header + text + labels + "    END\r\n");
@@ -232,4 +233,41 @@ TEST_F(ShippedLibraryKinds, PathLightEventsOnlySwitchTheLight)
             EXPECT_EQ(lib.funcSize({type, 18, variant}), 1);
         }
     }
+}
+
+// Help texts and instruction comments say what the templates do: which variables hold
+// a tone's phases and its period count, that the steering blocks only steer, and that
+// a vehicle with steering goes round in an arc.
+TEST_F(ShippedLibraryKinds, HelpTextsSayWhatTheirTemplatesDo)
+{
+    struct Case {
+        TemplateKey key;
+        QStringList says;
+        QStringList never;
+    };
+    const Case cases[] = {
+        {{11, 12, 10},
+         {"Rosa y Naranja dan la duración de la fase alta y de la fase baja", "Azul y Verde el número de periodos"},
+         {"periodo está en las variables Azul"}},
+        {{10, 12, 14}, {"Mueve la dirección hacia la izquierda", "motor de tracción sigue como estaba"}, {"endereza", "avanza"}},
+        {{10, 13, 14}, {"Mueve la dirección hacia la derecha", "motor de tracción sigue como estaba"}, {"endereza", "avanza"}},
+        {{10, 14, 14}, {"avanza en arco", "endereza la dirección"}, {"sobre sí mismo"}},
+        {{10, 15, 14}, {"avanza en arco", "endereza la dirección"}, {"sobre sí mismo"}},
+        {{10, 12, 13}, {"Después los dos motores siguen hacia adelante"}, {}},
+        {{10, 14, 13}, {"Después se detienen los dos motores"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.Type << " " << c.key.Subtype << " " << c.key.Variant);
+        const QString help = helpTextAt(bytes, tc().HelpIndex(c.key));
+        for (const QString &phrase : c.says)
+            EXPECT_TRUE(help.contains(phrase)) << help.toStdString();
+        for (const QString &phrase : c.never)
+            EXPECT_FALSE(help.contains(phrase)) << help.toStdString();
+    }
+    // The instructions' own comments agree with the sound dialog's variables.
+    const QString library = common::fromAnsi(bytes);
+    EXPECT_TRUE(library.contains("SET TONEV    $05    ARGVOID          ; tono: fase alta en VRosa, fase baja en VNaranja, "
+                                 "periodos en VAzul (alto) y VVerde"));
+    EXPECT_TRUE(library.contains("SET TONE     $46    ARGQUADCST       ; tono: periodos (byte alto, bajo), fase alta, "
+                                 "fase baja"));
 }

@@ -1,11 +1,16 @@
 // libtool control-code LIB      prints the library's 16-character control code
 // libtool generate LIB PROGRAM.gtf
 //                                prints the source a build of the program writes to
-//                                SysTemp.src; a file that Abrir refuses gives Abrir's
-//                                message and exit status 1
+//                                SysTemp.src
 // libtool assemble LIB SOURCE    assembles a source file as the build does: the message
 //                                list as the build window shows it, then "Bytes: N" and
-//                                the image; exit status 1, and no image, on errors
+//                                the image
+//
+// generate and assemble load the library and check its control code as the start-up
+// does, and exit with status 1, after the build window's own words on the error stream,
+// wherever the build window would stop: a library that fails its check, a program that
+// Abrir refuses or whose subroutine has no end, any assembler message (warnings
+// included), an image larger than the library's memory. Usage errors give status 2.
 //
 // Runs the application's own code, so the printed control code is the one the start-up
 // check expects in the library's ZEMOBYTECODE line. After editing a library:
@@ -20,6 +25,7 @@
 #include "common/services.h"
 #include "common/textfile.h"
 #include "editor/descriptions.h"
+#include "editor/library.h"
 #include "editor/programfile.h"
 
 #include <QCoreApplication>
@@ -29,13 +35,23 @@
 
 namespace {
 
-// Message boxes of the loader go to the error stream.
+// One line, or several, on the error stream; every line ends with a line feed alone,
+// whatever line ends the text carries.
+void error(const QString &text)
+{
+    std::fflush(stdout); // what was printed before stays before
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fprintf(stderr, "%s\n", lines.toLocal8Bit().constData());
+}
+
+// Message boxes of the loader and of Abrir go to the error stream.
 class StderrMessages final : public common::MessageService {
 public:
     common::MsgAnswer show(const QString &title, const QString &text, common::MsgIcon,
                            common::MsgButtons) override
     {
-        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+        error(title + QStringLiteral(": ") + text);
         return common::MsgAnswer::Ok;
     }
 };
@@ -51,12 +67,24 @@ int usage()
 // Loads exactly the named library: the tool never falls back to the default one.
 bool load(const QString &path)
 {
-    const std::optional<toolchain::LibLoadError> error = QFileInfo(path).isFile()
+    const std::optional<toolchain::LibLoadError> failure = QFileInfo(path).isFile()
                                                               ? toolchain::loadCompLib(path)
                                                               : toolchain::LibLoadError::cannotOpenFile(path);
-    if (error)
-        std::fprintf(stderr, "%s\n", error->message().toLocal8Bit().constData());
-    return !error;
+    if (failure)
+        error(failure->message());
+    return !failure;
+}
+
+// The load, then the start-up's check of the tables against the control code.
+bool loadChecked(const QString &path)
+{
+    if (!load(path))
+        return false;
+    if (!toolchain::CheckLibControlCode()) {
+        error(QString::fromLatin1(editor::kLibraryCheckFailed));
+        return false;
+    }
+    return true;
 }
 
 int controlCode(const QString &lib)
@@ -65,7 +93,7 @@ int controlCode(const QString &lib)
         return 1;
     const auto code = toolchain::computeLibControlCode(toolchain::tc().CodeIndex, toolchain::tc().FuncSizeTable);
     if (!code) {
-        std::fprintf(stderr, "Desbordamiento al calcular el codigo de control\n");
+        error(QStringLiteral("Desbordamiento al calcular el codigo de control"));
         return 1;
     }
     std::printf("%s\n", code->toLatin1().constData());
@@ -77,7 +105,7 @@ int generate(const QString &lib, const QString &programPath)
 {
     // Descriptions quote the loaded library's code sizes, as in the application.
     editor::setCodeSizeLookup([](int t, int s, int v) { return int(toolchain::tc().FuncSizeTable(t, s, v)); });
-    if (!load(lib))
+    if (!loadChecked(lib))
         return 1;
     const QFileInfo program(programPath);
     common::setProgramFolder(program.absolutePath());
@@ -87,31 +115,44 @@ int generate(const QString &lib, const QString &programPath)
     gen.resetOpenSubCount();
     const auto library = toolchain::readLoadedLibrary();
     if (!library) {
-        std::fprintf(stderr, "%s\n", toolchain::kLibraryOpenFailed);
+        error(QString::fromLatin1(toolchain::kLibraryOpenFailed));
         return 1;
     }
     const QByteArray source = toolchain::generateProgramSource(gen, *library);
     std::fwrite(source.constData(), 1, size_t(source.size()), stdout);
+    // The build writes the source, then stops here.
+    if (gen.openSubCount() != 0) {
+        error(QString::fromLatin1(toolchain::kOpenSubroutinesText));
+        return 1;
+    }
     return 0;
 }
 
 int assemble(const QString &lib, const QString &sourcePath)
 {
-    if (!load(lib))
+    if (!loadChecked(lib))
         return 1;
     const auto source = common::readWholeFile(sourcePath);
     if (!source) {
-        std::fprintf(stderr, "No se puede abrir el archivo fuente: %s\n", sourcePath.toLocal8Bit().constData());
+        error(QStringLiteral("No se puede abrir el archivo fuente: ") + sourcePath);
         return 1;
     }
     toolchain::assembleSource(*source);
     const toolchain::ToolchainState &s = toolchain::tc();
     const QByteArray messages = common::toAnsi(s.CompiMessages);
     std::fwrite(messages.constData(), 1, size_t(messages.size()), stdout);
-    if (s.ErrorCount > 0)
+    // In the order the build window stops: any message, then the memory check, which
+    // also reports an assembly stopped at the image bound.
+    if (!s.CompiMessages.isEmpty()) {
+        error(QString::fromLatin1(toolchain::kCompileErrorTitle));
         return 1;
+    }
+    if (s.ProgCounter > s.LibBrickMem) {
+        error(toolchain::memoryExceededText(s.ProgCounter));
+        return 1;
+    }
     if (s.CompiPass != 2) {
-        std::fprintf(stderr, "El fuente no termina con una linea END\n");
+        error(QStringLiteral("El fuente no termina con una linea END"));
         return 1;
     }
     QStringList bytes;

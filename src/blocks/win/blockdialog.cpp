@@ -138,6 +138,14 @@ void BlockDialog::placeOverPreview(QWidget *caption, int topTw, int leftTw)
     caption->move(imgGrafo_->pos() + QPoint(twipsToPx(leftTw), twipsToPx(topTw)));
 }
 
+void BlockDialog::placePreview(QPoint atTw) { imgGrafo_->move(twipsToPx(atTw.x(), atTw.y())); }
+
+void BlockDialog::placeButtons(QPoint okTw, QPoint cancelTw)
+{
+    cmdOk_->setGeometry(twipsRect(okTw.x(), okTw.y(), 1575, 495));
+    cmdCancel_->setGeometry(twipsRect(cancelTw.x(), cancelTw.y(), 1575, 495));
+}
+
 void BlockDialog::followOffsets(QWidget *caption, int topTw, int leftTw, std::initializer_list<QWidget *> companions)
 {
     const bool on = topTw > 0;
@@ -148,9 +156,14 @@ void BlockDialog::followOffsets(QWidget *caption, int topTw, int leftTw, std::in
         placeOverPreview(caption, topTw, leftTw);
 }
 
+void BlockDialog::followOffsets(ConstantEditor *editor, int topTw, int leftTw)
+{
+    followOffsets(lblConstant_, topTw, leftTw, {static_cast<QWidget *>(editor->txtConst()), editor->UDConst()});
+}
+
 void BlockDialog::ok()
 {
-    if (ended_)
+    if (ended_ || !acceptOk())
         return;
     ended_ = true;
     if (completeBlock()) {
@@ -238,11 +251,13 @@ void ConstantEditor::textChanged()
     p.setColor(QPalette::Text, constantTextColor(r.over));
     txtConst_->setPalette(p);
     ConstValue = r.value;
-    if (shown()) {
+    if (shown() || writesWhileHidden) {
         lblConstant_->setText(QString::number(ConstValue));
         if (write_)
             write_(ConstValue);
     }
+    if (changed)
+        changed();
 }
 
 void ConstantEditor::upClick() { setValue(constantUp(ConstValue)); }

@@ -20,6 +20,8 @@ class QToolButton;
 
 namespace blocks {
 
+class ConstantEditor;
+
 class BlockDialog : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +50,9 @@ protected:
     virtual void loadModify() {}
     virtual void loadControls() {}
     virtual QString modifyCaption() const;
+    // Called by OK first: false refuses the OK and keeps the dialog open, after the
+    // dialog has said why.
+    virtual bool acceptOk() { return true; }
     // Called by OK: writes what OK writes and says whether there is a block to commit.
     virtual bool completeBlock() { return true; }
     // Called after each render, with the record's new caption offsets.
@@ -58,8 +63,13 @@ protected:
     // Shows a caption over the preview at a render's offsets when its top offset is
     // above 0, together with its companions; hides them all otherwise.
     void followOffsets(QWidget *caption, int topTw, int leftTw, std::initializer_list<QWidget *> companions = {});
+    // The same for the constant editor: its caption, text box and arrows.
+    void followOffsets(ConstantEditor *editor, int topTw, int leftTw);
     // Places a caption over the preview at offsets in twips.
     void placeOverPreview(QWidget *caption, int topTw, int leftTw);
+    // The preview's place, and "Aceptar" and "Cancelar" at theirs in the usual size, in twips.
+    void placePreview(QPoint atTw);
+    void placeButtons(QPoint okTw, QPoint cancelTw);
 
     program::GrafoRecord &buffer() const;
 
@@ -88,6 +98,10 @@ public:
     ConstantEditor(QWidget *parent, QLabel *lblConstant, QPoint textTw, std::function<void(int16_t)> write);
 
     int16_t ConstValue = 0;
+    // A hidden editor writes nothing, unless its dialog says so.
+    bool writesWhileHidden = false;
+    // Runs after every change of the text, shown or not.
+    std::function<void()> changed;
 
     // Sets the text to `v` in decimal, which runs the Change rule.
     void setValue(int16_t v);

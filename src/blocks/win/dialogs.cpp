@@ -1,7 +1,10 @@
 #include "blocks/win/dialogs.h"
 
 #include "blocks/win/blockdialog.h"
+#include "blocks/win/calculationdialogs.h"
+#include "blocks/win/decisiondialogs.h"
 #include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/waitdialogs.h"
 #include "blocks/host.h"
 #include "blocks/palettes.h"
 
@@ -21,11 +24,26 @@ BlockDialog *make()
     return new Dialog;
 }
 
+// The arithmetic and logic dialogs are one window with two tables.
+template <const CalculationTable &(*table)()>
+BlockDialog *makeCalculation()
+{
+    return new CalculationDialog(table());
+}
+
 // The one list of built dialogs: what exists and what creates it cannot disagree.
 Factory factoryFor(DialogKind kind)
 {
     switch (kind) {
     case DialogKind::MotoresBasico: return make<formMotoresBasico>;
+    case DialogKind::CalculoMatematico: return makeCalculation<calculoMatematico>;
+    case DialogKind::CalculoLogico: return makeCalculation<calculoLogico>;
+    case DialogKind::CalculoCarga: return make<formCalculoCarga>;
+    case DialogKind::DecisionComparar: return make<formDecisionComparar>;
+    case DialogKind::DecisionDirecta: return make<formDecisionDirecta>;
+    case DialogKind::SaltosRepetir: return make<formSaltosRepetir>;
+    case DialogKind::EsperaTiempo: return make<formEsperaTiempo>;
+    case DialogKind::EsperaDirecta: return make<formEsperaDirecta>;
     default: return nullptr;
     }
 }

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 
 namespace blocks {
@@ -24,8 +23,7 @@ constexpr int kHeightTw = 2460;
 
 formMotoresBasico::formMotoresBasico()
     : BlockDialog(QStringLiteral("formMotoresBasico"), QStringLiteral("Motores"), kWidthTw, kHeightTw)
-    , shape1_(new QWidget(this))
-    , lblQuickHelp_(new QLabel(shape1_))
+    , band_(addQuickHelpBand(this, {1935, 2040, kWidthTw - 1935, 420}, {1995, 2115, kWidthTw - 1935 - 120, 255}))
 {
     for (int i = 0; i < 2; ++i) {
         chkMotor_[i] = new QCheckBox(this);
@@ -37,22 +35,6 @@ formMotoresBasico::formMotoresBasico()
     // The value caption here is a bordered label showing the motor set.
     lblConstant()->setFrameShape(QFrame::Box);
     lblConstant()->show();
-
-    shape1_->setObjectName(QStringLiteral("Shape1"));
-    shape1_->setGeometry(twipsRect(1935, 2040, kWidthTw - 1935, 420));
-    QPalette band = shape1_->palette();
-    band.setColor(QPalette::Window, band.color(QPalette::Highlight));
-    shape1_->setPalette(band);
-    shape1_->setAutoFillBackground(true);
-    lblQuickHelp_->setObjectName(QStringLiteral("lblQuickHelp"));
-    lblQuickHelp_->setGeometry(twipsRect(60, 75, kWidthTw - 1935 - 120, 255));
-    QFont f = lblQuickHelp_->font();
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    lblQuickHelp_->setFont(f);
-    QPalette text = lblQuickHelp_->palette();
-    text.setColor(QPalette::WindowText, text.color(QPalette::HighlightedText));
-    lblQuickHelp_->setPalette(text);
 
     cmdOk()->move(common::twipsToPx(2160, 1320));
     cmdCancel()->move(common::twipsToPx(3600, 1320));
@@ -87,7 +69,7 @@ void formMotoresBasico::chkMotor_Click(int16_t)
 {
     const program::ProgramSettings &set = program::prog().Settings;
     MotorSet = motorSet(choice());
-    lblQuickHelp_->setText(motorHelp(set.MotNameLF, set.MotNameRG, QuickHelpPhrase(), choice()));
+    band_.lblQuickHelp->setText(motorHelp(set.MotNameLF, set.MotNameRG, QuickHelpPhrase(), choice()));
     lblConstant()->setText(MotorSet);
 }
 

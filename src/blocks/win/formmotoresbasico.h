@@ -2,6 +2,7 @@
 // The motor dialog: motors on forward or backward, or off, for motor A, B or both.
 #include "blocks/win/blockdialog.h"
 #include "blocks/motor.h"
+#include "blocks/win/quickhelpband.h"
 
 class QCheckBox;
 
@@ -17,7 +18,7 @@ public:
 
     QString MotorSet;
     QCheckBox *chkMotor(int i) const { return chkMotor_[i]; }
-    QLabel *lblQuickHelp() const { return lblQuickHelp_; }
+    QLabel *lblQuickHelp() const { return band_.lblQuickHelp; }
 
 protected:
     void loadDesign() override;
@@ -29,8 +30,7 @@ protected:
 private:
     MotorChoice choice() const;
     QCheckBox *chkMotor_[2];
-    QWidget *shape1_;
-    QLabel *lblQuickHelp_;
+    QuickHelpBand band_;
 };
 
 } // namespace blocks

@@ -7,8 +7,9 @@ namespace blocks {
 class OperandList : public QComboBox {
     Q_OBJECT
 public:
-    // Items 1..count, item i showing picture i of imlstTeclas and the text " ".
-    OperandList(QWidget *parent, const QString &name, int count);
+    // Items 1..count, item i showing picture firstPicture + i - 1 of imlstTeclas (an
+    // operand list: picture i) and the text " ".
+    OperandList(QWidget *parent, const QString &name, int count, int firstPicture = 1);
 
     // Selects the item numbered `item` without running the choice handler; a number
     // outside the list (a damaged file) selects none.
@@ -20,5 +21,8 @@ signals:
     // The user chose an item.
     void chosen(int item);
 };
+
+// A list at its place in a dialog, in twips, at the lists' usual 1215 x 330.
+OperandList *addOperandList(QWidget *dialog, const char *name, int count, QPoint atTw, int firstPicture = 1);
 
 } // namespace blocks

@@ -36,7 +36,8 @@ void mnuGrafoModificar_Click(formMain &w, const BlockWindows &windows)
     EditorState &s = ed();
     const int sheet = prog().ActiveSheet;
     const int cell = s.SelectedCell;
-    if (cell < 0 || cell >= kGridCells)
+    // A waiting insert or replace owns the buffer and the mark.
+    if (s.Pending || cell < 0 || cell >= kGridCells)
         return;
     const int i = s.ScrollOffset[sheet] + cell;
     const GrafoRecord &r = recordOrEmpty(sheet, i);

@@ -4,6 +4,7 @@
 #include "editor/descriptions.h"
 #include "editor/win/formsaltoinicioprog.h"
 #include "editor/grid.h"
+#include "editor/gridedit.h"
 #include "editor/win/mdiform1.h"
 #include "editor/programfile.h"
 #include "editor/renderer.h"
@@ -263,15 +264,8 @@ void formMain::Form_Resize()
 
 void formMain::Form_Activate()
 {
-    EditorState &s = ed();
     shpWorkSpace_->lower();
-    if (!s.PendingRefresh)
-        return;
-    s.LastAppended = s.GrafoBuffer;
-    editor::DrawAppendedGrafo();
-    s.EditorReturned = true;
-    s.PendingRefresh = false;
-    RefreshPanelObjects();
+    activateWorkspace();
 }
 
 void formMain::DrawAppendedGrafo() { editor::DrawAppendedGrafo(); }
@@ -379,6 +373,9 @@ void formMain::showCell(int c)
     cell->setToolTip(g.toolTip);
     cell->setFrameShape(g.border ? QFrame::Box : QFrame::NoFrame);
     cell->setVisible(g.visible);
+    // A marked cell comes in front of its neighbours, its captions above it.
+    if (g.border)
+        cell->raise();
     showCaption(one_[c], g.one);
     showCaption(two_[c], g.two);
 }
@@ -407,7 +404,8 @@ void formMain::showTabs()
         QLabel *tab = tabs_[n];
         tab->setText(t.caption);
         tab->setVisible(t.visible);
-        tab->setEnabled(t.visible);
+        // A waiting insert or replace keeps its sheet.
+        tab->setEnabled(t.visible && !ed().Pending);
         setBackground(tab, t.selected ? QColor(Qt::white) : buttonFace());
         if (t.selected) {
             const int left = kTabLeft + kTabWidth * n;
@@ -450,24 +448,9 @@ QRectF formMain::cellTw(int c) const
     return rectTw(cells_[c]->geometry());
 }
 
-void formMain::markCell(int cell)
-{
-    if (cell < 0 || cell >= kGridCells)
-        return;
-    ed().Grid.cells[cell].border = true;
-    ed().Grid.touch(cell);
-    cells_[cell]->raise();
-    one_[cell]->raise();
-    two_[cell]->raise();
-}
+void formMain::markCell(int cell) { setCellMark(cell, true); }
 
-void formMain::clearCellMark(int cell)
-{
-    if (cell < 0 || cell >= kGridCells)
-        return;
-    ed().Grid.cells[cell].border = false;
-    ed().Grid.touch(cell);
-}
+void formMain::clearCellMark(int cell) { setCellMark(cell, false); }
 
 QImage formMain::renderPreview()
 {
@@ -509,6 +492,7 @@ void formMain::sbarMain_PanelClick(int panel)
     s.ToolState = kToolStateCancelled;
     s.CommitDone = true;
     s.EditorReturned = true;
+    cancelPendingEdit();
 }
 
 bool formMain::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include "editor/win/formmonitorwarning.h"
 #include "editor/win/formwelcome.h"
 #include "editor/frametexts.h"
+#include "editor/gridedit.h"
 #include "editor/library.h"
 #include "editor/model.h"
 #include "editor/programfile.h"
@@ -69,6 +70,8 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     connect(formMain_, &editor::formMain::blockMenuRequested, this, [this](const QPoint &at) {
         popupMenu(QStringLiteral("mnuGrafo"))->popup(at);
     });
+    // While an insert or replace waits the block menu offers only its help.
+    connect(popupMenu(QStringLiteral("mnuGrafo")), &QMenu::aboutToShow, this, &MDIForm1::updateMenuItems);
     setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
     setOpenProgram([] { return OpenProgram(QString()); });
 }
@@ -157,9 +160,16 @@ void MDIForm1::createMenus()
 void MDIForm1::setWindows(FrameWindows windows)
 {
     windows_ = std::move(windows);
+    updateMenuItems();
+}
+
+void MDIForm1::updateMenuItems()
+{
+    const bool pending = ed().Pending.has_value();
     for (const auto &[action, command] : menuCommands_) {
         const Command window = windowOf(command);
-        action->setEnabled(window == Command::None || windows_.open.count(window) > 0);
+        const bool there = window == Command::None || windows_.open.count(window) > 0;
+        action->setEnabled(there && !(pending && editsGrid(command)));
     }
 }
 
@@ -360,6 +370,8 @@ void MDIForm1::mnuFileNuevo_Click()
         if (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true)))
             return;
     }
+    // A waiting insert or replace would land in the new program.
+    cancelPendingEdit();
     LibraryLoader &lib = libraryLoader();
     program::setLibraryPanel(libraryPanelText(lib.model()));
     program::setMemoryPanel(program::memoryPanelText(std::nullopt, 0, lib.memory()));
@@ -516,7 +528,7 @@ void MDIForm1::CheckLibControlCode()
 {
     if (!libraryLoader().checkControlCode())
         common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("Falla en la Libreria de Datos de Compilacion!"),
+                            QString::fromLatin1(kLibraryCheckFailed),
                             common::MsgIcon::Critical);
 }
 

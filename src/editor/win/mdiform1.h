@@ -130,6 +130,9 @@ private:
 
     void createMenus();
     void createToolbar();
+    // Greys the items whose window is not there, and the block menu's edit commands
+    // while an insert or replace waits.
+    void updateMenuItems();
     void queueResize();
     // The start-up's configuration and library steps; false after a failure, which
     // has then been reported.

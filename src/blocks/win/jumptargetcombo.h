@@ -1,0 +1,36 @@
+#pragma once
+// The jump-target combo `cmbEtiquetas` and the name caption `lblEtiqueta` over a preview.
+#include <QComboBox>
+#include <QRect>
+
+class QLabel;
+
+namespace blocks {
+
+// Free text in a fixed-pitch font, held to 8 characters, offering the labels given to
+// it. Typed text is neither inserted as an item nor completed: what is typed is stored.
+class JumpTargetCombo : public QComboBox {
+    Q_OBJECT
+public:
+    JumpTargetCombo(QWidget *parent, QRect geometryTw);
+
+    // The items := `names`, none selected; no handler runs.
+    void fill(const QStringList &names);
+    // Sets the text, which runs the Change handler as typing does.
+    void setTarget(const QString &text);
+
+signals:
+    // The Change handler (typing) or the Click handler (picking) took a target, cut to 8
+    // characters. Neither runs while the combo is hidden, as while a dialog fills it.
+    void targetTaken(const QString &target);
+
+private:
+    void change(const QString &text);
+    void click(int index);
+    bool putting_ = false;
+};
+
+// A name caption: white, single border, centred text, at its design place in twips.
+QLabel *addNameCaption(QWidget *dialog, QRect designTw);
+
+} // namespace blocks

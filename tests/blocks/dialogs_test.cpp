@@ -1,0 +1,639 @@
+// The calculation, decision, repeat and wait dialogs as a user meets them: opened from
+// their palette cells or by "Modificar", previewed by the real renderer, committed.
+#include "blocks/win/calculationdialogs.h"
+#include "blocks/win/decisiondialogs.h"
+#include "blocks/win/dialogs.h"
+#include "blocks/win/jumptargetcombo.h"
+#include "blocks/win/operandlist.h"
+#include "blocks/win/paletteform.h"
+#include "blocks/win/waitdialogs.h"
+#include "blocks/host.h"
+
+#include "editor/model.h"
+#include "editor/renderer.h"
+
+#include "common/numbers.h"
+#include "common/units.h"
+#include "common/win/childwindow.h"
+
+#include "support/fakes.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace blocks;
+using namespace editor;
+using namespace program;
+using common::childFrame;
+using testing_support::ScriptedMessages;
+
+namespace {
+
+// The workspace's part as the dialogs see it, with the real renderer.
+class RenderingHost final : public BlocksHost {
+public:
+    RenderingHost() { previous_ = setHost(this); }
+    ~RenderingHost() override { setHost(previous_); }
+    QSizeF mainAreaTw() const override { return {12000, 9000}; }
+    void clearCellMark(int cell) override { cleared.push_back(cell); }
+    QImage renderPreview() override
+    {
+        ++renders;
+        const int r = RenderGrafo(false);
+        return r == 0 ? QImage() : ed().imlstTemp.at(r);
+    }
+    std::vector<int> cleared;
+    int renders = 0;
+
+private:
+    BlocksHost *previous_;
+};
+
+struct Codes {
+    int type, subtype, variant, arg1, arg2, result;
+    const char *text;
+};
+
+GrafoRecord record(Codes c)
+{
+    GrafoRecord r;
+    resetRecord(r);
+    r.Type = uint8_t(c.type);
+    r.Subtype = uint8_t(c.subtype);
+    r.Variant = uint8_t(c.variant);
+    r.Arg1 = int16_t(c.arg1);
+    r.Arg2 = int16_t(c.arg2);
+    r.Result = uint8_t(c.result);
+    r.Text = QString::fromUtf8(c.text);
+    return r;
+}
+
+void expectCodes(const GrafoRecord &r, Codes c)
+{
+    EXPECT_EQ(r.Type, c.type);
+    EXPECT_EQ(r.Subtype, c.subtype);
+    EXPECT_EQ(r.Variant, c.variant);
+    EXPECT_EQ(r.Arg1, c.arg1);
+    EXPECT_EQ(r.Arg2, c.arg2);
+    EXPECT_EQ(r.Result, c.result);
+    EXPECT_EQ(r.Text, QString::fromUtf8(c.text));
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramModel();
+        QuickHelpPhrase().clear();
+        frame.resize(1200, 800);
+        frame.setCentralWidget(area);
+        workspace = area->addSubWindow(new QWidget);
+        workspace->resize(800, 600);
+        frame.show();
+        workspace->show();
+        area->setActiveSubWindow(workspace);
+    }
+    void TearDown() override { settle(); }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    template <typename T>
+    T *active() const
+    {
+        QMdiSubWindow *w = area->activeSubWindow();
+        return w ? qobject_cast<T *>(w->widget()) : nullptr;
+    }
+    // Palette k's cell, as a click opens it.
+    template <typename T>
+    T *fromPalette(int k, int cell)
+    {
+        ed().NewMode = true;
+        QPointer<BlockPalette> p = openPalette(k, area);
+        QTest::mouseClick(p->cell(cell), Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(p.isNull());
+        return active<T>();
+    }
+    // "Modificar" on a block stored at position 1 of the active sheet.
+    template <typename T>
+    T *modify(const GrafoRecord &stored)
+    {
+        const int sheet = prog().ActiveSheet;
+        sheetRecord(sheet, 1) = stored;
+        sheetLength(sheet) = 2;
+        ed().NewMode = false;
+        ed().SelectedCell = 1;
+        ed().GrafoBuffer = stored;
+        const ModifyTarget t = modifyDialogFor(stored);
+        return qobject_cast<T *>(openModifyDialog(t.dialog, area, {3750, 2245}));
+    }
+    GrafoRecord &stored(int pos = 1) { return sheetRecord(prog().ActiveSheet, pos); }
+    static QString title(QWidget *d) { return childFrame(d)->windowTitle(); }
+    // The user's pick of an item.
+    static void pick(OperandList *l, int item)
+    {
+        l->setCurrentIndex(item - 1);
+        emit l->activated(item - 1);
+    }
+    static void type(QLineEdit *t, const QString &text)
+    {
+        t->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(t, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(t, text);
+    }
+    static void box(QCheckBox *c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); }
+    void ok(BlockDialog *d)
+    {
+        QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
+        settle();
+    }
+    void cancel(BlockDialog *d)
+    {
+        QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+        settle();
+    }
+    // Where a caption over the preview stands for render offsets in twips.
+    static QPoint over(BlockDialog *d, int topTw, int leftTw)
+    {
+        return d->imgGrafo()->pos() + common::twipsToPx(leftTw, topTw);
+    }
+    bool open() const { return area->subWindowList().size() > 1; }
+    // A subroutine sheet named GIRO, active.
+    void subroutineGiro()
+    {
+        ProgramState &p = prog();
+        p.SubroutineCount = 1;
+        p.SubroutineNames[1].Name = QStringLiteral("GIRO");
+        p.ActiveSheet = 1;
+        p.LabelNames[1][0].Name = QStringLiteral("GIRO");
+        p.LabelCount[1] = 1;
+        p.SubGrafos[1][0] = record({Saltos, InicioSubrutina, 10, 0, 0, 0, "GIRO"});
+        p.SubLength[1] = 1;
+    }
+
+    ScriptedMessages msgs;
+    RenderingHost host;
+    QMainWindow frame;
+    QMdiArea *area = new QMdiArea;
+    QMdiSubWindow *workspace = nullptr;
+};
+
+} // namespace
+
+TEST_F(Dialogs, ArithmeticAndLogicFromThePalette)
+{
+    const struct {
+        int cell;
+        const char *name, *caption;
+        int subtype, secondOperator;
+    } cases[] = {{0, "formCalculoMatematico", "Calculo Matematico", 10, 11},
+                 {1, "formCalculoLogico", "Calculo Logico", 12, 13}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *d = fromPalette<CalculationDialog>(4, c.cell);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->objectName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(title(d), QString::fromUtf8(c.caption));
+        expectCodes(ed().GrafoBuffer, {14, c.subtype, 12, 1, 1, 1, ""});
+        EXPECT_FALSE(d->imgGrafo()->pixmap().isNull());
+        EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+        EXPECT_TRUE(d->lblConstant()->isHidden());
+
+        // The result and the first operand are one choice, from either list.
+        pick(d->icmbArgOne(), 3);
+        EXPECT_EQ(d->icmbResult()->item(), 3);
+        pick(d->icmbResult(), 4);
+        EXPECT_EQ(d->icmbArgOne()->item(), 4);
+        pick(d->icmbOperation(), 2);
+        const int renders = host.renders;
+
+        // The constant round trip keeps what was typed.
+        pick(d->icmbArgTwo(), 6);
+        EXPECT_EQ(host.renders, renders + 1);
+        QLineEdit *t = d->constantEditor()->txtConst();
+        EXPECT_FALSE(t->isHidden());
+        EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("1"));
+        EXPECT_EQ(d->lblConstant()->pos(), over(d, 700, 550));
+        EXPECT_EQ(ed().GrafoBuffer.Variant, 11);
+        EXPECT_EQ(ed().GrafoBuffer.Arg2, 1);
+        type(t, QStringLiteral("300"));
+        EXPECT_EQ(ed().GrafoBuffer.Arg2, 255);
+        EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("255"));
+        pick(d->icmbArgTwo(), 2);
+        EXPECT_TRUE(t->isHidden());
+        EXPECT_EQ(ed().GrafoBuffer.Variant, 12);
+        EXPECT_EQ(ed().GrafoBuffer.Arg2, 2);
+        pick(d->icmbArgTwo(), 6);
+        EXPECT_EQ(ed().GrafoBuffer.Arg2, 255);
+        EXPECT_EQ(t->text(), QStringLiteral("300"));
+
+        ok(d);
+        EXPECT_FALSE(open());
+        const GrafoRecord &r = stored(prog().ProgLength - 1);
+        expectCodes(r, {14, c.secondOperator, 11, 4, 255, 4, ""});
+        EXPECT_TRUE(r.Description.startsWith(QStringLiteral("Var. Rosa Igual Var. Rosa ")));
+    }
+}
+
+TEST_F(Dialogs, CalculationCommittedAtOnceIsRedPlusRed)
+{
+    auto *d = fromPalette<CalculationDialog>(4, 0);
+    ASSERT_NE(d, nullptr);
+    ok(d);
+    ASSERT_EQ(prog().ProgLength, 2);
+    expectCodes(stored(), {14, 10, 12, 1, 1, 1, ""});
+    EXPECT_TRUE(stored().Description.startsWith(QStringLiteral("Var. Roja Igual Var. Roja Mas Var. Roja")));
+}
+
+TEST_F(Dialogs, ModifyCalculations)
+{
+    auto *d = modify<CalculationDialog>(record({14, 13, 11, 2, 200, 2, ""}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Calculo Logico [Modificar]"));
+    EXPECT_EQ(d->icmbOperation()->item(), 2);
+    EXPECT_EQ(d->icmbArgTwo()->item(), 6);
+    EXPECT_EQ(d->constantEditor()->txtConst()->text(), QStringLiteral("200"));
+    EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("200"));
+    EXPECT_FALSE(d->lblConstant()->isHidden());
+    pick(d->icmbOperation(), 3);
+    ok(d);
+    expectCodes(stored(), {14, 14, 11, 2, 200, 2, ""});
+    EXPECT_EQ(ed().headless.modifiedShown, 1);
+
+    // A variable second operand: the result follows the first operand at load.
+    d = modify<CalculationDialog>(record({14, 11, 12, 3, 5, 1, ""}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Calculo Matematico [Modificar]"));
+    EXPECT_EQ(d->icmbResult()->item(), 3);
+    EXPECT_EQ(d->icmbArgTwo()->item(), 5);
+    EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+    ok(d);
+    expectCodes(stored(), {14, 11, 12, 3, 5, 3, ""});
+}
+
+TEST_F(Dialogs, LoadDialog)
+{
+    auto *d = fromPalette<formCalculoCarga>(4, 2);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Carga de Variables"));
+    expectCodes(ed().GrafoBuffer, {14, 15, 11, 1, 1, 0, ""});
+    EXPECT_EQ(d->icmbArgOne()->count(), 7);
+    EXPECT_EQ(d->icmbArgOne()->item(), 6);
+    EXPECT_FALSE(d->constantEditor()->txtConst()->isHidden());
+    EXPECT_EQ(d->lblConstant()->pos(), over(d, 240, 360));
+    type(d->constantEditor()->txtConst(), QStringLiteral("42"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg1, 42);
+    pick(d->icmbArgOne(), 7);
+    expectCodes(ed().GrafoBuffer, {14, 15, 13, 7, 1, 0, ""});
+    EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+    pick(d->icmbArgOne(), 2);
+    pick(d->icmbArgTwo(), 4);
+    ok(d);
+    expectCodes(stored(), {14, 15, 12, 2, 4, 0, ""});
+    EXPECT_TRUE(stored().Description.startsWith(QStringLiteral("Copiar Var. Azul en Var. Rosa")));
+
+    // A stored source variable or the random marker survives a load and an OK.
+    for (Codes c : {Codes{14, 15, 12, 2, 3, 0, ""}, Codes{14, 15, 13, 7, 5, 0, ""}, Codes{14, 15, 11, 99, 2, 0, ""}}) {
+        d = modify<formCalculoCarga>(record(c));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(title(d), QStringLiteral("Carga de Variables [Modificar]"));
+        ok(d);
+        expectCodes(stored(), c);
+    }
+}
+
+TEST_F(Dialogs, ComparisonFromThePalette)
+{
+    prog().LabelNames[0][1].Name = QStringLiteral("VUELTA");
+    prog().LabelCount[0] = 2;
+    auto *d = fromPalette<formDecisionComparar>(5, 4);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Decisiones por Comparacion"));
+    expectCodes(ed().GrafoBuffer, {15, 10, 11, 1, 1, 0, "Inicio"});
+    JumpTargetCombo *cmb = d->cmbEtiquetas();
+    ASSERT_EQ(cmb->count(), 2);
+    EXPECT_EQ(cmb->itemText(1), QStringLiteral("VUELTA"));
+    EXPECT_EQ(cmb->currentText(), QStringLiteral("Inicio"));
+    EXPECT_EQ(d->lblEtiqueta()->text(), QStringLiteral("Inicio"));
+    EXPECT_EQ(d->lblEtiqueta()->pos(), over(d, 1460, 240));
+    EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+    EXPECT_FALSE(d->chkInvert()->isChecked());
+
+    pick(d->icmbOperation(), 4);
+    EXPECT_EQ(ed().GrafoBuffer.Subtype, 13);
+    box(d->chkInvert());
+    EXPECT_EQ(ed().GrafoBuffer.Type, 16);
+    box(d->chkInvert());
+    EXPECT_EQ(ed().GrafoBuffer.Type, 15);
+    box(d->chkInvert());
+    pick(d->icmbArgOne(), 2);
+    pick(d->icmbArgTwo(), 6);
+    EXPECT_FALSE(d->constantEditor()->txtConst()->isHidden());
+    EXPECT_EQ(d->lblConstant()->pos(), over(d, 690, 340));
+    type(d->constantEditor()->txtConst(), QStringLiteral("100"));
+
+    // A long target keeps its first eight characters, in the combo, the record and the caption.
+    type(cmb->lineEdit(), QStringLiteral("Etiqueta12"));
+    EXPECT_EQ(cmb->currentText(), QStringLiteral("Etiqueta"));
+    EXPECT_EQ(ed().GrafoBuffer.Text, QStringLiteral("Etiqueta"));
+    EXPECT_EQ(d->lblEtiqueta()->text(), QStringLiteral("Etiqueta"));
+    EXPECT_EQ(cmb->count(), 2); // typing adds no item
+    const int renders = host.renders;
+    cmb->setCurrentIndex(1);
+    emit cmb->activated(1);
+    EXPECT_EQ(ed().GrafoBuffer.Text, QStringLiteral("VUELTA"));
+    EXPECT_EQ(host.renders, renders); // the target shows in its caption, not in a new render
+
+    ok(d);
+    expectCodes(stored(), {16, 13, 10, 2, 100, 0, "VUELTA"});
+}
+
+TEST_F(Dialogs, ModifyComparison)
+{
+    auto *d = modify<formDecisionComparar>(record({16, 12, 10, 3, 200, 0, "VUELTA"}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Decisiones por Comparacion [Modificar]"));
+    EXPECT_TRUE(d->chkInvert()->isChecked());
+    EXPECT_EQ(d->icmbOperation()->item(), 3);
+    EXPECT_EQ(d->constantEditor()->txtConst()->text(), QStringLiteral("200"));
+    pick(d->icmbArgTwo(), 2);
+    EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+    EXPECT_EQ(ed().GrafoBuffer.Variant, 11);
+    EXPECT_EQ(ed().GrafoBuffer.Arg2, 2);
+    pick(d->icmbArgTwo(), 6);
+    ok(d);
+    // The target names no label of the sheet: kept, the label may come later.
+    expectCodes(stored(), {16, 12, 10, 3, 200, 0, "VUELTA"});
+
+    // With a variable, the constant starts at 1.
+    d = modify<formDecisionComparar>(record({15, 10, 11, 1, 4, 0, "Inicio"}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->chkInvert()->isChecked());
+    pick(d->icmbArgTwo(), 6);
+    EXPECT_EQ(ed().GrafoBuffer.Arg2, 1);
+    cancel(d);
+    expectCodes(stored(), {15, 10, 11, 1, 4, 0, "Inicio"});
+    EXPECT_EQ(host.cleared, (std::vector<int>{1}));
+}
+
+TEST_F(Dialogs, SensorDecisionsFromThePalette)
+{
+    const struct {
+        int cell, subtype;
+        const char *caption;
+    } cases[] = {
+        {0, 16, "Decidir por Nivel Sensor de Luz"},
+        {1, 17, "Decidir por Estado de Sensor de Tacto"},
+        {2, 18, "Decidir por Estado de Sensor de Control Remoto (Infrarrojo)"},
+        {3, 19, "Decidir por Estado de Microfono"},
+        {5, 20, "Decidir por Estado Error del Ultimo Proceso"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto *d = fromPalette<formDecisionDirecta>(5, c.cell);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(title(d), QString::fromUtf8(c.caption));
+        expectCodes(ed().GrafoBuffer, {15, c.subtype, 10, 1, 0, 0, "Inicio"});
+        EXPECT_FALSE(d->lblEtiqueta()->isHidden());
+        EXPECT_TRUE(d->lblConstant()->isHidden());
+        ok(d);
+        expectCodes(stored(prog().ProgLength - 1), {15, c.subtype, 10, 1, 0, 0, "Inicio"});
+    }
+    auto *d = modify<formDecisionDirecta>(record({16, 17, 10, 1, 0, 0, "Inicio"}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Decisiones [Modificar]"));
+    EXPECT_TRUE(d->chkInvert()->isChecked());
+    box(d->chkInvert());
+    ok(d);
+    expectCodes(stored(), {15, 17, 10, 1, 0, 0, "Inicio"});
+}
+
+TEST_F(Dialogs, RepeatBlock)
+{
+    auto *d = fromPalette<formSaltosRepetir>(6, 5);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Repetir (Saltar N veces a una etiqueta)"));
+    expectCodes(ed().GrafoBuffer, {15, 21, 11, 1, 1, 0, "Inicio"});
+    EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+    EXPECT_TRUE(d->lblConstant()->isHidden());
+    EXPECT_EQ(d->lblEtiqueta()->text(), QStringLiteral("Inicio"));
+    pick(d->icmbArgOne(), 3);
+    ok(d);
+    expectCodes(stored(), {15, 21, 11, 3, 1, 0, "Inicio"});
+
+    // Whatever a file held in Arg2, the hidden editor writes 1; a long target passes the cut.
+    d = modify<formSaltosRepetir>(record({15, 21, 11, 2, 9, 0, "VUELTAS10"}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Repetir (Saltar N veces a una etiqueta) [Modificar]"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg2, 1);
+    EXPECT_EQ(d->cmbEtiquetas()->currentText(), QStringLiteral("VUELTAS1"));
+    EXPECT_EQ(ed().GrafoBuffer.Text, QStringLiteral("VUELTAS1"));
+    ok(d);
+    expectCodes(stored(), {15, 21, 11, 2, 1, 0, "VUELTAS1"});
+}
+
+// The target each dialog loads: a stored one as it is, an empty one as each dialog says;
+// a new block on a subroutine's sheet jumps to the subroutine's name.
+TEST_F(Dialogs, TargetsAtLoad)
+{
+    const struct {
+        const char *what;
+        Codes stored;
+        const char *shown;
+    } cases[] = {
+        {"comparison, no such label", {15, 11, 11, 1, 2, 0, "mi meta"}, "mi meta"},
+        {"comparison, empty", {15, 11, 11, 1, 2, 0, ""}, "Inicio"},
+        {"sensor decision, empty", {15, 18, 10, 1, 0, 0, ""}, "Inicio"},
+        {"sensor decision, long", {15, 18, 10, 1, 0, 0, "ABCDEFGHIJ"}, "ABCDEFGHIJ"},
+        {"repeat, empty", {15, 21, 11, 1, 1, 0, ""}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *d = modify<JumpTargetDialog>(record(c.stored));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->cmbEtiquetas()->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ed().GrafoBuffer.Text, QString::fromUtf8(c.shown));
+        EXPECT_EQ(d->lblEtiqueta()->text(), QString::fromUtf8(c.shown));
+        cancel(d);
+    }
+
+    subroutineGiro();
+    for (int cell : {5, 4}) {
+        auto *d = fromPalette<DecisionDialog>(5, cell);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->cmbEtiquetas()->count(), 1);
+        EXPECT_EQ(ed().GrafoBuffer.Text, QStringLiteral("GIRO"));
+        cancel(d);
+    }
+    auto *r = fromPalette<formSaltosRepetir>(6, 5);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ed().GrafoBuffer.Text, QStringLiteral("GIRO"));
+    ok(r);
+    EXPECT_EQ(prog().SubGrafos[1][1].Text, QStringLiteral("GIRO"));
+}
+
+// OK refuses an empty target and the dialog stays open; a typed target is sanitized,
+// one loaded from a file is kept as it was.
+TEST_F(Dialogs, TargetAtOk)
+{
+    auto *d = fromPalette<formDecisionDirecta>(5, 1);
+    ASSERT_NE(d, nullptr);
+    type(d->cmbEtiquetas()->lineEdit(), QString());
+    EXPECT_EQ(ed().GrafoBuffer.Text, QString());
+    ok(d);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error: Etiqueta de Salto"));
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Indique la Etiqueta a la que se Debe Saltar!"));
+    EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
+    EXPECT_TRUE(open());
+    EXPECT_EQ(active<formDecisionDirecta>(), d);
+    EXPECT_EQ(prog().ProgLength, 1);
+    type(d->cmbEtiquetas()->lineEdit(), QStringLiteral("mi: meta"));
+    ok(d);
+    EXPECT_FALSE(open());
+    ASSERT_EQ(prog().ProgLength, 2);
+    EXPECT_EQ(stored().Text, QStringLiteral("mi__meta"));
+
+    // In modify mode the refusal keeps the cell's mark; the block is not touched.
+    msgs.shown.clear();
+    auto *r = modify<formSaltosRepetir>(record({15, 21, 11, 1, 1, 0, ""}));
+    ASSERT_NE(r, nullptr);
+    ok(r);
+    EXPECT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(host.cleared.empty());
+    cancel(r);
+    EXPECT_EQ(host.cleared, (std::vector<int>{1}));
+
+    r = modify<formSaltosRepetir>(record({15, 21, 11, 1, 1, 0, "MI META"}));
+    ASSERT_NE(r, nullptr);
+    ok(r);
+    EXPECT_EQ(stored().Text, QStringLiteral("MI META"));
+}
+
+TEST_F(Dialogs, TimedWaitFromThePalette)
+{
+    prog().Settings.DirMode = 0;
+    prog().Settings.MotorSpin = 800;
+    const QString point = common::userDecimalPoint();
+    auto *d = fromPalette<formEsperaTiempo>(3, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Espera por Tiempo"));
+    expectCodes(ed().GrafoBuffer, {13, 10, 10, 1, 0, 0, ""});
+    EXPECT_TRUE(d->opt1Seg()->isChecked());
+    EXPECT_EQ(d->opt100mSeg()->text(), QStringLiteral("0,1 Segundo"));
+    EXPECT_EQ(d->constantEditor()->txtConst()->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Demora = 1 Segundos"));
+    EXPECT_EQ(d->lblConstant()->pos(), over(d, 300, 200));
+
+    QTest::mouseClick(d->opt100mSeg(), Qt::LeftButton);
+    EXPECT_EQ(ed().GrafoBuffer.Subtype, 11);
+    type(d->constantEditor()->txtConst(), QStringLiteral("3"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg1, 3);
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Demora = 0") + point + QString::fromUtf8("3 Segs.          (Angulo: 16°)"));
+    QTest::mouseClick(d->opt1mSeg(), Qt::LeftButton);
+    EXPECT_EQ(ed().GrafoBuffer.Subtype, 18);
+    type(d->constantEditor()->txtConst(), QStringLiteral("300"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg1, 255);
+    EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("255"));
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Demora = 0") + point + QStringLiteral("255 Segundos"));
+
+    // A variable time keeps its line through a change of base.
+    pick(d->icmbArgOne(), 2);
+    EXPECT_EQ(ed().GrafoBuffer.Variant, 11);
+    EXPECT_EQ(ed().GrafoBuffer.Arg1, 2);
+    EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Tiempo Definido por Variable"));
+    QTest::mouseClick(d->opt1Seg(), Qt::LeftButton);
+    EXPECT_EQ(ed().GrafoBuffer.Subtype, 10);
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Tiempo Definido por Variable"));
+    pick(d->icmbArgOne(), 6);
+    EXPECT_EQ(ed().GrafoBuffer.Variant, 10);
+    EXPECT_EQ(ed().GrafoBuffer.Arg1, 255);
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Demora = 255 Segundos"));
+    ok(d);
+    expectCodes(stored(), {13, 10, 10, 255, 0, 0, ""});
+}
+
+TEST_F(Dialogs, ModifyTimedWait)
+{
+    prog().Settings.MotorSpin = 0;
+    auto *d = modify<formEsperaTiempo>(record({13, 18, 10, 7, 0, 0, ""}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Espera por Tiempo [Modificar]"));
+    EXPECT_TRUE(d->opt1mSeg()->isChecked());
+    EXPECT_EQ(d->constantEditor()->txtConst()->text(), QStringLiteral("7"));
+    // Without a spin time the tenths' line has no angle.
+    QTest::mouseClick(d->opt100mSeg(), Qt::LeftButton);
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Demora = 0") + common::userDecimalPoint() + QStringLiteral("7 Segs."));
+    ok(d);
+    expectCodes(stored(), {13, 11, 10, 7, 0, 0, ""});
+
+    d = modify<formEsperaTiempo>(record({13, 11, 11, 4, 0, 0, ""}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->opt100mSeg()->isChecked());
+    EXPECT_EQ(d->icmbArgOne()->item(), 4);
+    EXPECT_TRUE(d->constantEditor()->txtConst()->isHidden());
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Tiempo Definido por Variable"));
+    pick(d->icmbArgOne(), 6);
+    EXPECT_EQ(ed().GrafoBuffer.Arg1, 1);
+    cancel(d);
+    expectCodes(stored(), {13, 11, 11, 4, 0, 0, ""});
+}
+
+TEST_F(Dialogs, SensorWaits)
+{
+    const struct {
+        int cell, subtype;
+        const char *caption, *phrase;
+    } cases[] = {
+        {1, 12, "Esperar Iluminacion en el sensor de Luz", "Halla Luz"},
+        {2, 13, "Esperar Presion en el Sensor de Tacto", "Este Presionado el Sensor"},
+        {3, 14, "Esperar Señal del Control Remoto", "Halla Señal del Control"},
+        {4, 15, "Esperar Sonido en el Microfono", "Halla Sonido"},
+        {5, 16, "Esperar Mensaje de la PC", "Halla Mensaje de la PC"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto *d = fromPalette<formEsperaDirecta>(3, c.cell);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(title(d), QString::fromUtf8(c.caption));
+        expectCodes(ed().GrafoBuffer, {13, c.subtype, 12, 1, 0, 0, ""});
+        EXPECT_EQ(d->icmbArgType()->item(), 1);
+        EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Esperar Mientras ") + QString::fromUtf8(c.phrase));
+        pick(d->icmbArgType(), 2);
+        EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Esperar Hasta Que ") + QString::fromUtf8(c.phrase));
+        ok(d);
+        expectCodes(stored(prog().ProgLength - 1), {13, c.subtype, 13, 1, 0, 0, ""});
+    }
+
+    // "Modificar" sets no phrase: the block's Subtype gives it, whatever cell came last;
+    // a wait no cell makes has none.
+    const struct {
+        Codes stored;
+        const char *line;
+    } modifies[] = {
+        {{13, 13, 13, 1, 0, 0, ""}, "Esperar Hasta Que Este Presionado el Sensor"},
+        {{13, 12, 12, 1, 0, 0, ""}, "Esperar Mientras Halla Luz"},
+        {{13, 17, 12, 1, 0, 0, ""}, "Esperar Mientras "},
+    };
+    for (const auto &m : modifies) {
+        auto *d = modify<formEsperaDirecta>(record(m.stored));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(title(d), QStringLiteral("Esperas [Modificar]"));
+        EXPECT_EQ(d->lblQuickHelp()->text(), QString::fromUtf8(m.line));
+        ok(d);
+        expectCodes(stored(), m.stored);
+    }
+}
