@@ -82,7 +82,7 @@ void fillProgram()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))) {
+    if (!loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))).ok()) {
         std::fprintf(stderr, "the library did not load\n");
         return 1;
     }

@@ -46,8 +46,13 @@ int main(int argc, char *argv[])
     const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
     QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(lib), folder.filePath(lib));
     common::setProgramFolder(folder.path());
-    common::writeWholeFile(folder.filePath(QStringLiteral("Config.txt")),
-                           "1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + folder.filePath(lib).toLocal8Bit() + "\r\n\r\n");
+    const common::FileResult<void> config = common::writeWholeFile(
+        folder.filePath(QStringLiteral("Config.txt")),
+        "1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + folder.filePath(lib).toLocal8Bit() + "\r\n\r\n");
+    if (!config.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(config.error().text));
+        return 1;
+    }
 
     app::installLibraryLoader();
     bool started = false;

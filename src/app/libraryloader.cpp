@@ -17,26 +17,17 @@ void FrameLibraryLoader::setStartValues()
 
 void FrameLibraryLoader::clearControlCode() { tc().LibControlCode.clear(); }
 
-bool FrameLibraryLoader::open(QString &libFile, QString *error)
+common::FileResult<void> FrameLibraryLoader::open(QString &libFile)
 {
-    const bool ok = toolchain::OpenCompLib(libFile);
-    if (ok) {
-        // The file that opened: the one asked for, or the default library in its place.
-        libFile = tc().LoadedLibFile;
-        tc().CLibFile = libFile;
-    } else if (error) {
-        *error = toolchain::LibLoadError::cannotOpenFile(libFile).message();
-    }
-    return ok;
+    if (!toolchain::OpenCompLib(libFile))
+        return toolchain::cannotOpenLibrary(libFile);
+    // The file that opened: the one asked for, or the default library in its place.
+    libFile = tc().LoadedLibFile;
+    tc().CLibFile = libFile;
+    return {};
 }
 
-bool FrameLibraryLoader::readLines(QString *error)
-{
-    const std::optional<toolchain::LibLoadError> e = toolchain::readCompLibLines();
-    if (e && error)
-        *error = e->message();
-    return !e;
-}
+common::FileResult<void> FrameLibraryLoader::readLines() { return toolchain::readCompLibLines(); }
 
 bool FrameLibraryLoader::checkControlCode() { return toolchain::CheckLibControlCode(); }
 QString FrameLibraryLoader::model() const { return tc().LibBrickModel; }

@@ -8,8 +8,8 @@ class FrameLibraryLoader final : public editor::LibraryLoader {
 public:
     void setStartValues() override;
     void clearControlCode() override;
-    bool open(QString &libFile, QString *error) override;
-    bool readLines(QString *error) override;
+    common::FileResult<void> open(QString &libFile) override;
+    common::FileResult<void> readLines() override;
     bool checkControlCode() override;
     QString model() const override;
     int memory() const override;

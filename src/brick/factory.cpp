@@ -280,9 +280,9 @@ std::optional<QString> factoryReportPath(const QString &name)
     return common::programFile(name + QStringLiteral(".txt"));
 }
 
-bool writeFactoryReport(const QString &path, const QString &report, QString *error)
+common::FileResult<void> writeFactoryReport(const QString &path, const QString &report)
 {
-    return common::writeWholeFile(path, common::toAnsi(report + kEol), error);
+    return common::writeWholeFile(path, common::toAnsi(report + kEol));
 }
 
 } // namespace brick

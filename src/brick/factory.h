@@ -3,6 +3,8 @@
 // the speaker and the four motor directions, measure the front light against the
 // light sensor and wait for the infrared receiver, one report line per check. The
 // first failure ends the test.
+#include "common/fileresult.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -90,8 +92,8 @@ private:
 // character file names refuse).
 std::optional<QString> factoryReportPath(const QString &name);
 
-// Writes the report and a line break to `path`, replacing an older file. False with
-// the reason when the write failed; an older file then stays as it was.
-bool writeFactoryReport(const QString &path, const QString &report, QString *error = nullptr);
+// Writes the report and a line break to `path`, replacing an older file. A failed
+// write says why; an older file then stays as it was.
+common::FileResult<void> writeFactoryReport(const QString &path, const QString &report);
 
 } // namespace brick

@@ -2,6 +2,8 @@
 // Seams for what is modal, external or timed. The application installs the real
 // implementations (common/win); tests install fakes, so nothing blocks and nothing
 // leaves the process.
+#include "common/fileresult.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -65,6 +67,10 @@ inline MsgAnswer showMessage(const QString &title, const QString &text,
                              MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok)
 {
     return messages().show(title, text, icon, buttons);
+}
+inline void showFileError(const FileError &error, MsgIcon icon = MsgIcon::None)
+{
+    messages().show(error.title, error.text, icon, MsgButtons::Ok);
 }
 
 // The program folder: the folder of the executable, unless a test set another.

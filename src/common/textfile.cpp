@@ -7,26 +7,28 @@
 
 namespace common {
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
+FileResult<QByteArray> readWholeFile(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return std::nullopt;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return FileError{.text = f.errorString()};
     return f.readAll();
 }
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+FileResult<void> writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return FileError{.text = f.errorString()};
+    return {};
+}
+
+FileResult<void> createFileIfMissing(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists() && !f.open(QIODevice::WriteOnly))
+        return FileError{.text = f.errorString()};
+    return {};
 }
 
 QStringList ansiLines(const QByteArray &bytes)

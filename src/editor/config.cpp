@@ -92,9 +92,9 @@ QByteArray serializeConfig(const AppConfig &c)
     return out;
 }
 
-bool StoreConfig(QString *error)
+common::FileResult<void> StoreConfig()
 {
-    return common::writeWholeFile(ed().ConfigFile, serializeConfig(ed().Config), error);
+    return common::writeWholeFile(ed().ConfigFile, serializeConfig(ed().Config));
 }
 
 } // namespace editor

@@ -1,5 +1,7 @@
 #pragma once
 // The application settings that outlive a run, and Config.txt that carries them.
+#include "common/fileresult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,6 +43,6 @@ ConfigReading parseConfig(const QByteArray &bytes, const AppConfig &start);
 QByteArray serializeConfig(const AppConfig &config);
 
 // StoreConfig: the whole file, through QSaveFile, from ed().Config to ed().ConfigFile.
-bool StoreConfig(QString *error = nullptr);
+common::FileResult<void> StoreConfig();
 
 } // namespace editor

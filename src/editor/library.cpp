@@ -19,14 +19,12 @@ public:
         model_ = QStringLiteral("Desconocido");
     }
     void clearControlCode() override {}
-    bool open(QString &libFile, QString *error) override
+    common::FileResult<void> open(QString &libFile) override
     {
         libFile = defaultLibraryPath();
-        if (error)
-            *error = QStringLiteral("No se puede abrir la libreria ") + libFile;
-        return false;
+        return common::FileError{.text = QStringLiteral("No se puede abrir la libreria ") + libFile};
     }
-    bool readLines(QString *) override { return true; }
+    common::FileResult<void> readLines() override { return {}; }
     bool checkControlCode() override { return false; }
     QString model() const override { return model_; }
     int memory() const override { return 0; }

@@ -1,6 +1,7 @@
 #pragma once
 // What the frame needs of the compile library loader. The toolchain installs the
 // real one; until then, and in tests, another implementation stands in.
+#include "common/fileresult.h"
 #include "program/grafo.h"
 
 #include <QString>
@@ -17,11 +18,11 @@ public:
     // LibControlCode := "", which a load without ZEMOBYTECODE leaves as it is.
     virtual void clearControlCode() = 0;
     // OpenCompLib: clears the tables and opens `libFile`, or the default library,
-    // whose path then replaces `libFile`. False, with the reason, when neither opens.
-    virtual bool open(QString &libFile, QString *error) = 0;
-    // ReadLibLine and ParseLibLine up to the END line, then CloseCompLib. False when
-    // a line breaks the library; `error` names the line's number and the line.
-    virtual bool readLines(QString *error) = 0;
+    // whose path then replaces `libFile`. Fails when neither opens.
+    virtual common::FileResult<void> open(QString &libFile) = 0;
+    // ReadLibLine and ParseLibLine up to the END line, then CloseCompLib. Fails when
+    // a line breaks the library, naming the line's number and the line.
+    virtual common::FileResult<void> readLines() = 0;
     // CheckLibControlCode: true when the tables agree with LibControlCode. Otherwise
     // (an overflow included) the tables are cleared and the result is false; the
     // caller shows the message.

@@ -185,12 +185,10 @@ QByteArray serializeProgram()
     return out;
 }
 
-std::optional<ProgramFileImage> parseProgramFile(const QByteArray &bytes, QString *why)
+common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes)
 {
-    auto refuse = [why](const char *text) -> std::optional<ProgramFileImage> {
-        if (why)
-            *why = QString::fromUtf8(text);
-        return std::nullopt;
+    auto refuse = [](const char *text) -> common::FileResult<ProgramFileImage> {
+        return common::FileError{.text = QString::fromUtf8(text)};
     };
     const int count = int(bytes.size() / kFileRecordSize); // a trailing partial record is ignored
     if (count == 0)
@@ -223,6 +221,16 @@ std::optional<ProgramFileImage> parseProgramFile(const QByteArray &bytes, QStrin
     return image;
 }
 
+common::FileResult<ProgramFileImage> readProgramFile(const QString &path)
+{
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(path);
+    common::FileResult<ProgramFileImage> image = bytes ? parseProgramFile(*bytes) : bytes.error();
+    if (image)
+        return image;
+    return common::FileError{.text = QStringLiteral("No se pudo abrir el programa ") + path + QStringLiteral("\r\n") +
+                                     image.error().text};
+}
+
 QString withGtfExtension(const QString &path)
 {
     if (path.endsWith(QStringLiteral(".gtf"), Qt::CaseInsensitive))
@@ -251,11 +259,10 @@ bool SaveProgram(bool saveAs)
         path = *chosen;
     }
     path = withGtfExtension(path);
-    QString error;
-    if (!common::writeWholeFile(path, serializeProgram(), &error)) {
+    if (const common::FileResult<void> written = common::writeWholeFile(path, serializeProgram()); !written.ok()) {
         common::showMessage(QStringLiteral("Error"),
                             QStringLiteral("No se pudo guardar el programa en ") + path +
-                                QStringLiteral("\r\n") + error,
+                                QStringLiteral("\r\n") + written.error().text,
                             common::MsgIcon::Critical);
         return false;
     }
@@ -304,15 +311,9 @@ bool OpenProgram(const QString &extFileName)
             return false;
         path = *chosen;
     }
-    QString error;
-    const std::optional<QByteArray> bytes = common::readWholeFile(path, &error);
-    std::optional<ProgramFileImage> image;
-    if (bytes)
-        image = parseProgramFile(*bytes, &error);
+    const common::FileResult<ProgramFileImage> image = readProgramFile(path);
     if (!image) {
-        common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("No se pudo abrir el programa ") + path + QStringLiteral("\r\n") + error,
-                            common::MsgIcon::Critical);
+        common::showFileError(image.error(), common::MsgIcon::Critical);
         return false;
     }
 

@@ -5,10 +5,11 @@
 #include "program/grafo.h"
 #include "program/settings.h"
 
+#include "common/fileresult.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace editor {
@@ -41,7 +42,10 @@ struct ProgramFileImage {
 // Refuses (with the reason) a file without records, one whose first record is not the
 // main start block, one with more than 8 subroutines or more than 200 labels in a
 // sheet. A trailing partial record is ignored.
-std::optional<ProgramFileImage> parseProgramFile(const QByteArray &bytes, QString *why);
+common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes);
+// The program file reader: the file read and checked whole. A failure names the file
+// and the reason, as Abrir shows it.
+common::FileResult<ProgramFileImage> readProgramFile(const QString &path);
 
 // ".gtf" appended unless the name ends in it, in any letter case.
 QString withGtfExtension(const QString &path);

@@ -22,6 +22,16 @@ constexpr int kMaxTourSteps = 20;
 constexpr int kMaxMelodyNotes = program::kPayloadSize / 4;
 constexpr TemplateKey kMelodyNoteKey{11, 12, 14};
 
+// A description stays one comment line: a line end inside it (the text of a PC-text
+// block may hold one) would end the comment and hand the rest to the assembler.
+QByteArray commentText(const QString &description)
+{
+    QByteArray text = common::toAnsi(description);
+    text.replace('\r', ' ');
+    text.replace('\n', ' ');
+    return text;
+}
+
 class Emitter {
 public:
     Emitter(const TemplateSource &lib, program::GrafoRecord &record, int16_t sheet, QByteArray &text)
@@ -42,7 +52,7 @@ public:
     void comment()
     {
         if (!record_.Description.isEmpty())
-            text_ += ';' + common::toAnsi(record_.Description) + kLineEnd;
+            text_ += ';' + commentText(record_.Description) + kLineEnd;
     }
 
     void standIn()
@@ -56,7 +66,7 @@ public:
     void noCode(TemplateKey k)
     {
         text_ += ";No Code for: " + spacedBytes(k.Type) + ", " + spacedBytes(k.Subtype) + ", " +
-                 spacedBytes(k.Variant) + "  (" + common::trimBlanks(common::toAnsi(record_.Description)) + ")" + kLineEnd;
+                 spacedBytes(k.Variant) + "  (" + common::trimBlanks(commentText(record_.Description)) + ")" + kLineEnd;
         standIn();
     }
 

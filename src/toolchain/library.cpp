@@ -19,22 +19,9 @@ const ControlCodeKeys kControlCodeKeys{0x1357246B, 0x02468ACF, 0x5A3C96E1u, 0x3C
 
 QString defaultLibPath() { return common::programFile(QStringLiteral("Clib_K3Q5_USB0.LIB")); }
 
-QString LibLoadError::message() const
+common::FileError cannotOpenLibrary(const QString &path)
 {
-    if (cannotOpen)
-        return QStringLiteral("No se puede abrir la Libreria de Compilacion: %1").arg(path);
-    return QStringLiteral("Libreria de Compilacion danada (%1), linea %2: %3")
-        .arg(path)
-        .arg(lineNumber)
-        .arg(line);
-}
-
-LibLoadError LibLoadError::cannotOpenFile(const QString &path)
-{
-    LibLoadError e;
-    e.cannotOpen = true;
-    e.path = path;
-    return e;
+    return {.text = QStringLiteral("No se puede abrir la Libreria de Compilacion: %1").arg(path)};
 }
 
 bool OpenCompLib(const QString &path)
@@ -298,30 +285,31 @@ int lineNumberAt(const QByteArray &bytes, int32_t start)
 
 } // namespace
 
-std::optional<LibLoadError> readCompLibLines()
+common::FileResult<void> readCompLibLines()
 {
     for (;;) {
         const QString line = ReadLibLine();
         QString copy = line;
         if (!ParseLibLine(copy)) {
-            LibLoadError e;
-            e.path = tc().LoadedLibFile;
-            e.lineNumber = lineNumberAt(tc().LibBytes, tc().LibLineStart);
-            e.line = line;
+            const common::FileError broken{
+                .text = QStringLiteral("Libreria de Compilacion danada (%1), linea %2: %3")
+                            .arg(tc().LoadedLibFile)
+                            .arg(lineNumberAt(tc().LibBytes, tc().LibLineStart))
+                            .arg(line)};
             CloseCompLib();
-            return e;
+            return broken;
         }
         if (isEndLine(line))
             break;
     }
     CloseCompLib();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<LibLoadError> loadCompLib(const QString &path)
+common::FileResult<void> loadCompLib(const QString &path)
 {
     if (!OpenCompLib(path))
-        return LibLoadError::cannotOpenFile(path);
+        return cannotOpenLibrary(path);
     return readCompLibLines();
 }
 

@@ -9,6 +9,8 @@
 // its next load.
 #include "toolchain/state.h"
 
+#include "common/fileresult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,15 +21,8 @@ namespace toolchain {
 // The default library, in the program folder.
 QString defaultLibPath();
 
-// Why a full load failed; the caller reports it.
-struct LibLoadError {
-    bool cannotOpen = false; // neither the library nor the default one could be opened
-    QString path;
-    int lineNumber = 0; // the broken line's number in the file, from 1
-    QString line;       // the broken line as read
-    QString message() const;
-    static LibLoadError cannotOpenFile(const QString &path);
-};
+// What a load that could open neither the library nor the default one reports.
+common::FileError cannotOpenLibrary(const QString &path);
 
 // Clears the key tables and opens the library for line reading, or the default
 // library (and CLibFile becomes its path) when it cannot be opened. False when
@@ -41,10 +36,11 @@ QString ReadLibLine();
 bool ParseLibLine(QString &line);
 void CloseCompLib();
 
-// After OpenCompLib: lines up to END, then CloseCompLib.
-std::optional<LibLoadError> readCompLibLines();
+// After OpenCompLib: lines up to END, then CloseCompLib. A broken line is reported
+// with the file, its number (from 1) and the line as read.
+common::FileResult<void> readCompLibLines();
 // The full load as start-up and settings run it: open, lines up to END, close.
-std::optional<LibLoadError> loadCompLib(const QString &path);
+common::FileResult<void> loadCompLib(const QString &path);
 
 // The bytes the last load read, as they were then; nothing when no library opened.
 std::optional<QByteArray> readLoadedLibrary();

@@ -194,7 +194,7 @@ bool BuildPipeline::generateStage()
     p.GenSource = generateProgramSource(gen_, *library);
 
     // Written whole at the end: a failed write leaves an earlier file as it was.
-    if (!common::writeWholeFile(path, p.GenSource)) {
+    if (!common::writeWholeFile(path, p.GenSource).ok()) {
         stopWithFileError(kSourceWriteFailed);
         return false;
     }
@@ -214,11 +214,12 @@ bool BuildPipeline::assembleStage(int16_t request)
 
     std::optional<QByteArray> source;
     if (!(request & CompiFromEditor)) {
-        source = common::readWholeFile(sourcePath());
-        if (!source) {
+        common::FileResult<QByteArray> read = common::readWholeFile(sourcePath());
+        if (!read) {
             stopWithFileError(kSourceReadFailed);
             return false;
         }
+        source = *std::move(read);
     }
     p.EditSource += QStringLiteral("\r\n    END\r\n");
     if (request & CompiFromEditor)

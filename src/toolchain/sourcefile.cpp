@@ -86,11 +86,11 @@ std::optional<QString> openSourceFile()
     if (!chosen)
         return std::nullopt;
     sfs().LastSourcePath = *chosen;
-    QString error;
-    const std::optional<QByteArray> bytes = common::readWholeFile(*chosen, &error);
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(*chosen);
     if (!bytes) {
         common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("No se pudo abrir el archivo fuente ") + *chosen + kCrLf + error,
+                            QStringLiteral("No se pudo abrir el archivo fuente ") + *chosen + kCrLf +
+                                bytes.error().text,
                             common::MsgIcon::Critical);
         return std::nullopt;
     }
@@ -104,12 +104,12 @@ bool saveSourceFile(const QString &text)
     if (!chosen)
         return false;
     sfs().LastSourcePath = *chosen;
-    QString error;
     // Written whole and then put in place: no byte of an older, longer file remains,
     // and a failed write leaves that file as it was.
-    if (!common::writeWholeFile(*chosen, saveSourceBytes(text), &error)) {
+    if (const common::FileResult<void> written = common::writeWholeFile(*chosen, saveSourceBytes(text)); !written.ok()) {
         common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("No se pudo guardar el archivo fuente en ") + *chosen + kCrLf + error,
+                            QStringLiteral("No se pudo guardar el archivo fuente en ") + *chosen + kCrLf +
+                                written.error().text,
                             common::MsgIcon::Critical);
         return false;
     }

@@ -390,8 +390,8 @@ TEST_F(FactoryBench, SavingWritesTheReportByteForByte)
     }
     const std::optional<QString> path = brick::factoryReportPath(QStringLiteral("Reporte_1"));
     ASSERT_TRUE(path);
-    QString error;
-    ASSERT_TRUE(brick::writeFactoryReport(*path, view.report, &error)) << error.toStdString();
+    const common::FileResult<void> written = brick::writeFactoryReport(*path, view.report);
+    ASSERT_TRUE(written.ok()) << written.error().text.toStdString();
     QFile saved(folder.file(QStringLiteral("Reporte_1.txt")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("Reporte K3-USB:  1 - 15/12/25 10:30:00\r\n"
@@ -417,13 +417,12 @@ TEST(FactoryReportWrite, AFailedWriteKeepsTheOlderFile)
     }
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool stillWritable = QFileInfo(folder.path()).isWritable();
-    QString error;
-    const bool written = brick::writeFactoryReport(path, QStringLiteral("new"), &error);
+    const common::FileResult<void> written = brick::writeFactoryReport(path, QStringLiteral("new"));
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (stillWritable)
         GTEST_SKIP() << "the folder stays writable (running as root)";
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(error.isEmpty());
+    ASSERT_FALSE(written.ok());
+    EXPECT_FALSE(written.error().text.isEmpty());
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("older"));
@@ -435,9 +434,9 @@ TEST(FactoryReportWrite, AFailedWriteSaysWhy)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Reporte_2.txt")));
     for (const QString &path : {folder.file(QStringLiteral("no folder/Reporte_1.txt")),
                                 folder.file(QStringLiteral("Reporte_2.txt"))}) {
-        QString error;
-        EXPECT_FALSE(brick::writeFactoryReport(path, QStringLiteral("x"), &error)) << path.toStdString();
-        EXPECT_FALSE(error.isEmpty()) << path.toStdString();
+        const common::FileResult<void> written = brick::writeFactoryReport(path, QStringLiteral("x"));
+        ASSERT_FALSE(written.ok()) << path.toStdString();
+        EXPECT_FALSE(written.error().text.isEmpty()) << path.toStdString();
     }
 }
 

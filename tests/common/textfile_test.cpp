@@ -27,10 +27,30 @@ TEST(TextFile, WholeFileWriteAndRead)
 {
     testing_support::TempProgramFolder folder;
     const QString path = folder.file("x.txt");
-    ASSERT_TRUE(writeWholeFile(path, "abc"));
-    EXPECT_EQ(readWholeFile(path), std::optional<QByteArray>("abc"));
-    QString err;
-    EXPECT_FALSE(writeWholeFile(folder.file("missing/dir/x.txt"), "abc", &err));
-    EXPECT_FALSE(err.isEmpty());
-    EXPECT_EQ(readWholeFile(folder.file("none.txt")), std::nullopt);
+    ASSERT_TRUE(writeWholeFile(path, "abc").ok());
+    EXPECT_EQ(readWholeFile(path), QByteArray("abc"));
+    // A failure carries the system's reason, to be shown under the title "Error".
+    const FileResult<void> written = writeWholeFile(folder.file("missing/dir/x.txt"), "abc");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().title, QStringLiteral("Error"));
+    EXPECT_FALSE(written.error().text.isEmpty());
+    const FileResult<QByteArray> none = readWholeFile(folder.file("none.txt"));
+    ASSERT_FALSE(none);
+    EXPECT_FALSE(none.error().text.isEmpty());
+    EXPECT_EQ(none.value_or("(none)"), "(none)");
+    EXPECT_FALSE(none == QByteArray()); // no file is not an empty one
+}
+
+TEST(TextFile, CreateIfMissingKeepsAnExistingFile)
+{
+    testing_support::TempProgramFolder folder;
+    const QString path = folder.file("x.txt");
+    ASSERT_TRUE(createFileIfMissing(path).ok());
+    EXPECT_EQ(readWholeFile(path).value_or("(none)"), "");
+    ASSERT_TRUE(writeWholeFile(path, "abc").ok());
+    ASSERT_TRUE(createFileIfMissing(path).ok());
+    EXPECT_EQ(readWholeFile(path).value_or("(none)"), "abc");
+    const FileResult<void> made = createFileIfMissing(folder.file("missing/dir/x.txt"));
+    ASSERT_FALSE(made.ok());
+    EXPECT_FALSE(made.error().text.isEmpty());
 }

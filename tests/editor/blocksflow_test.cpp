@@ -384,8 +384,9 @@ TEST_F(BlocksFlow, PalettesFromTheToolButtonsStandBesideThemAndClose)
 // then generated and assembled with the shipped library.
 TEST_F(BlocksFlow, CountingProgramFromThePalettesCompiles)
 {
-    ASSERT_FALSE(toolchain::loadCompLib(
-        QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    ASSERT_TRUE(toolchain::loadCompLib(
+                    QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))
+                    .ok());
     const auto pick = [](blocks::OperandList *l, int item) {
         l->setCurrentIndex(item - 1);
         emit l->activated(item - 1);
@@ -552,7 +553,8 @@ TEST_F(BlocksFlow, DeletedSubroutineGivesItsTabToTheNext)
     EditorState &s = ed();
     ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("subs.gtf")),
                                        *common::readWholeFile(testing_support::fixture(
-                                           QStringLiteral("programs/main_and_two_subs.gtf")))));
+                                           QStringLiteral("programs/main_and_two_subs.gtf"))))
+                    .ok());
     ASSERT_TRUE(OpenProgram(QStringLiteral("subs.gtf")));
     ASSERT_EQ(w->lblSubTags(2)->text(), QStringLiteral("Luces"));
     QTest::mouseClick(w->lblSubTags(1), Qt::LeftButton);
@@ -585,11 +587,15 @@ TEST_F(BlocksFlow, QuickHelpOfABlock)
 {
     EditorState &s = ed();
     const QString lib = folder.file(QStringLiteral("ayuda.lib"));
-    ASSERT_TRUE(common::writeWholeFile(lib, "HLP 10 10 10\r\nAvanzar|Mueve los\r\ndos motores.\xA1\r\nEND\r\n"));
+    const QString longText = QStringLiteral("Un texto largo que ocupa varias lineas de la ventana. ").repeated(6);
+    ASSERT_TRUE(common::writeWholeFile(lib, "HLP 10 10 10\r\nAvanzar|Mueve los\r\ndos motores.\xA1\r\n"
+                                            "HLP 10 17 10\r\n" + longText.toLatin1() + "\xA1\r\nEND\r\n")
+                    .ok());
     app::installLibraryLoader();
-    ASSERT_FALSE(toolchain::loadCompLib(lib));
+    ASSERT_TRUE(toolchain::loadCompLib(lib).ok());
     commit(Motores, MotorAvanzar, MotoresAB, "AB");
     commit(Separador, 0, 10, "");
+    commit(Motores, MotorApagar, MotoresAB, "AB");
     struct Case {
         int cell;
         QString text;
@@ -599,6 +605,7 @@ TEST_F(BlocksFlow, QuickHelpOfABlock)
         {1, QStringLiteral("Avanzar\nMueve losdos motores."), true},
         {1, QStringLiteral("Avanzar\nMueve losdos motores."), false},
         {2, QStringLiteral("No Hay Ayuda Disponible para este Grafo"), true},
+        {3, longText, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.cell << (c.byButton ? " Cerrar" : " elsewhere"));
@@ -609,6 +616,9 @@ TEST_F(BlocksFlow, QuickHelpOfABlock)
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(sub->windowTitle(), QStringLiteral("Ayuda Rapida"));
         EXPECT_EQ(help->lblHelpItem()->text(), c.text);
+        // The whole text shows.
+        QLabel *text = help->lblHelpItem();
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
         EXPECT_EQ(help->cmdOk()->text(), QStringLiteral("Cerrar"));
         EXPECT_TRUE(help->cmdOk()->isDefault());
         EXPECT_FALSE(help->findChild<QLabel *>(QStringLiteral("imgGrafo"))->pixmap().isNull());

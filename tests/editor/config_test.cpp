@@ -100,17 +100,17 @@ TEST(ConfigFile, StoreConfigReplacesTheWholeFile)
     testing_support::TempProgramFolder folder;
     resetEditorState();
     ed().ConfigFile = configFilePath();
-    ASSERT_TRUE(common::writeWholeFile(ed().ConfigFile, QByteArray(500, 'x')));
+    ASSERT_TRUE(common::writeWholeFile(ed().ConfigFile, QByteArray(500, 'x')).ok());
     ed().Config.CLibFile = defaultLibraryPath();
     ed().Config.DontShows = 2;
-    ASSERT_TRUE(StoreConfig());
+    ASSERT_TRUE(StoreConfig().ok());
     EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))),
               serializeConfig(ed().Config));
 
     ed().ConfigFile = folder.file(QStringLiteral("no/such/folder/Config.txt"));
-    QString error;
-    EXPECT_FALSE(StoreConfig(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const common::FileResult<void> stored = StoreConfig();
+    ASSERT_FALSE(stored.ok());
+    EXPECT_FALSE(stored.error().text.isEmpty());
 }
 
 TEST(ConfigFile, DontShowBits)

@@ -23,28 +23,24 @@ public:
         libMem = 0;
     }
     void clearControlCode() override { code.clear(); }
-    bool open(QString &libFile, QString *error) override
+    common::FileResult<void> open(QString &libFile) override
     {
         log << QStringLiteral("open ") + QFileInfo(libFile).fileName() + (note ? note() : QString());
         if (!opens.contains(libFile))
             libFile = editor::defaultLibraryPath();
-        if (!opens.contains(libFile)) {
-            *error = QStringLiteral("no se encuentra ") + libFile;
-            return false;
-        }
-        return true;
+        if (!opens.contains(libFile))
+            return common::FileError{.text = QStringLiteral("no se encuentra ") + libFile};
+        return {};
     }
-    bool readLines(QString *error) override
+    common::FileResult<void> readLines() override
     {
         log << QStringLiteral("read") + (note ? note() : QString());
-        if (!brokenLine.isEmpty()) {
-            *error = brokenLine;
-            return false;
-        }
+        if (!brokenLine.isEmpty())
+            return common::FileError{.text = brokenLine};
         libModel = model_;
         libMem = memory_;
         code = QStringLiteral("CODE");
-        return true;
+        return {};
     }
     bool checkControlCode() override
     {

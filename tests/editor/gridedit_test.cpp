@@ -656,7 +656,7 @@ TEST_F(GridEdit, OpenCancelsAWaitingEdit)
     TempProgramFolder folder;
     appendWaitsUpTo(5);
     s.ProgramChanged = false;
-    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("otro.gtf")), serializeProgram()));
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("otro.gtf")), serializeProgram()).ok());
     select(3);
     ASSERT_TRUE(beginPendingEdit(kEditorReplace));
     ASSERT_TRUE(OpenProgram(QStringLiteral("otro.gtf")));
@@ -685,7 +685,7 @@ TEST_F(GridEdit, EditedProgramSurvivesASaveAndAnOpen)
     ASSERT_TRUE(beginPendingEdit(kEditorReplace));
     append(Motores, MotorApagar, MotorSoloA, 1, "A-");
     const QByteArray saved = serializeProgram();
-    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("editado.gtf")), saved));
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("editado.gtf")), saved).ok());
     s.ProgramChanged = false;
     ASSERT_TRUE(OpenProgram(QStringLiteral("editado.gtf")));
     EXPECT_EQ(serializeProgram(), saved);
@@ -706,8 +706,8 @@ public:
     ~HelpLibrary() override { setLibraryLoader(previous_); }
     void setStartValues() override {}
     void clearControlCode() override {}
-    bool open(QString &, QString *) override { return true; }
-    bool readLines(QString *) override { return true; }
+    common::FileResult<void> open(QString &) override { return {}; }
+    common::FileResult<void> readLines() override { return {}; }
     bool checkControlCode() override { return true; }
     QString model() const override { return {}; }
     int memory() const override { return 0; }

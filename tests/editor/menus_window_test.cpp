@@ -303,7 +303,7 @@ protected:
     {
         FrameMenus::SetUp();
         app::installLibraryLoader(); // descriptions quote the loaded library's code sizes
-        ASSERT_FALSE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         for (int i = 0; i < 4; ++i)
             prog().ProgGrafos[i].Type = 10;
         gen.text = [](const GrafoRecord &, int16_t) {
@@ -394,7 +394,7 @@ TEST_F(BuildFromMenu, RunOnALinkThatIsGoneSaysSo)
 TEST_F(FrameMenus, OpenGreysTheHelpOnceAProgramIsRead)
 {
     const QString file = folder.file(QStringLiteral("Otro.gtf"));
-    ASSERT_TRUE(common::writeWholeFile(file, serializeProgram()));
+    ASSERT_TRUE(common::writeWholeFile(file, serializeProgram()).ok());
     QLabel *help = frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"));
     ASSERT_NE(help, nullptr);
     help->setToolTip(QStringLiteral("Ayuda del ejemplo"));

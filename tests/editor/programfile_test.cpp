@@ -286,7 +286,7 @@ TEST_F(ProgramFiles, WhatAFullSheetWrites)
     const QByteArray b = serializeProgram();
     EXPECT_EQ(b.size(), 92 * (600 + 128));
     // A file of full sheets reads back whole, subroutine included.
-    const auto image = parseProgramFile(b, nullptr);
+    const auto image = parseProgramFile(b);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->records.size(), size_t(728));
 }

@@ -271,7 +271,7 @@ TEST_F(Startup, MismatchedLibraryIsReportedBeforeTheWelcomeAndAtEveryResize)
 TEST_F(Startup, ReadsTheFileAndStoresTheLibraryItFellBackTo)
 {
     ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")),
-                                       "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n/nowhere/Otra.LIB\r\n\r\n"));
+                                       "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n/nowhere/Otra.LIB\r\n\r\n").ok());
     start();
     EXPECT_EQ(welcomes, 0);
     EXPECT_TRUE(msgs.shown.isEmpty());
@@ -284,7 +284,7 @@ TEST_F(Startup, ReadsTheFileAndStoresTheLibraryItFellBackTo)
 TEST_F(Startup, UnreadableLineSixNoLongerStopsEveryStart)
 {
     ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")),
-                                       "1\n1\n1\n0\n0\n99999\n" + defaultLibraryPath().toUtf8()));
+                                       "1\n1\n1\n0\n0\n99999\n" + defaultLibraryPath().toUtf8()).ok());
     start();
     EXPECT_EQ(welcomes, 1);
     EXPECT_TRUE(msgs.shown.isEmpty());

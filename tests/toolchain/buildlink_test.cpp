@@ -3,13 +3,16 @@
 #include "app/linkport.h"
 #include "toolchain/win/formscreencompi.h"
 
+#include "goldenprograms.h"
 #include "pipeline_fakes.h"
 #include "brick/linktest.h"
 
 #include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
 
 #include "program/panels.h"
+#include "common/textfile.h"
 #include "program/program.h"
 #include "brick/link.h"
 #include "support/fakes.h"
@@ -37,7 +40,7 @@ public:
             return QByteArray("    MFWD 6\r\n    WAITD 10\r\n    MOFF 6\r\n");
         };
     }
-    void SetUp() override { ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"))); }
+    void SetUp() override { ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok()); }
     void build(int16_t request)
     {
         BuildPipeline pipeline(view, gen, app::linkPort());
@@ -67,6 +70,30 @@ TEST_F(BuildOnLink, CompileSendAndRunReachesTheBrick)
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
     EXPECT_FALSE(brick::ls().LinkReady);
     EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Conectado?"));
+}
+
+// A program a pupil may set up (a subroutine named Avanzar, a wait of 20 s, a path with
+// light events, the longest turn time of the settings) builds with the real generator,
+// and the brick receives the image its golden file holds.
+TEST_F(BuildOnLink, APupilsProgramReachesTheBrickAsItsGoldenFileHoldsIt)
+{
+    testing_support::describeWithLoadedLibrary();
+    testing_support::loadGoldenProgram(testing_support::goldenProgram("avanzar_espera_recorrido"));
+    connectAndShow();
+    BuildPipeline pipeline(view, grafoGenerator(), app::linkPort());
+    ASSERT_TRUE(pipeline.run(15));
+    EXPECT_EQ(view.statuses.mid(3), (QStringList{"Enviando...", "Listo!", "Terminado!"}));
+    EXPECT_TRUE(view.errors.isEmpty());
+
+    const auto hex = common::readWholeFile(
+        testing_support::fixture(QStringLiteral("toolchain/golden/avanzar_espera_recorrido.hex")));
+    ASSERT_TRUE(hex);
+    const QByteArray golden = QByteArray::fromHex(hex->simplified().replace(' ', ""));
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(tc().ProgCounter, golden.size());
+    EXPECT_EQ(brickImage(int(golden.size())).toHex(' ').toStdString(), golden.toHex(' ').toStdString());
+    EXPECT_TRUE(sim->device().downloadErrors.empty());
+    EXPECT_TRUE(sim->device().ran);
 }
 
 TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)

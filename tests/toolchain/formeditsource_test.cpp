@@ -46,7 +46,7 @@ class EditorWindow : public LinkTest {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         buildSeams() = {nullptr, &app::linkPort(), {}};
         area.resize(1000, 760);
         area.show();
@@ -327,7 +327,7 @@ TEST_F(EditorWindow, EveryByteSurvivesOpenAndSaveThroughTheTextBox)
         bytes += char(b);
     bytes += "\r\n";
     const QString in = folder.file("todos.src"), out = folder.file("copia.src");
-    ASSERT_TRUE(common::writeWholeFile(in, bytes));
+    ASSERT_TRUE(common::writeWholeFile(in, bytes).ok());
     formEditSource *editor = open();
     files.result(in);
     click(editor, "Open");
@@ -356,7 +356,7 @@ protected:
     {
         frame = app::createFrame();
         app::installLibraryLoader();
-        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         frame->resize(1000, 700);
     }
     void TearDown() override { frame.reset(); }

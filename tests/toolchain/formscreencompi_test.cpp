@@ -29,7 +29,7 @@ class BuildWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         for (int i = 0; i < 5; ++i)
             program::prog().ProgGrafos[i].Type = 12;
         buildSeams() = {&gen, &brick, {}};

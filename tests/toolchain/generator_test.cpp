@@ -110,6 +110,16 @@ TEST_F(Generate, BlocksWithoutCode)
     }
 }
 
+// A line end inside a description does not end the comment line early.
+TEST_F(Generate, DescriptionsStayOneCommentLine)
+{
+    GrafoRecord r = block(10, 10, 10, "Enviar Texto: Hola!\r [12]");
+    r.Text = QStringLiteral("AB");
+    EXPECT_EQ(after(r), QByteArray(";Enviar Texto: Hola!  [12]\r\n    MOTOR  6\r\n\r\n"));
+    GrafoRecord m = block(12, 11, 10, "dos\r\nlineas");
+    EXPECT_EQ(after(m), QByteArray(";No Code for:  12,  11,  10  (dos  lineas)\r\n    NOP \r\n\r\n"));
+}
+
 TEST_F(Generate, LightReferenceSubstitutes)
 {
     struct Case {

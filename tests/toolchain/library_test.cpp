@@ -37,10 +37,10 @@ protected:
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = folder.file(name);
-        EXPECT_TRUE(common::writeWholeFile(path, bytes));
+        EXPECT_TRUE(common::writeWholeFile(path, bytes).ok());
         return path;
     }
-    std::optional<LibLoadError> load(const QStringList &lines, bool lastLineEnd = true)
+    common::FileResult<void> load(const QStringList &lines, bool lastLineEnd = true)
     {
         bytes = crlfText(lines, lastLineEnd);
         return loadCompLib(write(QStringLiteral("test.lib"), bytes));
@@ -56,11 +56,11 @@ protected:
 
 TEST_F(Library, TemplatePositionsWithCrLf)
 {
-    ASSERT_FALSE(load({"MOD 10 10 10", "{", "    NOP", "    RET", "}",
+    ASSERT_TRUE(load({"MOD 10 10 10", "{", "    NOP", "    RET", "}",
                        "MOD 10 11 10", "{", "FSIZE 7", "    NOP", "}",
                        "FIXHEAD", "{", "H1", "}",
                        "DEFAULT", "{", "D1", "}",
-                       "HLP 10 10 10", "Ayuda|dos", "lineas¡"}));
+                       "HLP 10 10 10", "Ayuda|dos", "lineas¡"}).ok());
     EXPECT_EQ(tc().CodeIndex(10, 10, 10), at("    NOP\r\n    RET"));
     EXPECT_EQ(tc().FuncSizeTable(10, 10, 10), 0);
     // FSIZE: the line feed that ends its own line.
@@ -99,7 +99,7 @@ TEST(LibraryHelp, HelpTextAtItsPosition)
 
 TEST_F(Library, QuickHelpReadsTheLoadedLibraryWithItsOwnPosition)
 {
-    ASSERT_FALSE(load({"HLP 10 10 10", "Avanzar|Mueve", "los motores.¡", "HLP 10 11 10", "Sin marca"}, false));
+    ASSERT_TRUE(load({"HLP 10 10 10", "Avanzar|Mueve", "los motores.¡", "HLP 10 11 10", "Sin marca"}, false).ok());
     const QString path = tc().LoadedLibFile;
     const int32_t loaderPosition = tc().LibFilePos;
     EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Avanzar\r\nMuevelos motores."));
@@ -128,7 +128,7 @@ TEST_F(Library, AllVariants)
     };
     for (const Case &c : cases) {
         resetToolchainState();
-        ASSERT_FALSE(load(c.lines)) << c.name;
+        ASSERT_TRUE(load(c.lines).ok()) << c.name;
         const int32_t pos = c.withSize ? at("FSIZE 3") + 8 : at("X");
         for (int v = kKeyMin; v <= kKeyMax; ++v) {
             EXPECT_EQ(tc().CodeIndex(14, 10, v), pos) << c.name << " variant " << v;
@@ -167,7 +167,7 @@ TEST_F(Library, SingleKeyLines)
     for (const Case &c : cases) {
         resetToolchainState();
         const bool lastEnd = QByteArray(c.name) != "last line without a line end is read";
-        ASSERT_FALSE(load(c.lines, lastEnd)) << c.name;
+        ASSERT_TRUE(load(c.lines, lastEnd).ok()) << c.name;
         EXPECT_TRUE(c.holds()) << c.name;
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
@@ -175,9 +175,9 @@ TEST_F(Library, SingleKeyLines)
 
 TEST_F(Library, SetLines)
 {
-    ASSERT_FALSE(load({"BEGINSET", "SET NOP $0 ARGVOID", "SET Jmp !1A0 argaddr", "SET W !FFFF ARGDBLCODEVOID",
+    ASSERT_TRUE(load({"BEGINSET", "SET NOP $0 ARGVOID", "SET Jmp !1A0 argaddr", "SET W !FFFF ARGDBLCODEVOID",
                        "SET D 12.5 ARGMTIME", "SET B $123 ARGVOID", "SET E ! ARGVOID", "SET X 5 ARGFOO",
-                       "SET Y 6 ARGINVAR"}));
+                       "SET Y 6 ARGINVAR"}).ok());
     struct Want {
         QString name;
         int32_t opcode;
@@ -198,7 +198,7 @@ TEST_F(Library, SetLines)
     EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Information);
 
     // Without BEGINSET a second library appends to the first one's set.
-    ASSERT_FALSE(load({"SET Z 1 ARGVOID"}));
+    ASSERT_TRUE(load({"SET Z 1 ARGVOID"}).ok());
     EXPECT_EQ(tc().InstrCount, int(want.size()) + 1);
     EXPECT_EQ(tc().InstrSet[want.size()].Name, QStringLiteral("Z"));
 }
@@ -219,7 +219,7 @@ TEST_F(Library, EndLines)
     };
     for (const Case &c : cases) {
         resetToolchainState();
-        EXPECT_FALSE(load(c.lines, c.lastLineEnd)) << c.name;
+        EXPECT_TRUE(load(c.lines, c.lastLineEnd).ok()) << c.name;
         EXPECT_EQ(tc().LibBrickModel == u"AFTER", c.modelSet) << c.name;
         EXPECT_FALSE(tc().LibOpen) << c.name;
         EXPECT_EQ(ReadLibLine(), QStringLiteral("END")) << c.name;
@@ -238,14 +238,14 @@ TEST_F(Library, ReadLibLineYieldsAnEmptyLineForEachLineFeed)
 
 TEST_F(Library, EmptyFileAndReloadClearTheKeyTables)
 {
-    ASSERT_FALSE(load({"MOD 10 10 10", "{", "FSIZE 4", "X", "}", "HLP 10 10 10", "H¡"}));
+    ASSERT_TRUE(load({"MOD 10 10 10", "{", "FSIZE 4", "X", "}", "HLP 10 10 10", "H¡"}).ok());
     ASSERT_NE(tc().CodeIndex(10, 10, 10), 0);
-    ASSERT_FALSE(load({"BRICKMODEL OTHER"}));
+    ASSERT_TRUE(load({"BRICKMODEL OTHER"}).ok());
     EXPECT_EQ(tc().CodeIndex(10, 10, 10), 0);
     EXPECT_EQ(tc().HelpIndex(10, 10, 10), 0);
     EXPECT_EQ(tc().FuncSizeTable(10, 10, 10), 0);
     resetToolchainState();
-    ASSERT_FALSE(loadCompLib(write("empty.lib", QByteArray())));
+    ASSERT_TRUE(loadCompLib(write("empty.lib", QByteArray())).ok());
     EXPECT_EQ(tc().InstrCount, 0);
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("Desconocido"));
     EXPECT_EQ(computeLibControlCode(tc().CodeIndex, tc().FuncSizeTable),
@@ -256,16 +256,18 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
 {
     write("Clib_K3Q5_USB0.LIB", crlfText({"BRICKMODEL DEFAULTLIB"}));
     tc().CLibFile = folder.file("missing.lib");
-    EXPECT_FALSE(loadCompLib(tc().CLibFile));
+    EXPECT_TRUE(loadCompLib(tc().CLibFile).ok());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
     EXPECT_EQ(tc().CLibFile, defaultLibPath());
     EXPECT_EQ(tc().LoadedLibFile, defaultLibPath());
     EXPECT_TRUE(msgs.shown.isEmpty());
 
     QFile::remove(defaultLibPath());
-    const auto error = loadCompLib(folder.file("missing.lib"));
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->cannotOpen);
+    const common::FileResult<void> loaded = loadCompLib(folder.file("missing.lib"));
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().title, QStringLiteral("Error"));
+    EXPECT_EQ(loaded.error().text,
+              QStringLiteral("No se puede abrir la Libreria de Compilacion: ") + folder.file("missing.lib"));
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
@@ -273,7 +275,7 @@ TEST_F(Library, OpeningALibraryStartsTheGeneratorCountsAfresh)
 {
     expandState().AutoLabelCount = 7;
     genState() = GenState{5, 1, 40, 2};
-    ASSERT_FALSE(load({"BRICKMODEL ONE"}));
+    ASSERT_TRUE(load({"BRICKMODEL ONE"}).ok());
     EXPECT_EQ(expandState().AutoLabelCount, 0);
     EXPECT_EQ(genState().GenBlockCount, 0);
     EXPECT_EQ(genState().GenFlags, 0);
@@ -285,7 +287,7 @@ TEST_F(Library, TemplatesAndHelpAreReadFromTheBytesTheLastLoadRead)
 {
     const QByteArray loaded = crlfText({"HLP 10 10 10", "Avanzar|los dos¡"});
     const QString first = write("first.lib", loaded);
-    ASSERT_FALSE(loadCompLib(first));
+    ASSERT_TRUE(loadCompLib(first).ok());
     tc().CLibFile = folder.file("other.lib");
     EXPECT_EQ(tc().LoadedLibFile, first);
     EXPECT_EQ(readLoadedLibrary(), loaded);
@@ -296,11 +298,11 @@ TEST_F(Library, TemplatesAndHelpAreReadFromTheBytesTheLastLoadRead)
     write("first.lib", crlfText({"HLP 10 10 10", "Otra|cosa distinta¡"}));
     EXPECT_EQ(readLoadedLibrary(), loaded);
     EXPECT_EQ(loadedHelpText(help), QStringLiteral("Avanzar\r\nlos dos"));
-    ASSERT_FALSE(loadCompLib(first));
+    ASSERT_TRUE(loadCompLib(first).ok());
     EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Otra\r\ncosa distinta"));
 
     // Nothing opened: no bytes, no help.
-    EXPECT_TRUE(loadCompLib(folder.file("missing.lib")));
+    EXPECT_FALSE(loadCompLib(folder.file("missing.lib")).ok());
     EXPECT_FALSE(readLoadedLibrary());
     EXPECT_EQ(loadedHelpText(help), QString());
 }
@@ -323,12 +325,11 @@ TEST_F(Library, BrokenLibraryFailsAtItsLine)
     };
     for (const Case &c : cases) {
         resetToolchainState();
-        const auto error = load({"; prueba", "BRICKMODEL BEFORE", c.broken, "BRICKMEM 99"});
-        ASSERT_TRUE(error) << c.name;
-        EXPECT_FALSE(error->cannotOpen);
-        EXPECT_EQ(error->lineNumber, 3) << c.name;
-        EXPECT_EQ(error->line, c.broken) << c.name;
-        EXPECT_TRUE(error->message().contains(QStringLiteral("linea 3: ") + c.broken)) << c.name;
+        const common::FileResult<void> loaded = load({"; prueba", "BRICKMODEL BEFORE", c.broken, "BRICKMEM 99"});
+        ASSERT_FALSE(loaded.ok()) << c.name;
+        EXPECT_EQ(loaded.error().text, QStringLiteral("Libreria de Compilacion danada (%1), linea 3: %2")
+                                           .arg(folder.file("test.lib"), c.broken))
+            << c.name;
         EXPECT_EQ(tc().LibBrickModel, QStringLiteral("BEFORE")) << c.name;
         EXPECT_EQ(tc().LibBrickMem, 0) << c.name;
         EXPECT_FALSE(tc().LibOpen) << c.name;
@@ -339,9 +340,10 @@ TEST_F(Library, BrokenLibraryFailsAtItsLine)
     for (int i = 0; i < kInstrEntries; ++i)
         many << QStringLiteral("SET I%1 %1 ARGVOID").arg(i);
     many << QStringLiteral("SET ONEMORE 1 ARGVOID");
-    const auto error = load(many);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->lineNumber, kInstrEntries + 2);
+    const common::FileResult<void> loaded = load(many);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_TRUE(loaded.error().text.endsWith(QStringLiteral(", linea %1: SET ONEMORE 1 ARGVOID").arg(kInstrEntries + 2)))
+        << loaded.error().text.toStdString();
     EXPECT_EQ(tc().InstrCount, kInstrEntries);
 }
 
@@ -405,7 +407,7 @@ TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
     EXPECT_TRUE(bytes->endsWith("\r\n"));
     EXPECT_EQ(bytes->count("\n"), bytes->count("\r\n"));
     EXPECT_EQ(bytes->count("\r"), bytes->count("\r\n"));
-    EXPECT_FALSE(loadCompLib(path));
+    EXPECT_TRUE(loadCompLib(path).ok());
     EXPECT_TRUE(msgs.shown.isEmpty());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("K3Q5"));
     EXPECT_EQ(tc().LibBrickMem, 255);
@@ -428,7 +430,7 @@ TEST(ShippedLibrary, LoadsWithoutAMessageAndPassesTheCheck)
 TEST(ShippedLibrary, InstructionSetCoversEveryArgumentTypeAndDecodes)
 {
     ScriptedMessages msgs;
-    ASSERT_FALSE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))));
+    ASSERT_TRUE(loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))).ok());
     const std::vector<uint8_t> types = {ARGVOID, ARGTWOBYTESVOID, ARGADDR, ARGINVARADDREEP, ARGINVARADDRRAM, ARGINVAR,
                                         ARGOUTVAR, ARGTWOVARS, ARGBIT, ARGINCST, ARGOUTCST, ARGINVAROUTCST, ARGQUADCST,
                                         ARGINVARADDR, ARG6BITCST, ARGTWOBYTESADDR, ARGTWOVARCST, ARGTWOINVARADDR,

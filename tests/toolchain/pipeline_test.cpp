@@ -34,7 +34,7 @@ protected:
         resetPipelineState();
         program::resetProgramState();
         program::resetPanels();
-        ASSERT_FALSE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")));
+        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         ASSERT_EQ(tc().LibBrickMem, 255);
     }
 

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         path = QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"));
-        ASSERT_FALSE(loadCompLib(path));
+        ASSERT_TRUE(loadCompLib(path).ok());
         ASSERT_TRUE(CheckLibControlCode());
         bytes = *readLoadedLibrary();
     }

@@ -137,7 +137,7 @@ TEST_F(SourceDialogs, TheDialogsStartAtTheLastChosenFile)
 TEST_F(SourceDialogs, SaveReplacesALongerFileWithExactlyTheText)
 {
     const QString path = folder.file("prog.src");
-    ASSERT_TRUE(common::writeWholeFile(path, QByteArray(500, 'x')));
+    ASSERT_TRUE(common::writeWholeFile(path, QByteArray(500, 'x')).ok());
     files.result(path);
     ASSERT_TRUE(saveSourceFile(QStringLiteral("  NOP\r\n\u00D1\r\n")));
     EXPECT_EQ(common::readWholeFile(path), QByteArray("  NOP\r\n\xD1\r\n"));

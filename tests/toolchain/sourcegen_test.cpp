@@ -36,8 +36,8 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
     const QString path = folder.file(QStringLiteral("a.lib"));
-    ASSERT_TRUE(common::writeWholeFile(path, kLibrary));
-    ASSERT_FALSE(loadCompLib(path));
+    ASSERT_TRUE(common::writeWholeFile(path, kLibrary).ok());
+    ASSERT_TRUE(loadCompLib(path).ok());
     // A later change of the setting does not move where templates are read from.
     tc().CLibFile = folder.file(QStringLiteral("other.lib"));
 
@@ -62,9 +62,9 @@ TEST(GrafoSourceGenerator, GeneratesTheProgramFromTheLibraryTheLastLoadRead)
     // loaded and checked, until the library is loaded again.
     QByteArray changed = "; una linea mas mueve todas las plantillas\r\n" + kLibrary;
     changed.replace("HALT", "RET ");
-    ASSERT_TRUE(common::writeWholeFile(path, changed));
+    ASSERT_TRUE(common::writeWholeFile(path, changed).ok());
     EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()).toStdString(), source.toStdString());
-    ASSERT_FALSE(loadCompLib(path));
+    ASSERT_TRUE(loadCompLib(path).ok());
     EXPECT_EQ(generateProgramSource(gen, *readLoadedLibrary()).count("    RET \r\n"), 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

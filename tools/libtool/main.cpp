@@ -67,12 +67,11 @@ int usage()
 // Loads exactly the named library: the tool never falls back to the default one.
 bool load(const QString &path)
 {
-    const std::optional<toolchain::LibLoadError> failure = QFileInfo(path).isFile()
-                                                              ? toolchain::loadCompLib(path)
-                                                              : toolchain::LibLoadError::cannotOpenFile(path);
-    if (failure)
-        error(failure->message());
-    return !failure;
+    const common::FileResult<void> loaded =
+        QFileInfo(path).isFile() ? toolchain::loadCompLib(path) : toolchain::cannotOpenLibrary(path);
+    if (!loaded.ok())
+        error(loaded.error().text);
+    return loaded.ok();
 }
 
 // The load, then the start-up's check of the tables against the control code.

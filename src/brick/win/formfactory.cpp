@@ -226,10 +226,10 @@ void formFactory::cmdSaveReport_Click()
                             common::MsgIcon::Exclamation);
         return;
     }
-    QString error;
-    if (!writeFactoryReport(*path, report_, &error)) {
+    if (const common::FileResult<void> written = writeFactoryReport(*path, report_); !written.ok()) {
         common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("No se pudo guardar el reporte en ") + *path + QStringLiteral("\r\n") + error,
+                            QStringLiteral("No se pudo guardar el reporte en ") + *path + QStringLiteral("\r\n") +
+                                written.error().text,
                             common::MsgIcon::Critical);
         return;
     }

@@ -194,9 +194,8 @@ void formMain::createControls()
         modes_[i] = b;
     }
     connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) {
-        QString error;
-        if (!optSysModeClick(i, &error))
-            common::showMessage(QStringLiteral("Error"), error);
+        if (const common::FileResult<void> stored = optSysModeClick(i); !stored.ok())
+            common::showFileError(stored.error());
     });
     startDialog_ = new formSaltoInicioProg(this);
 }
@@ -325,16 +324,16 @@ void formMain::showPanel(int index)
     panels_[index]->setVisible(program::panels().visible[index]);
 }
 
-bool formMain::optSysModeClick(int index, QString *error)
+common::FileResult<void> formMain::optSysModeClick(int index)
 {
     EditorState &s = ed();
     if (s.ConfigFile.size() < 4)
-        return true;
+        return {};
     const bool full = index == 0;
     frame_->InterfaceMode(full);
     s.Config.FullMode = full;
     modes_[full ? 0 : 1]->setChecked(true);
-    return StoreConfig(error);
+    return StoreConfig();
 }
 
 QPixmap formMain::pixmapOf(const QImage &img)

@@ -44,7 +44,7 @@ public:
 
     // Click on optSysMode(index): 0 full interface, 1 basic. Applies the mode and
     // rewrites Config.txt; false (with the reason) when the file cannot be written.
-    bool optSysModeClick(int index, QString *error = nullptr);
+    common::FileResult<void> optSysModeClick(int index);
     // Draws the block just appended (the grid drawing's DrawAppendedGrafo).
     void DrawAppendedGrafo();
     // A block committed while another window was active is drawn now.

@@ -89,7 +89,7 @@ QMdiSubWindow *formMenuQuickHelp::showQuickHelp(MDIForm1 *frame)
     auto *w = new formMenuQuickHelp(cell, quickHelpText(s.GrafoBuffer));
     // Another child becoming active is the user clicking elsewhere.
     QMdiSubWindow *sub = common::addChild(frame->mdiArea(), w,
-                                          {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint,
+                                          {.flags = common::kTitledChild,
                                            .deactivated = [w] { w->cmdOk_Click(); }});
     // Centred over the workspace, which fills the frame's area.
     const QSize room = frame->formMainWindow()->size();

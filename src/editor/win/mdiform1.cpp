@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -329,12 +328,12 @@ void MDIForm1::InterfaceMode(bool FullMode)
 
 bool MDIForm1::StoreConfig()
 {
-    QString error;
-    if (editor::StoreConfig(&error))
+    const common::FileResult<void> stored = editor::StoreConfig();
+    if (stored.ok())
         return true;
     common::showMessage(QStringLiteral("Error"),
                         ed().ConfigFile + QStringLiteral(" - ") + QString::number(kFileAccessFailure) +
-                            QStringLiteral(" ") + error);
+                            QStringLiteral(" ") + stored.error().text);
     return false;
 }
 
@@ -343,17 +342,15 @@ void MDIForm1::OpenConfig()
     EditorState &s = ed();
     if (s.ConfigFile.isEmpty())
         s.ConfigFile = configFilePath();
-    QString error;
-    const auto bytes = common::readWholeFile(s.ConfigFile, &error);
-    const ConfigReading r = parseConfig(bytes.value_or(QByteArray()), s.Config);
+    const ConfigReading r = parseConfig(common::readWholeFile(s.ConfigFile).value_or(QByteArray()), s.Config);
     if (r.useDefaults)
         return;
     s.Config = r.config;
     InterfaceMode(s.Config.FullMode);
-    if (!libraryLoader().open(s.Config.CLibFile, &error))
-        common::showMessage(QStringLiteral("Error"), error);
-    if (!formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1, &error))
-        common::showMessage(QStringLiteral("Error"), error);
+    if (const common::FileResult<void> opened = libraryLoader().open(s.Config.CLibFile); !opened.ok())
+        common::showFileError(opened.error());
+    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
+        common::showFileError(stored.error());
 }
 
 void MDIForm1::mnuFileSalir_Click() { close(); }
@@ -454,9 +451,8 @@ bool MDIForm1::startupConfigAndLibrary()
     s.ConfigFile = configFilePath();
     if (!readOrWriteConfig())
         return false;
-    QString error;
-    if (!lib.readLines(&error)) {
-        reportResizeFailure(kBrokenLibrary, error);
+    if (const common::FileResult<void> read = lib.readLines(); !read.ok()) {
+        reportResizeFailure(kBrokenLibrary, read.error().text);
         return false;
     }
     program::setLibraryPanel(libraryPanelText(lib.model()));
@@ -469,16 +465,17 @@ bool MDIForm1::readOrWriteConfig()
 {
     EditorState &s = ed();
     LibraryLoader &lib = libraryLoader();
-    QString error;
-    QFile file(s.ConfigFile);
-    if (!file.exists() && !file.open(QIODevice::WriteOnly)) {
-        reportResizeFailure(kFileAccessFailure, file.errorString());
+    // A failed step is reported and stops the configuration.
+    const auto failed = [this](int number, const common::FileResult<void> &step) {
+        if (!step.ok())
+            reportResizeFailure(number, step.error().text);
+        return !step.ok();
+    };
+    if (failed(kFileAccessFailure, common::createFileIfMissing(s.ConfigFile)))
         return false;
-    }
-    file.close();
-    const auto bytes = common::readWholeFile(s.ConfigFile, &error);
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(s.ConfigFile);
     if (!bytes) {
-        reportResizeFailure(kFileAccessFailure, error);
+        reportResizeFailure(kFileAccessFailure, bytes.error().text);
         return false;
     }
     AppConfig start = s.Config;
@@ -486,28 +483,16 @@ bool MDIForm1::readOrWriteConfig()
     const ConfigReading r = parseConfig(*bytes, start);
     if (r.useDefaults) {
         s.Config.CLibFile = defaultLibraryPath();
-        if (!lib.open(s.Config.CLibFile, &error)) {
-            reportResizeFailure(kFileNotFound, error);
+        if (failed(kFileNotFound, lib.open(s.Config.CLibFile)) || failed(kFileAccessFailure, editor::StoreConfig()))
             return false;
-        }
-        if (!editor::StoreConfig(&error)) {
-            reportResizeFailure(kFileAccessFailure, error);
-            return false;
-        }
         InterfaceMode(s.Config.FullMode);
     } else {
         s.Config = r.config;
         InterfaceMode(s.Config.FullMode);
-        if (!lib.open(s.Config.CLibFile, &error)) {
-            reportResizeFailure(kFileNotFound, error);
+        if (failed(kFileNotFound, lib.open(s.Config.CLibFile)))
             return false;
-        }
     }
-    if (!formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1, &error)) {
-        reportResizeFailure(kFileAccessFailure, error);
-        return false;
-    }
-    return true;
+    return !failed(kFileAccessFailure, formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1));
 }
 
 void MDIForm1::reportResizeFailure(int number, const QString &description)

@@ -1,0 +1,60 @@
+#pragma once
+// The one failure type of every loader and file reader or writer: what went wrong,
+// as the user is told it.
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace common {
+
+// Why a file could not be read, written or loaded: a message's title and its text.
+// Callers that add what they were doing build a new one around `text`.
+struct FileError {
+    QString title = QStringLiteral("Error");
+    QString text;
+};
+
+// What a reader gives: the value, or the failure. True when the value is there.
+template <typename T>
+class [[nodiscard]] FileResult {
+public:
+    FileResult(T value) : held_(std::in_place_index<0>, std::move(value)) {}
+    FileResult(FileError error) : held_(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return held_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const T &operator*() const & { return std::get<0>(held_); }
+    T &operator*() & { return std::get<0>(held_); }
+    T &&operator*() && { return std::get<0>(std::move(held_)); }
+    const T *operator->() const { return &std::get<0>(held_); }
+    T *operator->() { return &std::get<0>(held_); }
+    T value_or(T other) const { return *this ? **this : std::move(other); }
+    // Only after a failure.
+    const FileError &error() const { return std::get<1>(held_); }
+
+    // Equal to a value when it holds that value, as std::optional is.
+    friend bool operator==(const FileResult &r, const T &value) { return r && *r == value; }
+
+private:
+    std::variant<T, FileError> held_;
+};
+
+// What a writer or a loader gives: done, or the failure. Asked with ok() only: a bare
+// truth test of "load(...)" would read as "loaded" to some and as "failed" to others.
+template <>
+class [[nodiscard]] FileResult<void> {
+public:
+    FileResult() = default;
+    FileResult(FileError error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_; }
+    // Only after a failure.
+    const FileError &error() const { return *error_; }
+
+private:
+    std::optional<FileError> error_;
+};
+
+} // namespace common
