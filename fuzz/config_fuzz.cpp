@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(read.useDefaults == (size < 3 || data[0] == '0'));
     s.Config = read.config;
 
-    FUZZ_CHECK(editor::StoreConfig());
+    FUZZ_CHECK(editor::StoreConfig().ok());
     const QByteArray written = fuzzing::fileBytes(s.ConfigFile);
     FUZZ_CHECK(written == editor::serializeConfig(read.config));
     const editor::ConfigReading again = editor::parseConfig(written, otherStart());

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzing::startInput();
     const QByteArray library = fuzzing::bytesOf(data, size);
-    toolchain::loadCompLib(fuzzing::putFile(QStringLiteral("fuzz.LIB"), library));
+    // A library that breaks off part way still leaves tables to generate from.
+    (void)toolchain::loadCompLib(fuzzing::putFile(QStringLiteral("fuzz.LIB"), library));
     editor::setCodeSizeLookup([](int t, int s, int v) { return int(toolchain::tc().FuncSizeTable(t, s, v)); });
     putEveryKind();
     fuzzing::checkGeneration(library);

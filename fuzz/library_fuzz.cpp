@@ -23,12 +23,11 @@ struct Loaded {
     QString model, controlCode, setVersion, version;
     int16_t memory = 0;
     bool failed = false;
-    int errorLine = 0;
     QString errorText;
     bool operator==(const Loaded &) const = default;
 };
 
-Loaded loaded(const std::optional<LibLoadError> &error)
+Loaded loaded(const common::FileResult<void> &load)
 {
     const ToolchainState &s = tc();
     Loaded l;
@@ -55,11 +54,9 @@ Loaded loaded(const std::optional<LibLoadError> &error)
     l.controlCode = s.LibControlCode;
     l.setVersion = s.LibSetVersion;
     l.version = s.LibVersion;
-    l.failed = error.has_value();
-    if (error) {
-        l.errorLine = error->lineNumber;
-        l.errorText = error->line;
-    }
+    l.failed = !load.ok();
+    if (l.failed)
+        l.errorText = load.error().text;
     return l;
 }
 
@@ -107,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool passed = CheckLibControlCode();
     FUZZ_CHECK(passed == (code && *code == first.controlCode));
     if (!passed)
-        FUZZ_CHECK(allZero(loaded(std::nullopt)));
+        FUZZ_CHECK(allZero(loaded({})));
     if (!code || first.failed)
         return 0;
 

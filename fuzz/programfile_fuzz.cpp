@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzing::useBlankPictures();
 
     const QByteArray file = fuzzing::bytesOf(data, size);
-    const std::optional<editor::ProgramFileImage> read = editor::parseProgramFile(file, nullptr);
+    const common::FileResult<editor::ProgramFileImage> read = editor::parseProgramFile(file);
     const QString name = QStringLiteral("fuzz.gtf");
     const QString path = fuzzing::putFile(name, file);
-    FUZZ_CHECK(editor::OpenProgram(name) == read.has_value());
+    FUZZ_CHECK(editor::OpenProgram(name) == read.ok());
     if (!read)
         return 0;
     FUZZ_CHECK(sameSettings(prog().Settings, read->settings));
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(editor::SaveProgram(false));
     const QByteArray saved = fuzzing::fileBytes(path);
     FUZZ_CHECK(saved.size() == qsizetype(read->records.size()) * editor::kFileRecordSize);
-    const std::optional<editor::ProgramFileImage> again = editor::parseProgramFile(saved, nullptr);
-    FUZZ_CHECK(again.has_value());
+    const common::FileResult<editor::ProgramFileImage> again = editor::parseProgramFile(saved);
+    FUZZ_CHECK(again.ok());
     FUZZ_CHECK(sameSettings(again->settings, read->settings));
     FUZZ_CHECK(again->records.size() == read->records.size());
     for (size_t i = 0; i < read->records.size(); ++i)

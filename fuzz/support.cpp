@@ -105,8 +105,8 @@ QString putFile(const QString &name, const QByteArray &bytes)
 
 QByteArray fileBytes(const QString &path)
 {
-    const std::optional<QByteArray> bytes = common::readWholeFile(path);
-    FUZZ_CHECK(bytes.has_value());
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(path);
+    FUZZ_CHECK(bytes.ok());
     return *bytes;
 }
 
@@ -133,7 +133,7 @@ void useBlankPictures()
 void loadShippedLibrary()
 {
     static const toolchain::ToolchainState shipped = [] {
-        if (toolchain::loadCompLib(shippedLibraryPath()) || !toolchain::CheckLibControlCode())
+        if (!toolchain::loadCompLib(shippedLibraryPath()).ok() || !toolchain::CheckLibControlCode())
             fail(__FILE__, __LINE__, "the shipped library does not load");
         return toolchain::tc();
     }();
