@@ -128,3 +128,8 @@ put("protocol", "descriptor_timeout_lost.bin",
     bytes(4) + b"\x00"
     + b"\x01" + b"\x02" + b"\x00\x12\x34\x56\x78" + b"\x01" + b"\x01" + bytes([len(vendor64)]) + vendor64 + SENT + b"\xfe"
     + b"\x00" + b"\x01\x01" + b"\x02\x41\x00\x09\x00" + SENT + reply(0x16) + b"\x09" + SENT + b"\xff")
+
+# Factory bench scripts: the same clock, flag and answers as a protocol script, read in
+# the order the bench asks (a key byte below E0 is Enter). A brick that connects and
+# answers every command with an empty reply passes up to the light check.
+put("factory", "answers_empty.bin", bytes(4) + b"\x00" + connect + bytes(400))
