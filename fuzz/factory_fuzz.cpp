@@ -8,7 +8,6 @@
 
 #include "brick/factory.h"
 #include "brick/link.h"
-#include "program/program.h"
 
 #include <QStringList>
 
@@ -71,12 +70,9 @@ void checkReport(const QString &report)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzzing::startInput();
     fuzzing::Script script(data, size);
     fuzzing::ScriptedLayer layer(script);
-    brick::setHidLayer(&layer);
-    fuzzing::setClock(uint32_t(script.word()) << 16 | script.word());
-    program::prog().AutoConnect = script.byte() & 1;
+    fuzzing::startScriptedInput(script, layer);
 
     ScriptedBench bench(script);
     brick::FactoryTest test(bench);

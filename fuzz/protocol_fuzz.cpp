@@ -9,7 +9,6 @@
 
 #include "brick/hid.h"
 #include "brick/link.h"
-#include "program/program.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,12 +33,9 @@ void checkReading(bool open, uint8_t reading, size_t at, uint8_t expected)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzzing::startInput();
     fuzzing::Script script(data, size);
     fuzzing::ScriptedLayer layer(script);
-    brick::setHidLayer(&layer);
-    fuzzing::setClock(uint32_t(script.word()) << 16 | script.word());
-    program::prog().AutoConnect = script.byte() & 1;
+    fuzzing::startScriptedInput(script, layer);
 
     for (int step = 0; step < 200 && !script.done(); ++step) {
         const bool open = brick::ls().UsbLinkOpen;

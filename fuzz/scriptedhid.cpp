@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include "brick/link.h"
+#include "program/program.h"
 
 #include <algorithm>
 
@@ -96,6 +97,14 @@ std::unique_ptr<brick::HidDevice> ScriptedLayer::open(const std::string &)
         lengths = {script_.word(), script_.word(), false};
     }
     return std::make_unique<ScriptedDevice>(script_, lengths);
+}
+
+void startScriptedInput(Script &script, ScriptedLayer &layer)
+{
+    startInput();
+    brick::setHidLayer(&layer);
+    setClock(uint32_t(script.word()) << 16 | script.word());
+    program::prog().AutoConnect = script.byte() & 1;
 }
 
 int openScriptedDevices() { return g_openDevices; }

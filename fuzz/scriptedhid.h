@@ -41,6 +41,10 @@ private:
     Script &script_;
 };
 
+// Starts an input on `layer`: the process as it starts, the layer in place, then from
+// the script the clock's start and whether the link connects by itself.
+void startScriptedInput(Script &script, ScriptedLayer &layer);
+
 // The scripted devices open now.
 int openScriptedDevices();
 // The link is never open without its device, and the one device open is the link's.
