@@ -384,7 +384,7 @@ TEST_F(Windows, BlockThatCannotBeDrawnShowsAnEmptyPreview)
 TEST_F(Windows, DialogsNotBuiltYetOpenNothing)
 {
     EXPECT_EQ(openNewDialog(DialogKind::SaltoFinProg, area), nullptr);
-    EXPECT_EQ(openModifyDialog(DialogKind::MotorTour, area, {0, 0}), nullptr);
+    EXPECT_EQ(openModifyDialog(DialogKind::None, area, {0, 0}), nullptr);
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
 

@@ -125,6 +125,8 @@ void BlockDialog::showAt(QPointF atTw)
 
 void BlockDialog::refreshPreview()
 {
+    if (!imgGrafo_)
+        return;
     const QImage picture = host().renderPreview();
     if (picture.isNull())
         imgGrafo_->clear();
@@ -134,6 +136,14 @@ void BlockDialog::refreshPreview()
         imgGrafo_->resize(imgGrafo_->size().expandedTo(picture.size()));
     }
     placeCaptions();
+}
+
+void BlockDialog::dropPreview()
+{
+    delete imgGrafo_;
+    imgGrafo_ = nullptr;
+    delete shpGrafoBack_;
+    shpGrafoBack_ = nullptr;
 }
 
 void BlockDialog::placeOverPreview(QWidget *caption, int topTw, int leftTw)
