@@ -76,6 +76,9 @@ protected:
 
     program::GrafoRecord &buffer() const;
 
+    // Enter that no control took: a focused command button's, else OK's.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     void ok();
     // Also the Deactivate handler: another window of the frame became active.
