@@ -130,7 +130,8 @@ bool refuseFullSheet(int sheet);
 // Appends GrafoBuffer to the active sheet in append mode. A full sheet refuses the
 // block with a message and writes nothing; returns whether the block was stored.
 bool AppendGrafo();
-void CommitGrafo();
+// Says whether the block was stored: a new one appended, a modified one put in place.
+bool CommitGrafo();
 bool CheckGrafoContext(const program::GrafoRecord &previous);
 QString SanitizeName(QString &name);
 void RefreshPanelObjects();

@@ -4,10 +4,12 @@
 #include "blocks/host.h"
 
 #include "editor/model.h"
+#include "editor/renderer.h"
 
 #include "common/units.h"
 #include "common/win/childwindow.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,7 +107,10 @@ void BlockDialog::load()
 
 void BlockDialog::attach(QMdiArea *area)
 {
-    common::addChild(area, this, {.deactivated = [this] { cancel(); }});
+    const Qt::WindowFlags flags =
+        controlBox_ ? common::kTitledChild | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                    : common::kTitledChild;
+    common::addChild(area, this, {.flags = flags, .deactivated = [this] { cancel(); }});
 }
 
 double BlockDialog::heightTw() const
@@ -124,7 +129,9 @@ void BlockDialog::refreshPreview()
 {
     if (!imgGrafo_)
         return;
-    const QImage picture = host().renderPreview();
+    QImage picture = host().renderPreview();
+    if (picture.isNull() && blankWhenUndrawn_)
+        picture = editor::blankCellPicture();
     if (picture.isNull())
         imgGrafo_->clear();
     else {
@@ -191,7 +198,7 @@ void BlockDialog::ok()
         return;
     ended_ = true;
     if (completeBlock()) {
-        editor::CommitGrafo();
+        afterCommit(editor::CommitGrafo());
         end();
     } else {
         discard();
@@ -206,12 +213,25 @@ void BlockDialog::cancel()
 
 void BlockDialog::discard()
 {
+    dropEdit();
+    end();
+}
+
+void BlockDialog::dropEdit()
+{
     ended_ = true;
     editor::EditorState &s = editor::ed();
     if (!s.NewMode)
         host().clearCellMark(s.SelectedCell);
     s.ToolState = 0;
-    end();
+}
+
+void BlockDialog::closeEvent(QCloseEvent *e)
+{
+    // Closed by its control box or with the frame: nothing was committed.
+    if (!ended_)
+        dropEdit();
+    QWidget::closeEvent(e);
 }
 
 void BlockDialog::end()
