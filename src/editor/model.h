@@ -2,6 +2,7 @@
 // The program model: sheets of blocks, name tables, the edit buffer and the
 // hand-over flags between the workspace, the edit commands and the block dialogs.
 #include "editor/config.h"
+#include "editor/examples.h"
 #include "editor/gridstate.h"
 #include "editor/picturestore.h"
 
@@ -108,6 +109,11 @@ struct EditorState {
     int16_t MainAreaHeight = 0;
     // The program was opened from or saved to ProgramPath.
     bool ProgramHasFile = false;
+
+    // The example list as the start-up read it, and the help of the open program.
+    ExampleList Examples;
+    QString ProgHelpText;
+    bool HelpAvailable = false;
 
     WorkspaceView *View = &headless;
     HeadlessView headless;
