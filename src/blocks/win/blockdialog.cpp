@@ -4,6 +4,7 @@
 #include "blocks/host.h"
 
 #include "editor/model.h"
+#include "editor/renderer.h"
 
 #include "common/units.h"
 #include "common/win/childwindow.h"
@@ -61,7 +62,8 @@ BlockDialog::BlockDialog(const QString &name, const QString &designCaption, int 
     whiteBackground(shpGrafoBack_);
 
     imgGrafo_->setObjectName(QStringLiteral("imgGrafo"));
-    imgGrafo_->setGeometry(twipsRect(300, 120, 1335, 1815));
+    // The preview holds a block picture whole, its right border included.
+    imgGrafo_->setGeometry(twipsRect(300, 120, editor::kPictureWidth * 15, editor::kPictureHeight * 15));
     imgGrafo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lblConstant_->setObjectName(QStringLiteral("lblConstant"));
@@ -95,7 +97,12 @@ QString BlockDialog::modifyCaption() const { return designCaption_ + QStringLite
 
 void BlockDialog::load()
 {
+    program_ = editor::ed().ProgramNumber;
     loadDesign();
+    if (!usesBuffer()) {
+        loadControls();
+        return;
+    }
     if (editor::ed().NewMode) {
         loadNew();
     } else {
@@ -163,11 +170,19 @@ void BlockDialog::followOffsets(ConstantEditor *editor, int topTw, int leftTw)
 
 void BlockDialog::ok()
 {
-    if (ended_ || !acceptOk())
+    if (ended_)
+        return;
+    // Another program has replaced the one this dialog was opened for.
+    if (program_ != editor::ed().ProgramNumber) {
+        end();
+        return;
+    }
+    if (!acceptOk())
         return;
     ended_ = true;
     if (completeBlock()) {
-        editor::CommitGrafo();
+        if (usesBuffer())
+            editor::CommitGrafo();
         end();
     } else {
         discard();
@@ -184,9 +199,11 @@ void BlockDialog::discard()
 {
     ended_ = true;
     editor::EditorState &s = editor::ed();
-    if (!s.NewMode)
-        host().clearCellMark(s.SelectedCell);
-    s.ToolState = 0;
+    if (usesBuffer()) {
+        if (!s.NewMode && program_ == s.ProgramNumber)
+            host().clearCellMark(s.SelectedCell);
+        s.ToolState = 0;
+    }
     end();
 }
 

@@ -36,6 +36,8 @@ public:
     double heightTw() const;
     // Shows it at a position in the frame's client space, in twips, and makes it active.
     void showAt(QPointF atTw);
+    // Cancel: also what losing activation and a replaced program do.
+    void cancel();
 
     QLabel *imgGrafo() const { return imgGrafo_; }
     QLabel *lblConstant() const { return lblConstant_; }
@@ -57,6 +59,9 @@ protected:
     virtual bool completeBlock() { return true; }
     // Called after each render, with the record's new caption offsets.
     virtual void placeCaptions() {}
+    // False for a dialog that writes its record itself: it has no modes, renders no
+    // preview, commits nothing and leaves ToolState and the cell's mark alone.
+    virtual bool usesBuffer() const { return true; }
 
     // Renders GrafoBuffer into the preview; a block that cannot be drawn shows none.
     void refreshPreview();
@@ -75,8 +80,6 @@ protected:
 
 private:
     void ok();
-    // Also the Deactivate handler: another window of the frame became active.
-    void cancel();
     // Cancel, loss of activation and an OK with nothing to commit end alike.
     void discard();
     void end();
@@ -88,6 +91,8 @@ private:
     QPushButton *cmdOk_;
     QPushButton *cmdCancel_;
     bool ended_ = false;
+    // The program the dialog was loaded for.
+    uint32_t program_ = 0;
 };
 
 // The constant editor: a text box, its arrows and the caption over the preview.

@@ -4,11 +4,13 @@
 #include "blocks/win/calculationdialogs.h"
 #include "blocks/win/decisiondialogs.h"
 #include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/paletteform.h"
 #include "blocks/win/waitdialogs.h"
 #include "blocks/host.h"
 #include "blocks/palettes.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace blocks {
 
@@ -91,6 +93,16 @@ BlockDialog *openModifyDialog(DialogKind kind, QMdiArea *area, QPointF atTw)
     if (d)
         d->showAt(atTw);
     return d;
+}
+
+void cancelBlockWindows(QMdiArea *area)
+{
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *d = qobject_cast<BlockDialog *>(sub->widget()))
+            d->cancel();
+        else if (auto *p = qobject_cast<BlockPalette *>(sub->widget()))
+            p->closePalette();
+    }
 }
 
 } // namespace blocks

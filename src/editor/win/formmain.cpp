@@ -2,7 +2,6 @@
 
 #include "editor/config.h"
 #include "editor/descriptions.h"
-#include "editor/win/formsaltoinicioprog.h"
 #include "editor/grid.h"
 #include "editor/gridedit.h"
 #include "editor/win/mdiform1.h"
@@ -197,14 +196,12 @@ void formMain::createControls()
         if (const common::FileResult<void> stored = optSysModeClick(i); !stored.ok())
             common::showFileError(stored.error());
     });
-    startDialog_ = new formSaltoInicioProg(this);
 }
 
 void formMain::Form_Load()
 {
     resetProgramModel();
     EditorState &s = ed();
-    pixmaps_.clear();
     resetSheetTabs();
     clearGridCells();
     DrawCellCaptions(0, false, false);
@@ -340,6 +337,11 @@ QPixmap formMain::pixmapOf(const QImage &img)
 {
     if (img.isNull())
         return blank_;
+    // The pictures of a replaced program never show again.
+    if (pixmapsProgram_ != ed().ProgramNumber) {
+        pixmaps_.clear();
+        pixmapsProgram_ = ed().ProgramNumber;
+    }
     const qint64 key = img.cacheKey();
     auto it = pixmaps_.find(key);
     if (it != pixmaps_.end())
@@ -469,7 +471,7 @@ void formMain::scrbarGrafo_Change(int value)
 void formMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
 {
     switch (cellClick(c)) {
-    case CellAction::StartDialog: startDialog_->open(); break;
+    case CellAction::StartDialog: emit startDialogRequested(); break;
     case CellAction::BlockMenu: emit blockMenuRequested(globalPos); break;
     case CellAction::Nothing: break;
     }
@@ -497,7 +499,7 @@ void formMain::sbarMain_PanelClick(int panel)
 bool formMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frame_) {
-        if (event->type() == QEvent::Close && !askToSaveChanges(true)) {
+        if (event->type() == QEvent::Close && !askToSaveChanges()) {
             event->ignore();
             return true;
         }

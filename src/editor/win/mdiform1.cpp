@@ -362,12 +362,14 @@ void MDIForm1::mnuFileNuevo_Click()
         const common::MsgAnswer a =
             common::showMessage(QStringLiteral("Aviso"),
                                 QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"),
-                                common::MsgIcon::Question, common::MsgButtons::YesNo);
-        // A save that was cancelled or failed keeps the program.
-        if (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true)))
+                                common::MsgIcon::Question, common::MsgButtons::YesNoCancel);
+        // Cancel, Escape or closing the question keeps the program, and so does a save
+        // that was cancelled or failed.
+        if (a == common::MsgAnswer::Cancel || (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true))))
             return;
     }
-    // A waiting insert or replace would land in the new program.
+    // A waiting insert or replace, or an open block window, would land in the new program.
+    programReplacing();
     cancelPendingEdit();
     LibraryLoader &lib = libraryLoader();
     program::setLibraryPanel(libraryPanelText(lib.model()));
