@@ -8,6 +8,7 @@
 #include "brick/win/formconnecting.h"
 #include "brick/win/formfactory.h"
 #include "brick/win/formscreencontrol.h"
+#include "brick/win/formscreenmonitor.h"
 #include "toolchain/win/formeditsource.h"
 #include "toolchain/win/formscreencompi.h"
 
@@ -24,6 +25,7 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     w.open = {
         {Command::About, [f] { editor::formAbout::showAbout(f); }},
         {Command::Console, [area] { brick::formScreenControl::open(area); }},
+        {Command::Monitor, [area] { brick::formScreenMonitor::open(area); }},
         {Command::EditSource, [area] { toolchain::formEditSource::showEditor(area); }},
         {Command::Tester, [area] { brick::formFactory::showFactory(area); }},
         {Command::GrafoDelete, [] { editor::mnuGrafoEliminar_Click(); }},

@@ -267,8 +267,8 @@ void runCommand(Command c, CommandHost &host)
         host.connectTool(host.usbLinkOpen());
         return;
     case C::MonitorWarned:
-        if (!(ed().Config.DontShows & kDontShowMonitorWarning))
-            host.showMonitorWarning();
+        if (!(ed().Config.DontShows & kDontShowMonitorWarning) && !host.showMonitorWarning())
+            return;
         host.showWindow(windowOf(c));
         return;
     case C::GoWeb:

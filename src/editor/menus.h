@@ -119,8 +119,9 @@ public:
     virtual void fullComConnect() = 0;
     virtual bool brickRunProgram() = 0;
     virtual bool brickTurnOff() = 0;
-    // Shows the monitor warning and returns once it is closed.
-    virtual void showMonitorWarning() = 0;
+    // Shows the monitor warning and returns once it is closed; false when it was not
+    // closed by its own button (the program is ending).
+    virtual bool showMonitorWarning() = 0;
     // Opens the window of a command that only opens one (monitor, console, tester,
     // source editor, settings, quick help, About) or runs a grid edit command.
     virtual void showWindow(Command c) = 0;

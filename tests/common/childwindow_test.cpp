@@ -101,3 +101,28 @@ TEST_F(ChildWindows, ClosingDeletesFrameAndContentUnlessTheContentRefuses)
     EXPECT_TRUE(content.isNull());
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
+
+TEST_F(ChildWindows, TheOpenChildOfANameIsFoundUntilItCloses)
+{
+    auto *c = new Content("formPrueba");
+    addChild(area, c);
+    EXPECT_EQ(openChild(area, QStringLiteral("formPrueba")), c) << "added, not shown yet";
+    EXPECT_EQ(openChild(area, QStringLiteral("formOtro")), nullptr);
+    showChild(c);
+    closeChild(c);
+    EXPECT_EQ(openChild(area, QStringLiteral("formPrueba")), nullptr) << "closed, its deletion still to come";
+    settle();
+    EXPECT_EQ(openChild(area, QStringLiteral("formPrueba")), nullptr);
+}
+
+TEST_F(ChildWindows, ToolWindowsArePlacedAgainstTheFrame)
+{
+    auto *c = new Content("formPrueba");
+    QMdiSubWindow *sub = addChild(area, c, {.fixedSize = false});
+    sub->setFixedSize(300, 150);
+    placeOnFrame(c, 2.0, 1.5);
+    EXPECT_EQ(sub->pos(), QPoint(800 / 2 - 300 / 2, 600 / 2 - 100));
+    frame.resize(250, 200);
+    placeOnFrame(c, 2.0, 1.5);
+    EXPECT_EQ(sub->pos(), QPoint(0, 0)) << "never above or left of the area";
+}

@@ -16,6 +16,7 @@
 #include "blocks/win/blockdialog.h"
 #include "blocks/win/calculationdialogs.h"
 #include "blocks/win/decisiondialogs.h"
+#include "blocks/win/jumptargetcombo.h"
 #include "blocks/win/operandlist.h"
 #include "blocks/win/waitdialogs.h"
 #include "blocks/win/formmotoresbasico.h"
@@ -486,6 +487,18 @@ TEST_F(BlocksFlow, CountingProgramFromThePalettesCompiles)
     EXPECT_TRUE(toolchain::tc().CompiDone);
     EXPECT_GT(toolchain::tc().ProgCounter, 2);
     EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // A target that names no label is accepted by its dialog; the build reports it.
+    modify(4);
+    repeat = activeWindow<blocks::formSaltosRepetir>();
+    ASSERT_NE(repeat, nullptr);
+    type(repeat->cmbEtiquetas()->lineEdit(), QStringLiteral("NADIE"));
+    ok(repeat);
+    EXPECT_EQ(prog().ProgGrafos[4].Text, QStringLiteral("NADIE"));
+    gen.resetOpenSubCount();
+    toolchain::assembleSource(toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary()));
+    EXPECT_TRUE(toolchain::tc().CompiMessages.contains(QStringLiteral("NADIE")))
+        << toolchain::tc().CompiMessages.toStdString();
 }
 
 // Insertar through a palette and the motor dialog, then a Reemplazar cancelled from

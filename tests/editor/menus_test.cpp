@@ -48,7 +48,11 @@ public:
         linkOpen = false;
         return true;
     }
-    void showMonitorWarning() override { log << "warning"; }
+    bool showMonitorWarning() override
+    {
+        log << "warning";
+        return warningDone;
+    }
     void showWindow(Command c) override { log << QStringLiteral("window(%1)").arg(int(c)); }
     void exitProgram() override { log << "exit"; }
 
@@ -57,6 +61,7 @@ public:
     bool opens = true;
     bool builds = true;
     bool runs = true;
+    bool warningDone = true;
     QStringList log;
 };
 
@@ -256,6 +261,11 @@ TEST_F(Commands, MonitorWarningFollowsItsDontShowBit)
             expected.prepend("warning");
         EXPECT_EQ(host.log, expected);
     }
+    ed().Config.DontShows = 0;
+    RecordingHost host;
+    host.warningDone = false;
+    runCommand(C::MonitorWarned, host);
+    EXPECT_EQ(host.log, QStringList{"warning"}) << "the program ended during the warning: no monitor";
 }
 
 TEST_F(Commands, WebPageOpensOnlyWebAddresses)

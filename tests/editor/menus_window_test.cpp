@@ -49,7 +49,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuTextMonitor", "mnuConfig"};
+const QStringList kDisabled = {"mnuConfig"};
 
 QStringList describe(const QList<QAction *> &actions)
 {

@@ -9,6 +9,8 @@
 #include "app/qttranslation.h"
 
 #include "common/textfile.h"
+#include "common/units.h"
+#include "common/win/childwindow.h"
 #include "brick/link.h"
 #include "support/fakes.h"
 #include "fakeloader.h"
@@ -425,7 +427,7 @@ TEST_F(Startup, MonitorWarningTickAndCerrar)
                 QCoreApplication::processEvents();
                 EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), sub);
             }
-            click(sub->findChild<QPushButton *>(QStringLiteral("cmdCerrar")));
+            click(sub->findChild<QPushButton *>(QStringLiteral("cmdClose")));
         });
         frame->showAndWait(sub, 2.5);
         EXPECT_TRUE(ed().DialogDone);
@@ -434,6 +436,61 @@ TEST_F(Startup, MonitorWarningTickAndCerrar)
     EXPECT_EQ(configBytes(), defaultConfig());
     run(true, false);
     EXPECT_EQ(configBytes(), "1\r\n1\r\n1\r\n0\r\n0\r\n2\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+}
+
+// The menu shows the warning and opens the monitor after its Cerrar; the toolbar, and
+// the menu once the warning is switched off, open the monitor at once.
+TEST_F(Startup, MonitorOpensAfterItsWarning)
+{
+    start();
+    QMdiArea *area = frame->mdiArea();
+    const auto monitor = [area] { return common::openChild(area, QStringLiteral("formScreenMonitor")); };
+    const auto warnings = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frame->findChildren<formMonitorWarning *>().size();
+    };
+    bool shown = false;
+    QTimer::singleShot(0, frame.get(), [&] {
+        auto *w = frame->findChild<formMonitorWarning *>();
+        ASSERT_NE(w, nullptr);
+        shown = w->isVisible();
+        EXPECT_EQ(monitor(), nullptr) << "the monitor waits for the warning";
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblText"))->text(),
+                  QStringLiteral("Para utilizar esta aplicacion primero deberas cargar en el Vantelo un programa de "
+                                 "comunicacion, en ejemplos del manual encontraras dos:\n\n- Medir nivel de luz\n"
+                                 "- Controlar motores desde PC"));
+        EXPECT_EQ(w->parentWidget()->size(), common::twipsSize(7665, 2565));
+        click(w->findChild<QPushButton *>(QStringLiteral("cmdClose")));
+    });
+    frame->menuAction(QStringLiteral("mnuTextMonitor"))->trigger();
+    EXPECT_TRUE(shown);
+    ASSERT_NE(monitor(), nullptr);
+    common::closeChild(monitor());
+    EXPECT_EQ(warnings(), 0);
+
+    frame->Toolbar1_ButtonClick(frame->toolbarButton(12));
+    EXPECT_EQ(warnings(), 0);
+    ASSERT_NE(monitor(), nullptr);
+    common::closeChild(monitor());
+
+    ed().Config.DontShows = kDontShowMonitorWarning;
+    frame->menuAction(QStringLiteral("mnuTextMonitor"))->trigger();
+    EXPECT_EQ(warnings(), 0);
+    EXPECT_NE(monitor(), nullptr);
+}
+
+TEST_F(Startup, ClosingTheFrameEndsTheWarningsWait)
+{
+    start();
+    QTimer::singleShot(0, frame.get(), [this] {
+        EXPECT_NE(frame->findChild<formMonitorWarning *>(), nullptr);
+        frame->mnuFileSalir_Click();
+    });
+    frame->menuAction(QStringLiteral("mnuTextMonitor"))->trigger();
+    EXPECT_FALSE(ed().DialogDone);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(common::openChild(frame->mdiArea(), QStringLiteral("formScreenMonitor")), nullptr)
+        << "no monitor for a program that ends";
 }
 
 TEST(About, BannerOfTheLoadedLibraryAndClosing)

@@ -135,8 +135,11 @@ void BlockDialog::refreshPreview()
     const QImage picture = host().renderPreview();
     if (picture.isNull())
         imgGrafo_->clear();
-    else
+    else {
         imgGrafo_->setPixmap(QPixmap::fromImage(picture));
+        // The control grows to its picture, which is wider than the design's box.
+        imgGrafo_->resize(imgGrafo_->size().expandedTo(picture.size()));
+    }
     placeCaptions();
 }
 

@@ -39,7 +39,7 @@ CalculationDialog::CalculationDialog(const CalculationTable &table)
     , icmbArgTwo_(addOperandList(this, "icmbArgTwo", kConstantItem, {7080, 360}))
     , editor_(new ConstantEditor(this, lblConstant(), {7080, 1680}, [this](int16_t v) { buffer().Arg2 = v; }))
 {
-    sign(this, QStringLiteral("="), {3600, 720, 375, 615});
+    sign(this, QStringLiteral("="), {3600, 210, 375, 615});
     lblConstant()->resize(common::twipsSize(375, table.lblConstantHeightTw));
     placePreview({240, 840});
     placeButtons({4920, 2400}, {6960, 2400});
@@ -105,7 +105,7 @@ formCalculoCarga::formCalculoCarga()
     , icmbArgTwo_(addOperandList(this, "icmbArgTwo", kVariableCount, {4680, 360}))
     , editor_(new ConstantEditor(this, lblConstant(), {2520, 1680}, [this](int16_t v) { buffer().Arg1 = v; }))
 {
-    sign(this, QString::fromUtf8("➔"), {3960, 720, 615, 615});
+    sign(this, QString::fromUtf8("➔"), {3960, 210, 615, 615});
     lblConstant()->resize(common::twipsSize(375, 255));
     placePreview({240, 840});
     placeButtons({2520, 2400}, {4440, 2400});

@@ -151,7 +151,7 @@ void formDecisionComparar::chooseArgTwo(int item)
 
 formDecisionDirecta::formDecisionDirecta()
     : DecisionDialog(QStringLiteral("formDecisionDirecta"), QStringLiteral("Decisiones"), 5715, 3240,
-                     {2280, 480, 2535, 255}, {2280, 720, 2295, 360}, {480, 1935, 855, 255}, {2160, 2040, 2655, 255})
+                     {2280, 480, 2535, 255}, {2280, 720, 2295, 360}, {480, 1935, 855, 255}, {2160, 2040, 3435, 255})
 {
     placePreview({240, 480});
     placeButtons({2160, 2520}, {3960, 2520});
@@ -167,7 +167,7 @@ formSaltosRepetir::formSaltosRepetir()
     , icmbArgOne_(addOperandList(this, "icmbArgOne", kVariableCount, {2400, 480}))
     , editor_(new ConstantEditor(this, lblConstant(), {2400, 1680}, [this](int16_t v) { buffer().Arg2 = v; }))
 {
-    title(this, "lblVariable", "Repeticion (N)", {2400, 240, 1215, 255});
+    title(this, "lblVariable", "Repeticion (N)", {2400, 240, 1815, 255});
     // Never shown, yet it writes: every repeat block holds Arg2 1.
     editor_->writesWhileHidden = true;
     editor_->setShown(false);

@@ -34,16 +34,15 @@ formEsperaTiempo::formEsperaTiempo()
     , band_(addQuickHelpBand(this, {1560, 3050, 4695, 700}, {2040, 3240, 3855, 255}))
 {
     frmBaseTiempo_->setObjectName(QStringLiteral("frmBaseTiempo"));
-    frmBaseTiempo_->setGeometry(twipsRect(2160, 240, 1815, 1575));
+    // Wide enough for the captions in any of the system's fonts.
+    frmBaseTiempo_->setGeometry(twipsRect(2160, 240, 2160, 1575));
     const struct {
         const char *name, *caption;
-        int width;
-    } options[3] = {{"opt1Seg", "1 Segundo", 1215}, {"opt100mSeg", "0,1 Segundo", 1335},
-                    {"opt1mSeg", "1 mili Segundo", 1455}};
+    } options[3] = {{"opt1Seg", "1 Segundo"}, {"opt100mSeg", "0,1 Segundo"}, {"opt1mSeg", "1 mili Segundo"}};
     for (int i = 0; i < 3; ++i) {
         options_[i] = new QRadioButton(QString::fromUtf8(options[i].caption), frmBaseTiempo_);
         options_[i]->setObjectName(QString::fromUtf8(options[i].name));
-        options_[i]->setGeometry(twipsRect(240, 360 + 360 * i, options[i].width, 255));
+        options_[i]->setGeometry(twipsRect(240, 360 + 360 * i, 1860, 255));
         connect(options_[i], &QRadioButton::clicked, this, [this, i] { optionClick(kBases[i]); });
     }
     auto *tiempo = new QLabel(QStringLiteral("Tiempo"), this);
@@ -136,7 +135,7 @@ formEsperaDirecta::formEsperaDirecta()
 {
     auto *tipo = new QLabel(QStringLiteral("Tipo de Espera"), this);
     tipo->setObjectName(QStringLiteral("lblTipo"));
-    tipo->setGeometry(twipsRect(2400, 480, 1215, 255));
+    tipo->setGeometry(twipsRect(2400, 480, 1815, 255));
     placePreview({240, 840});
     placeButtons({4320, 480}, {4320, 1560});
     connect(icmbArgType_, &OperandList::chosen, this, [this](int item) {

@@ -9,7 +9,6 @@
 #include "pictures/imagelist.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +22,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace brick {
 
@@ -84,11 +82,9 @@ QLabel *labelledSquare(ShapeWidget *&square, const QString &name, const QString 
 
 formScreenControl *formScreenControl::open(QMdiArea *area)
 {
-    for (formScreenControl *open : area->findChildren<formScreenControl *>()) {
-        if (!open->closing_) {
-            common::showChild(open);
-            return open;
-        }
+    if (auto *open = qobject_cast<formScreenControl *>(common::openChild(area, QStringLiteral("formScreenControl")))) {
+        common::showChild(open);
+        return open;
     }
     auto *console = new formScreenControl;
     QMdiSubWindow *sub = common::addChild(
@@ -283,14 +279,7 @@ QWidget *formScreenControl::createControls()
 
 void formScreenControl::Form_Load()
 {
-    if (QMdiSubWindow *sub = common::childFrame(this)) {
-        if (const QWidget *frame = sub->mdiArea() ? sub->mdiArea()->window() : nullptr) {
-            // Kept inside the area so that the caption stays reachable on a small frame.
-            const double left = common::pxToTwips(frame->width()) / 2.0 - kWindowTw.width() / 2.0;
-            const double top = common::pxToTwips(frame->height()) / 2.0 - kWindowTw.height() / 1.5;
-            common::placeChild(this, QPointF(std::max(0.0, left), std::max(0.0, top)));
-        }
-    }
+    common::placeOnFrame(this, 2.0, 1.5);
     state_ = {};
     for (int i = 0; i < 3; ++i)
         shpLeds_[size_t(i)]->setFillColor(common::bgrColor(ledColour(i, false)));
@@ -417,12 +406,6 @@ void formScreenControl::fieldLostFocus(QLineEdit *text, common::UpDown *upDown)
         upDown->setValue(*v);
     // Also when the value stayed: the box shows what the beep will use.
     text->setText(QString::number(upDown->value()));
-}
-
-void formScreenControl::closeEvent(QCloseEvent *event)
-{
-    closing_ = true;
-    QWidget::closeEvent(event);
 }
 
 bool formScreenControl::eventFilter(QObject *watched, QEvent *event)

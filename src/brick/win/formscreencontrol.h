@@ -43,7 +43,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     explicit formScreenControl(QWidget *parent = nullptr);
@@ -57,7 +56,6 @@ private:
     void fieldLostFocus(QLineEdit *text, common::UpDown *upDown);
 
     ConsoleState state_;
-    bool closing_ = false; // closed, its deletion still to come
     QToolBar *toolbar_ = nullptr;
     common::ShapeWidget *shapeBrick_ = nullptr;
     std::array<common::ShapeWidget *, 3> shpLeds_{};

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace common {
 
 QMdiSubWindow *addChild(QMdiArea *area, QWidget *content, const ChildOptions &options)
@@ -26,6 +28,15 @@ QMdiSubWindow *addChild(QMdiArea *area, QWidget *content, const ChildOptions &op
     return sub;
 }
 
+QWidget *openChild(QMdiArea *area, const QString &name)
+{
+    // A frame leaves the area's list as soon as it closes.
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (QWidget *content = sub->widget(); content && content->objectName() == name)
+            return content;
+    return nullptr;
+}
+
 QMdiSubWindow *childFrame(const QWidget *content)
 {
     auto *sub = content ? qobject_cast<QMdiSubWindow *>(content->parentWidget()) : nullptr;
@@ -36,6 +47,17 @@ void placeChild(QWidget *content, QPointF atTw)
 {
     if (QMdiSubWindow *sub = childFrame(content))
         sub->move(twipsToPx(atTw));
+}
+
+void placeOnFrame(QWidget *content, double frameDivisor, double ownDivisor)
+{
+    QMdiSubWindow *sub = childFrame(content);
+    const QWidget *frame = sub && sub->mdiArea() ? sub->mdiArea()->window() : nullptr;
+    if (!frame)
+        return;
+    const double left = pxToTwips(frame->width()) / 2.0 - pxToTwips(sub->width()) / 2.0;
+    const double top = pxToTwips(frame->height()) / frameDivisor - pxToTwips(sub->height()) / ownDivisor;
+    placeChild(content, QPointF(std::max(0.0, left), std::max(0.0, top)));
 }
 
 void showChild(QWidget *content)

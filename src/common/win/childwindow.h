@@ -17,6 +17,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QString;
 class QWidget;
 
 namespace common {
@@ -40,10 +41,18 @@ struct ChildOptions {
 // Makes `content` a child window of `area`, shown by showChild; the content's object
 // name is set before.
 QMdiSubWindow *addChild(QMdiArea *area, QWidget *content, const ChildOptions &options = {});
+// The content of the area's open child window of that object name, for windows of
+// which one at a time is open; nullptr when there is none. A closed child whose
+// deletion is still to come does not count.
+QWidget *openChild(QMdiArea *area, const QString &name);
 // The frame around a child's content; nullptr when it is no child window.
 QMdiSubWindow *childFrame(const QWidget *content);
 // Moves the child to a position in twips of the area's client space; halves to even.
 void placeChild(QWidget *content, QPointF atTw);
+// Places a tool window against the frame window that holds the area: left at frame
+// width / 2 - own width / 2, top at frame height / frameDivisor - own height /
+// ownDivisor, kept from leaving the area's top left so that its caption stays reachable.
+void placeOnFrame(QWidget *content, double frameDivisor, double ownDivisor);
 // Shows the child and makes it the active one.
 void showChild(QWidget *content);
 // Closes the child, which deletes it; the content may refuse in its closeEvent.

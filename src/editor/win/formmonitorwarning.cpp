@@ -4,6 +4,7 @@
 #include "editor/win/mdiform1.h"
 #include "editor/model.h"
 
+#include "common/units.h"
 #include "common/win/childwindow.h"
 
 #include <QCheckBox>
@@ -21,16 +22,18 @@ formMonitorWarning::formMonitorWarning(MDIForm1 *frame) : frame_(frame), chkDont
     setObjectName(QStringLiteral("formMonitorWarning"));
     setWindowTitle(QStringLiteral("Aviso!"));
     auto *text = new QLabel(this);
-    text->setObjectName(QStringLiteral("lblWarning"));
+    text->setObjectName(QStringLiteral("lblText"));
     text->setWordWrap(true);
-    text->setText(QStringLiteral(
-        "El monitor solo muestra datos cuando el ladrillo esta conectado y ejecuta un "
-        "programa que envia informacion al PC. Grabe y ejecute ese programa antes de "
-        "iniciar el monitor."));
+    text->setTextFormat(Qt::PlainText);
+    // The text keeps CR LF; the label breaks lines at LF alone.
+    text->setText(QStringLiteral("Para utilizar esta aplicacion primero deberas cargar en el "
+                                 "Vantelo un programa de comunicacion, en ejemplos del manual encontraras dos:"
+                                 "\r\n\r\n- Medir nivel de luz\r\n- Controlar motores desde PC")
+                      .remove(QLatin1Char('\r')));
     chkDontShow_->setObjectName(QStringLiteral("chkDontShow"));
     chkDontShow_->setText(QStringLiteral("No volver a mostrar este mensaje"));
     auto *close = new QPushButton(QStringLiteral("Cerrar"), this);
-    close->setObjectName(QStringLiteral("cmdCerrar"));
+    close->setObjectName(QStringLiteral("cmdClose"));
     close->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -40,25 +43,26 @@ formMonitorWarning::formMonitorWarning(MDIForm1 *frame) : frame_(frame), chkDont
     row->addStretch(1);
     row->addWidget(close);
     layout->addLayout(row);
-    setFixedWidth(420);
 
     connect(chkDontShow_, &QCheckBox::toggled, this, [](bool ticked) {
         AppConfig &c = ed().Config;
         c.DontShows = withDontShow(c.DontShows, kDontShowMonitorWarning, ticked);
     });
-    connect(close, &QPushButton::clicked, this, &formMonitorWarning::cmdCerrar_Click);
+    connect(close, &QPushButton::clicked, this, &formMonitorWarning::cmdClose_Click);
 }
 
 QMdiSubWindow *formMonitorWarning::create(MDIForm1 *frame)
 {
     auto *w = new formMonitorWarning(frame);
-    QMdiSubWindow *sub =
-        common::addChild(frame->mdiArea(), w, {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint});
+    QMdiSubWindow *sub = common::addChild(
+        frame->mdiArea(), w, {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint, .fixedSize = false});
+    // The design gives the window's outer size.
+    sub->setFixedSize(common::twipsSize(7665, 2565));
     ed().DialogDone = false;
     return sub;
 }
 
-void formMonitorWarning::cmdCerrar_Click()
+void formMonitorWarning::cmdClose_Click()
 {
     if (chkDontShow_->isChecked())
         frame_->StoreConfig();

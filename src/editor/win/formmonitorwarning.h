@@ -15,7 +15,7 @@ class formMonitorWarning : public QWidget {
 public:
     // Loads the window as a hidden child window of the frame; DialogDone := 0.
     static QMdiSubWindow *create(MDIForm1 *frame);
-    void cmdCerrar_Click();
+    void cmdClose_Click();
 
 private:
     explicit formMonitorWarning(MDIForm1 *frame);

@@ -18,6 +18,7 @@
 #include "pictures/imagelist.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
@@ -280,7 +281,7 @@ bool MDIForm1::brickRunProgram() { return brick::BrickRunProgram(); }
 
 bool MDIForm1::brickTurnOff() { return brick::BrickTurnOff(); }
 
-void MDIForm1::showMonitorWarning() { showAndWait(formMonitorWarning::create(this), 2.5); }
+bool MDIForm1::showMonitorWarning() { return showAndWait(formMonitorWarning::create(this), 2.5); }
 
 void MDIForm1::showWindow(Command c)
 {
@@ -519,7 +520,14 @@ void MDIForm1::CheckLibControlCode()
                             common::MsgIcon::Critical);
 }
 
-void MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
+void MDIForm1::closeEvent(QCloseEvent *e)
+{
+    QMainWindow::closeEvent(e);
+    if (e->isAccepted())
+        emit closing();
+}
+
+bool MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
 {
     QPointer<QMdiSubWindow> w(child);
     const double left = width() / 2.0 - child->width() / 2.0;
@@ -529,8 +537,12 @@ void MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
     area_->setActiveSubWindow(child);
     QEventLoop loop;
     connect(child, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // Closing the frame ends the program, and the wait with it (a quit of the
+    // application ends every event loop by itself).
+    connect(this, &MDIForm1::closing, &loop, &QEventLoop::quit);
     if (w && !ed().DialogDone)
         loop.exec();
+    return ed().DialogDone;
 }
 
 } // namespace editor

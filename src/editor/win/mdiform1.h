@@ -77,8 +77,9 @@ public:
     void ConnectTool(bool &BrickConnected);
 
     // Places an MDI child at the frame's width / 2 and height / `heightDivisor`,
-    // shows it and waits, while events run, until it closes.
-    void showAndWait(QMdiSubWindow *child, double heightDivisor);
+    // shows it and waits, while events run, until it closes or the program ends.
+    // Returns DialogDone: true when the child said it was done.
+    bool showAndWait(QMdiSubWindow *child, double heightDivisor);
 
     // SaveProgram of the program files, installed when they are there; true when the
     // program was saved. Until then nothing is saved.
@@ -105,10 +106,13 @@ public:
 signals:
     // The first resize has done its start-up work and New has run.
     void startupFinished();
+    // The frame has accepted its close: the program is ending.
+    void closing();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     // CommandHost
@@ -124,7 +128,7 @@ private:
     void fullComConnect() override;
     bool brickRunProgram() override;
     bool brickTurnOff() override;
-    void showMonitorWarning() override;
+    bool showMonitorWarning() override;
     void showWindow(Command c) override;
     void exitProgram() override;
 
