@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n
-          libgl-dev libhidapi-dev libgtest-dev libgmock-dev)
+          libgl-dev libhidapi-dev libgtest-dev libgmock-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 // The console against the simulated brick: the bytes and waits of every control on a K3
 // and a K7 brick, the load, the colours, the beep fields, OFF and Run, and the window
 // closing while a handler waits.
-#include "linktest.h"
+#include "toolwindowtest.h"
 
 #include "brick/win/formscreencontrol.h"
 #include "common/units.h"
@@ -29,20 +29,8 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-class ConsoleTest : public LinkTest {
+class ConsoleTest : public ToolWindowTest {
 protected:
-    ConsoleTest()
-    {
-        frame.resize(1200, 900);
-        frame.setCentralWidget(area);
-        other = area->addSubWindow(new QWidget);
-        other->setObjectName(QStringLiteral("other"));
-        other->resize(200, 100);
-        other->show();
-        frame.show();
-    }
-    ~ConsoleTest() override { clock.onIdle = nullptr; }
-
     void open()
     {
         console = formScreenControl::open(area);
@@ -50,12 +38,7 @@ protected:
         sim->log.clear();
     }
     template <typename T = QWidget>
-    T *child(const char *name) const
-    {
-        T *w = console ? console->findChild<T *>(QString::fromUtf8(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    T *child(const char *name) const { return childOf<T>(console, name); }
     void click(const char *name) { QTest::mouseClick(child(name), Qt::LeftButton); }
     void toolbarKey(const char *key) { child<QAction>(key)->trigger(); }
     QColor fill(const char *name) const { return child<common::ShapeWidget>(name)->fillColor(); }
@@ -78,9 +61,6 @@ protected:
         };
     }
 
-    QMainWindow frame;
-    QMdiArea *area = new QMdiArea;
-    QMdiSubWindow *other = nullptr;
     QPointer<formScreenControl> console;
 };
 
@@ -113,11 +93,7 @@ TEST_F(ConsoleTest, MotorButtonsSendTheModelsBytesAfterTheirPause)
     };
     for (const ModelScript &s : scripts) {
         SCOPED_TRACE(int(s.identity));
-        reconnect([&] {
-            testing_support::SimDevice d;
-            d.identity = s.identity;
-            return d;
-        }());
+        reconnectModel(s.identity);
         open();
         for (const Press &p : s.presses) {
             sim->log.clear();
@@ -148,11 +124,7 @@ TEST_F(ConsoleTest, LoadState)
     };
     for (const L l : {L{0x20, 0x8080FF}, L{0x23, common::kDesktopColour}, L{0x24, 0xFF0000},
                       L{0x42, common::kScrollBarColour}}) {
-        reconnect([&] {
-            testing_support::SimDevice d;
-            d.identity = l.identity;
-            return d;
-        }());
+        reconnectModel(l.identity);
         sim->device().motors = 0x48;
         console = formScreenControl::open(area);
         ASSERT_TRUE(console);
@@ -200,11 +172,7 @@ TEST_F(ConsoleTest, LedsAndFrontLight)
     };
     for (const M &m : {M{0x20, {0x01, 0x05, 0x04}}, M{0x40, {0x04, 0x05, 0x01}}, M{0x10, {0, 0, 0}}}) {
         SCOPED_TRACE(int(m.identity));
-        reconnect([&] {
-            testing_support::SimDevice d;
-            d.identity = m.identity;
-            return d;
-        }());
+        reconnectModel(m.identity);
         open();
         const char *clicks[] = {"LedID(0)", "LedID(2)", "LedID(0)"};
         for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,6 @@
 // The monitor against the simulated brick: the load, the arrow pad, the switch to the
 // mouse pad and its timer, the mouse over both pads, the pause, and closing.
-#include "linktest.h"
+#include "toolwindowtest.h"
 
 #include "brick/win/formscreenmonitor.h"
 #include "common/units.h"
@@ -25,37 +25,17 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-class MonitorTest : public LinkTest {
+class MonitorTest : public ToolWindowTest {
 protected:
-    MonitorTest()
-    {
-        frame.resize(1200, 900);
-        frame.setCentralWidget(area);
-        other = area->addSubWindow(new QWidget);
-        other->resize(200, 100);
-        other->show();
-        frame.show();
-    }
-    ~MonitorTest() override { clock.onIdle = nullptr; }
-
     void open(uint8_t identity = 0x20)
     {
-        reconnect([&] {
-            testing_support::SimDevice d;
-            d.identity = identity;
-            return d;
-        }());
+        reconnectModel(identity);
         monitor = formScreenMonitor::open(area);
         ASSERT_TRUE(monitor);
         sim->log.clear();
     }
     template <typename T = QWidget>
-    T *child(const char *name) const
-    {
-        T *w = monitor ? monitor->findChild<T *>(QString::fromUtf8(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    T *child(const char *name) const { return childOf<T>(monitor, name); }
     QString text(const char *label) const { return child<QLabel>(label)->text(); }
     // The mouse pad, its timer driven by the test.
     void useMousePad()
@@ -88,9 +68,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QMainWindow frame;
-    QMdiArea *area = new QMdiArea;
-    QMdiSubWindow *other = nullptr;
     QPointer<formScreenMonitor> monitor;
 };
 

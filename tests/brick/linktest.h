@@ -60,6 +60,13 @@ protected:
         ASSERT_TRUE(brick::BrickConnect());
         sim->log.clear();
     }
+    // The same, for a brick of that model.
+    void reconnectModel(uint8_t identity)
+    {
+        testing_support::SimDevice d;
+        d.identity = identity;
+        reconnect(d);
+    }
     // Connected as "Conectar" leaves it: the brick identified and the toolbar showing the link on.
     void connectAndShow()
     {

@@ -8,6 +8,7 @@
 #include "editor/programfile.h"
 
 #include "common/textfile.h"
+#include "common/win/childwindow.h"
 
 #include "brick/link.h"
 #include "support/fakes.h"
@@ -181,6 +182,39 @@ TEST_F(FrameMenus, TesterOpensTheTestBench)
     ASSERT_EQ(benches.size(), 1);
     EXPECT_FALSE(benches[0]->isHidden());
     EXPECT_EQ(benches[0]->windowTitle(), QStringLiteral("Probador de Zedadizad K3-USB"));
+}
+
+// The toolbar's "Tester" is the console's button; the menu's "Tester" is the bench's.
+TEST_F(FrameMenus, ConsoleAndMonitorOpenFromTheirMenuAndButtons)
+{
+    struct Case {
+        const char *menu; // or null: the toolbar button
+        int button;
+        const char *window;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"mnuTextConsola", 0, "formScreenControl", "Consola del Ladrillo"},
+        {nullptr, 13, "formScreenControl", "Consola del Ladrillo"},
+        {nullptr, 12, "formScreenMonitor", "Monitor para Aplicacion del Ladrillo"},
+    };
+    QMdiArea *area = frame->mdiArea();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.menu ? c.menu : c.caption);
+        for (int twice = 0; twice < 2; ++twice) {
+            if (c.menu)
+                frame->menuAction(QString::fromUtf8(c.menu))->trigger();
+            else
+                frame->Toolbar1_ButtonClick(frame->toolbarButton(c.button));
+        }
+        const auto frames = area->findChildren<QMdiSubWindow *>(QString::fromUtf8(c.window) + "Window");
+        ASSERT_EQ(frames.size(), 1);
+        EXPECT_FALSE(frames[0]->isHidden());
+        EXPECT_EQ(frames[0]->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(area->findChildren<QMdiSubWindow *>(QStringLiteral("formFactoryWindow")).size(), 0);
+        common::closeChild(frames[0]->widget());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(FrameMenus, ToolbarButtonsHaveTheirKeysCaptionsAndTips)

@@ -104,7 +104,7 @@ formScreenMonitor::formScreenMonitor(QWidget *parent) : QWidget(parent)
 
     // Both pads take the same place; one shows at a time.
     auto *pads = new QGridLayout;
-    pads->setContentsMargins(8, 8, 8, 8);
+    pads->setContentsMargins(0, 0, 0, 0);
     pads->addWidget(createArrowPad(), 0, 0);
     pads->addWidget(createMousePad(), 0, 0);
 
@@ -161,7 +161,9 @@ QWidget *formScreenMonitor::createArrowPad()
     frmMonitor_->installEventFilter(this);
     const ::pictures::ImageList &pictures = ::pictures::imageList(QStringLiteral("imlstMenuScreen"));
     auto *grid = new QGridLayout(frmMonitor_);
-    grid->setContentsMargins(0, 0, 0, 0);
+    // A margin of the frame's own around the buttons: the mouse coming back to the
+    // arrow pad crosses it, and that move stops what the mouse pad left running.
+    grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(6);
     for (const ArrowDef &a : kArrows) {
         auto *b = new QPushButton(frmMonitor_);

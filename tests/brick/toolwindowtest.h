@@ -1,0 +1,38 @@
+#pragma once
+// The fixture of the tool window tests: the link tests' fixture and a frame whose MDI
+// area holds one other window, whose activation closes a tool that closes when it
+// loses activation.
+#include "linktest.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QString>
+
+class ToolWindowTest : public LinkTest {
+protected:
+    ToolWindowTest()
+    {
+        frame.resize(1200, 900);
+        frame.setCentralWidget(area);
+        other = area->addSubWindow(new QWidget);
+        other->setObjectName(QStringLiteral("other"));
+        other->resize(200, 100);
+        other->show();
+        frame.show();
+    }
+    ~ToolWindowTest() override { clock.onIdle = nullptr; }
+
+    // The named control of a window; a failure when either is missing.
+    template <typename T = QWidget>
+    static T *childOf(const QWidget *window, const char *name)
+    {
+        T *w = window ? window->findChild<T *>(QString::fromUtf8(name)) : nullptr;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QMainWindow frame;
+    QMdiArea *area = new QMdiArea;
+    QMdiSubWindow *other = nullptr;
+};

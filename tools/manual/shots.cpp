@@ -1,0 +1,310 @@
+// Takes the manual's pictures from the application's own windows, rendered offscreen,
+// so the manual never shows a window as it no longer is.
+// Usage: manualshots OUTPUT_FOLDER
+#include "app/frame.h"
+
+#include "blocks/kinds.h"
+#include "blocks/palettes.h"
+#include "blocks/win/blockdialog.h"
+#include "blocks/win/dialogs.h"
+#include "blocks/win/paletteform.h"
+#include "common/services.h"
+#include "common/win/childwindow.h"
+#include "editor/win/formmain.h"
+#include "editor/win/mdiform1.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString outputFolder;
+int failures = 0;
+
+void settle(int ms = 50)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (t.elapsed() < ms);
+}
+
+void save(const QString &name, const QImage &image)
+{
+    if (image.isNull()) {
+        std::fprintf(stderr, "manualshots: %s: nothing to take\n", qPrintable(name));
+        ++failures;
+        return;
+    }
+    const QString path = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
+    if (!image.save(path)) {
+        std::fprintf(stderr, "manualshots: %s: cannot write\n", qPrintable(path));
+        ++failures;
+    }
+}
+
+void click(QWidget *w)
+{
+    const QPoint at = w->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// Runs `open`, which may wait in an event loop of its own (the welcome, the build
+// window): when `ready` says the window is there, `take` runs, then `close`.
+void whileOpen(const std::function<void()> &open, const std::function<bool()> &ready,
+               const std::function<void()> &take, const std::function<void()> &close)
+{
+    bool taken = false;
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (taken || !ready())
+            return;
+        taken = true;
+        poll.stop();
+        settle(100);
+        take();
+        close();
+    });
+    poll.start();
+    open();
+    QElapsedTimer waited;
+    waited.start();
+    while (!taken && waited.elapsed() < 5000)
+        settle(30);
+    poll.stop();
+    if (!taken) {
+        std::fprintf(stderr, "manualshots: a window did not come up\n");
+        ++failures;
+    }
+}
+
+class Shooter {
+public:
+    Shooter()
+    {
+        frame_ = app::createFrame();
+    }
+
+    QMdiArea *area() const { return frame_->mdiArea(); }
+    editor::formMain *workspace() const { return frame_->formMain(); }
+    QMdiSubWindow *active() const { return area()->activeSubWindow(); }
+
+    // The frame at its first start, with the welcome window waiting.
+    void startUp()
+    {
+        whileOpen([this] { frame_->showMaximized(); },
+                  [this] { return active() && active() != frame_->formMainWindow(); },
+                  [this] { save(QStringLiteral("inicio"), frame_->grab().toImage()); },
+                  [this] {
+                      if (auto *b = active()->findChild<QAbstractButton *>(QStringLiteral("CmdAccept")))
+                          b->click();
+                  });
+        settle(200);
+    }
+
+    blocks::BlockPalette *pressTool(int k)
+    {
+        click(workspace()->imgTools(k));
+        settle();
+        return active() ? qobject_cast<blocks::BlockPalette *>(active()->widget()) : nullptr;
+    }
+
+    blocks::BlockDialog *activeDialog() const
+    {
+        return active() ? qobject_cast<blocks::BlockDialog *>(active()->widget()) : nullptr;
+    }
+
+    // A block put in the grid as the user puts it: its palette cell, then Aceptar.
+    void addBlock(int palette, int cell)
+    {
+        blocks::BlockPalette *p = pressTool(palette);
+        if (!p)
+            return;
+        click(p->cell(cell));
+        settle();
+        if (blocks::BlockDialog *d = activeDialog())
+            d->cmdOk()->click();
+        settle();
+        workspace()->Form_Activate();
+        settle();
+    }
+
+    void palettes()
+    {
+        for (int k = 0; k < blocks::kPaletteCount; ++k) {
+            blocks::BlockPalette *p = pressTool(k);
+            save(QStringLiteral("paleta-%1").arg(k + 1), p ? common::childFrame(p)->grab().toImage() : QImage());
+            if (p)
+                common::childFrame(p)->close();
+            settle();
+        }
+    }
+
+    // Every palette cell that opens a built dialog, as the user opens it.
+    void dialogs()
+    {
+        for (int k = 0; k < blocks::kPaletteCount; ++k) {
+            const blocks::PaletteInfo &info = blocks::palette(k);
+            for (int i = 0; i < int(info.cells.size()); ++i) {
+                const blocks::PaletteCell &c = info.cells[size_t(i)];
+                if (c.action == blocks::CellAction::Commit || !blocks::dialogBuilt(c.dialog))
+                    continue;
+                blocks::BlockPalette *p = pressTool(k);
+                if (!p)
+                    continue;
+                click(p->cell(i));
+                settle();
+                blocks::BlockDialog *d = activeDialog();
+                save(QStringLiteral("dialogo-%1-%2").arg(k + 1).arg(i + 1),
+                     d ? common::childFrame(d)->grab().toImage() : QImage());
+                if (d)
+                    d->cmdCancel()->click();
+                settle();
+            }
+        }
+    }
+
+    // A menu item that opens a child window of the frame.
+    void menuWindow(const char *item, const char *name)
+    {
+        QAction *a = frame_->menuAction(QString::fromLatin1(item));
+        if (!a || !a->isEnabled()) {
+            std::fprintf(stderr, "manualshots: %s is not there\n", item);
+            ++failures;
+            return;
+        }
+        a->trigger();
+        settle(150);
+        QMdiSubWindow *w = active();
+        save(QString::fromLatin1(name),
+             w && w != frame_->formMainWindow() ? w->grab().toImage() : QImage());
+        if (w && w != frame_->formMainWindow())
+            w->close();
+        settle();
+    }
+
+    // The build window at the end of a compile.
+    void buildWindow()
+    {
+        auto window = [this]() -> QWidget * {
+            auto *w = area()->findChild<QWidget *>(QStringLiteral("formScreenCompi"));
+            return w && w->isVisible() ? w : nullptr;
+        };
+        auto finished = [window] {
+            QWidget *w = window();
+            if (!w)
+                return false;
+            auto *exit = w->findChild<QAbstractButton *>(QStringLiteral("cmdExit"));
+            auto *status = w->findChild<QLabel *>(QStringLiteral("lblConectStatus"));
+            return (exit && exit->isVisible()) || (status && status->text().endsWith(QLatin1Char('!')));
+        };
+        whileOpen([this] { frame_->menuAction(QStringLiteral("mnuTextCompilar"))->trigger(); }, finished,
+                  [window] { save(QStringLiteral("compilacion"), common::childFrame(window())->grab().toImage()); },
+                  [window] {
+                      if (auto *exit = window()->findChild<QAbstractButton *>(QStringLiteral("cmdExit")))
+                          if (exit->isVisible())
+                              exit->click();
+                  });
+        settle(200);
+    }
+
+    void quickHelp(int cell)
+    {
+        click(workspace()->cell(cell));
+        settle();
+        if (QMenu *menu = frame_->popupMenu(QStringLiteral("mnuGrafo")))
+            menu->hide();
+        menuWindow("mnuGrafoAyuda", "ayuda-rapida");
+    }
+
+    void program() { save(QStringLiteral("principal"), frame_->grab().toImage()); }
+
+private:
+    std::unique_ptr<editor::MDIForm1> frame_;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: manualshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    // A program folder of its own, so the pictures never depend on (or change) the
+    // Config.txt a user keeps beside the executable; and a screen of a classroom's
+    // size, whatever machine builds the manual.
+    QTemporaryDir folder;
+    const QString screen = folder.filePath(QStringLiteral("screen.json"));
+    {
+        QFile f(screen);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(R"({"screens": [{"name": "manual", "x": 0, "y": 0, "width": 1280, "height": 900,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0) {
+            std::fprintf(stderr, "manualshots: cannot write %s\n", qPrintable(screen));
+            return 1;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen));
+    QApplication application(argc, argv);
+    outputFolder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outputFolder);
+
+    const QString library = QStringLiteral("Clib_K3Q5_USB0.LIB");
+    if (!folder.isValid() ||
+        !QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(library), folder.filePath(library))) {
+        std::fprintf(stderr, "manualshots: no compile library beside the tool\n");
+        return 1;
+    }
+    common::setProgramFolder(folder.path());
+    app::installProcessSeams();
+
+    // A message box would wait for a click nobody gives: say which, and go on.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            std::fprintf(stderr, "manualshots: unexpected window \"%s\"\n", qPrintable(modal->windowTitle()));
+            ++failures;
+            modal->close();
+        }
+    });
+    watchdog.start(500);
+
+    Shooter shooter;
+    shooter.startUp();
+    shooter.palettes();
+    shooter.dialogs();
+    shooter.addBlock(0, 0); // Avanzar
+    shooter.addBlock(3, 0); // a wait
+    shooter.addBlock(0, 7); // Detener
+    shooter.program();
+    shooter.quickHelp(0);
+    shooter.buildWindow();
+    shooter.menuWindow("mnuEditSource", "codigo-fuente");
+    shooter.menuWindow("mnuTester", "probador");
+    return failures == 0 ? 0 : 1;
+}
