@@ -797,3 +797,34 @@ TEST_F(BlocksFlow, ADialogCommitsOnlyIntoItsOwnProgram)
     EXPECT_EQ(prog().ProgLength, 1);
     EXPECT_EQ(prog().ProgGrafos[1].Type, Vacio);
 }
+
+// Every caption and picture of the motor dialog and of the grid shows whole: the help
+// line of both motors, the preview's right border, a display pattern of five LEDs.
+TEST_F(BlocksFlow, CaptionsAndPicturesShowWhole)
+{
+    QPointer<blocks::BlockPalette> p = pressTool(0);
+    ASSERT_NE(p, nullptr);
+    clickCell(p, 0);
+    QPointer<blocks::formMotoresBasico> d = motorDialog();
+    ASSERT_NE(d, nullptr);
+    const QImage preview = d->imgGrafo()->pixmap().toImage();
+    EXPECT_GE(d->imgGrafo()->width(), preview.width());
+    EXPECT_GE(d->imgGrafo()->height(), preview.height());
+    for (int motor = 0; motor < 2; ++motor) {
+        QTest::mouseClick(d->chkMotor(motor), Qt::LeftButton, {}, QPoint(6, d->chkMotor(motor)->height() / 2));
+        QLabel *help = d->lblQuickHelp();
+        SCOPED_TRACE(help->text().toStdString());
+        EXPECT_TRUE(help->text().endsWith(motor == 0 ? QStringLiteral("Encender") : QStringLiteral("Sin Cambio")));
+        EXPECT_LE(help->heightForWidth(help->width()), help->height());
+        EXPECT_TRUE(help->parentWidget()->rect().contains(help->geometry()));
+        EXPECT_TRUE(d->rect().contains(help->parentWidget()->geometry()));
+    }
+    QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+    settle();
+
+    commit(Salidas, SalidaPantalla, CargarPorConstante, "10101");
+    QLabel *pattern = w->lblTwo(1);
+    ASSERT_FALSE(pattern->isHidden());
+    EXPECT_EQ(pattern->text(), QStringLiteral("10101"));
+    EXPECT_GE(pattern->width(), pattern->fontMetrics().horizontalAdvance(pattern->text()));
+}

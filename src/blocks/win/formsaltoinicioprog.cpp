@@ -51,12 +51,13 @@ formSaltoInicioProg::formSaltoInicioProg()
 void formSaltoInicioProg::loadDesign()
 {
     imgGrafo()->setPixmap(QPixmap::fromImage(editor::blockPicture(editor::BlockList::Saltos, 1)));
-    // The caption stands over the picture's middle, across its width.
-    const QRect picture = imgGrafo()->geometry();
-    label1_->setGeometry(picture.left(), picture.top() + common::twipsToPx(780), picture.width(),
-                         common::twipsToPx(255));
+    // The caption stands where the grid shows the start block's name.
+    const GrafoRecord &start = prog().ProgGrafos[0];
+    const editor::CaptionOffsets at = editor::captionOffsets(start);
+    label1_->resize(common::twipsSize(855, 255));
+    placeOverPreview(label1_, at.twoTop, at.twoLeft);
     label1_->raise();
-    StartVariant = prog().ProgGrafos[0].Variant;
+    StartVariant = start.Variant;
     if (StartVariant == InicioNormal) {
         optNormal_->setChecked(true);
         optNormal_Click();

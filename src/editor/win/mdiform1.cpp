@@ -510,6 +510,8 @@ void MDIForm1::fitFormMain()
 {
     formMainWindow_->setGeometry(QRect(QPoint(0, 0), area_->viewport()->size()));
     formMainWindow_->show();
+    if (waiting_)
+        placeCentred(waiting_, waitingDivisor_);
 }
 
 void MDIForm1::CheckLibControlCode()
@@ -527,12 +529,19 @@ void MDIForm1::closeEvent(QCloseEvent *e)
         emit closing();
 }
 
-bool MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
+void MDIForm1::placeCentred(QMdiSubWindow *child, double heightDivisor)
 {
-    QPointer<QMdiSubWindow> w(child);
     const double left = width() / 2.0 - child->width() / 2.0;
     const double top = height() / heightDivisor - child->height() / 2.0;
     child->move(static_cast<int>(left), static_cast<int>(top));
+}
+
+bool MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
+{
+    QPointer<QMdiSubWindow> w(child);
+    waiting_ = child;
+    waitingDivisor_ = heightDivisor;
+    placeCentred(child, heightDivisor);
     child->show();
     area_->setActiveSubWindow(child);
     QEventLoop loop;

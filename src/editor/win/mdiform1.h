@@ -7,6 +7,7 @@
 #include "brick/link.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -145,6 +146,8 @@ private:
     void reportResizeFailure(int number, const QString &description);
     void loadExampleMenus();
     void fitFormMain();
+    // At the frame's width / 2 and height / `heightDivisor`.
+    void placeCentred(QMdiSubWindow *child, double heightDivisor);
     void CheckLibControlCode();
 
     QMdiArea *area_;
@@ -161,6 +164,9 @@ private:
     std::vector<std::pair<QAction *, Command>> menuCommands_;
     std::vector<QMenu *> popups_;
     bool resizeQueued_ = false;
+    // The window start-up waits for, kept centred while the frame's size changes.
+    QPointer<QMdiSubWindow> waiting_;
+    double waitingDivisor_ = 2;
     bool startupRunning_ = false;
 };
 
