@@ -115,6 +115,15 @@ protected:
         settle();
     }
     blocks::formMotoresBasico *motorDialog() const { return activeWindow<blocks::formMotoresBasico>(); }
+    // The motor palette's first cell, as the user chooses it.
+    blocks::formMotoresBasico *newMotorDialog()
+    {
+        QPointer<blocks::BlockPalette> p = pressTool(0);
+        if (!p)
+            return nullptr;
+        clickCell(p, 0);
+        return motorDialog();
+    }
     void ok(blocks::BlockDialog *d)
     {
         QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
@@ -784,10 +793,7 @@ TEST_F(BlocksFlow, NewAndOpenCloseTheBlockWindowsFirst)
 // A dialog that somehow outlived its program still commits nothing into the next.
 TEST_F(BlocksFlow, ADialogCommitsOnlyIntoItsOwnProgram)
 {
-    QPointer<blocks::BlockPalette> p = pressTool(0);
-    ASSERT_NE(p, nullptr);
-    clickCell(p, 0);
-    QPointer<blocks::formMotoresBasico> d = motorDialog();
+    QPointer<blocks::formMotoresBasico> d = newMotorDialog();
     ASSERT_NE(d, nullptr);
     ed().closeBlockWindows = nullptr;
     frame->mnuFileNuevo_Click();
@@ -802,10 +808,7 @@ TEST_F(BlocksFlow, ADialogCommitsOnlyIntoItsOwnProgram)
 // line of both motors, the preview's right border, a display pattern of five LEDs.
 TEST_F(BlocksFlow, CaptionsAndPicturesShowWhole)
 {
-    QPointer<blocks::BlockPalette> p = pressTool(0);
-    ASSERT_NE(p, nullptr);
-    clickCell(p, 0);
-    QPointer<blocks::formMotoresBasico> d = motorDialog();
+    QPointer<blocks::formMotoresBasico> d = newMotorDialog();
     ASSERT_NE(d, nullptr);
     const QImage preview = d->imgGrafo()->pixmap().toImage();
     EXPECT_GE(d->imgGrafo()->width(), preview.width());
