@@ -384,7 +384,7 @@ TEST_F(Windows, BlockThatCannotBeDrawnShowsAnEmptyPreview)
 TEST_F(Windows, DialogsNotBuiltYetOpenNothing)
 {
     EXPECT_EQ(openNewDialog(DialogKind::SaltoFinProg, area), nullptr);
-    EXPECT_EQ(openModifyDialog(DialogKind::MotorTour, area, {0, 0}), nullptr);
+    EXPECT_EQ(openModifyDialog(DialogKind::None, area, {0, 0}), nullptr);
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
 
@@ -396,8 +396,14 @@ public:
     ConstantDialog() : BlockDialog(QStringLiteral("formPrueba"), QStringLiteral("Prueba"), 5000, 2500)
     {
         editor = new ConstantEditor(this, lblConstant(), {2200, 400}, [](int16_t v) { ed().GrafoBuffer.Arg2 = v; });
+        own = new QPushButton(QStringLiteral("Otro"), this);
+        own->setGeometry(2200, 1000, 1000, 375);
+        connect(own, &QPushButton::clicked, this, [this] { ++ownClicks; });
     }
     ConstantEditor *editor;
+    // A button of the dialog's own, beside the frame's two.
+    QPushButton *own;
+    int ownClicks = 0;
     bool constantInRecord = true;
 
 protected:
@@ -516,6 +522,40 @@ TEST_F(Frame, EnterIsOkAndEscapeIsCancel)
     settle();
     EXPECT_TRUE(d.isNull());
     EXPECT_EQ(prog().ProgLength, 2);
+}
+
+// Enter is the default button's unless a command button has the focus: that one takes it.
+TEST_F(Frame, EnterGoesToTheFocusedButtonElseToOk)
+{
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    enum Focus { Ok, Cancel, Own, Text };
+    const struct {
+        Focus focus;
+        Qt::Key key;
+        bool closed;
+        int appended;
+        int ownClicks;
+    } cases[] = {{Ok, Qt::Key_Return, true, 1, 0},     {Ok, Qt::Key_Enter, true, 1, 0},
+                 {Cancel, Qt::Key_Return, true, 0, 0}, {Cancel, Qt::Key_Enter, true, 0, 0},
+                 {Own, Qt::Key_Return, false, 0, 1},   {Own, Qt::Key_Enter, false, 0, 1},
+                 {Text, Qt::Key_Return, true, 1, 0},   {Text, Qt::Key_Enter, true, 1, 0}};
+    for (const auto &c : cases) {
+        const int before = prog().ProgLength;
+        QPointer<ConstantDialog> d = open();
+        QWidget *focus[] = {d->cmdOk(), d->cmdCancel(), d->own, d->editor->txtConst()};
+        focus[c.focus]->setFocus();
+        ASSERT_TRUE(focus[c.focus]->hasFocus()) << c.focus;
+        QTest::keyClick(focus[c.focus], c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(d.isNull(), c.closed) << c.focus << " " << c.key;
+        EXPECT_EQ(prog().ProgLength - before, c.appended) << c.focus << " " << c.key;
+        if (!d.isNull()) {
+            EXPECT_EQ(d->ownClicks, c.ownClicks) << c.focus;
+            QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+            settle();
+        }
+    }
 }
 
 TEST_F(Frame, NewModeOkCommits)

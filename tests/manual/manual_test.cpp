@@ -63,6 +63,8 @@ QString squeezed(QString s)
 
 // The tool windows a reader must find a chapter for, by the chapter's title.
 const char *const kToolWindows[] = {
+    "La consola del ladrillo",
+    "El monitor",
     "El editor de código fuente",
     "El probador de ladrillos",
 };

@@ -2,6 +2,8 @@
 // so the manual never shows a window as it no longer is.
 // Usage: manualshots OUTPUT_FOLDER
 #include "app/frame.h"
+#include "support/fakes.h"
+#include "support/simbrick.h"
 
 #include "blocks/kinds.h"
 #include "blocks/palettes.h"
@@ -36,6 +38,9 @@ namespace {
 
 QString outputFolder;
 int failures = 0;
+// The simulated brick's clock: its waits pass no real time, so a window that lives
+// only while the brick is waited for is looked for on each of its turns too.
+testing_support::VirtualClock *brickClock = nullptr;
 
 void settle(int ms = 50)
 {
@@ -78,19 +83,26 @@ void whileOpen(const std::function<void()> &open, const std::function<bool()> &r
                const std::function<void()> &take, const std::function<void()> &close)
 {
     bool taken = false;
-    QTimer poll;
-    poll.setInterval(30);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (taken || !ready())
+    bool looking = false;
+    auto look = [&] {
+        if (taken || looking || !ready())
             return;
+        looking = true;
         taken = true;
-        poll.stop();
         settle(100);
         take();
         close();
-    });
+        looking = false;
+    };
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, look);
     poll.start();
+    if (brickClock)
+        brickClock->onIdle = look;
     open();
+    if (brickClock)
+        brickClock->onIdle = nullptr;
     QElapsedTimer waited;
     waited.start();
     while (!taken && waited.elapsed() < 5000)
@@ -241,6 +253,46 @@ public:
         menuWindow("mnuGrafoAyuda", "ayuda-rapida");
     }
 
+    // Conectar, as the user presses it, with the simulated brick on the cable; the
+    // connecting window is taken when it says the link is made.
+    void connect(testing_support::VirtualClock &clock)
+    {
+        bool taken = false;
+        clock.onIdle = [this, &taken] {
+            if (taken)
+                return;
+            auto *w = area()->findChild<QWidget *>(QStringLiteral("formConnecting"));
+            auto *label = w ? w->findChild<QLabel *>(QStringLiteral("lblConnect")) : nullptr;
+            if (!label || !w->isVisible() || !label->text().startsWith(QStringLiteral("Conexion Exitosa")))
+                return;
+            taken = true;
+            save(QStringLiteral("conexion"), common::childFrame(w)->grab().toImage());
+        };
+        frame_->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+        settle(200);
+        clock.onIdle = nullptr;
+        if (!taken) {
+            std::fprintf(stderr, "manualshots: the brick did not connect\n");
+            ++failures;
+        }
+    }
+
+    // Iniciar Monitor: its reminder first, then the monitor.
+    void monitor()
+    {
+        whileOpen([this] { frame_->menuAction(QStringLiteral("mnuTextMonitor"))->trigger(); },
+                  [this] { return active() && active()->widget()->objectName() == QLatin1String("formMonitorWarning"); },
+                  [this] { save(QStringLiteral("monitor-aviso"), active()->grab().toImage()); },
+                  [this] { active()->findChild<QAbstractButton *>(QStringLiteral("cmdClose"))->click(); });
+        settle(200);
+        QMdiSubWindow *w = active();
+        const bool shown = w && w->widget()->objectName() == QLatin1String("formScreenMonitor");
+        save(QStringLiteral("monitor"), shown ? w->grab().toImage() : QImage());
+        if (shown)
+            w->close();
+        settle();
+    }
+
     void program() { save(QStringLiteral("principal"), frame_->grab().toImage()); }
 
 private:
@@ -294,6 +346,12 @@ int main(int argc, char *argv[])
     });
     watchdog.start(500);
 
+    // The brick the pictures show, on a clock of its own so its waits take no time.
+    testing_support::VirtualClock clock;
+    brickClock = &clock;
+    testing_support::SimBrick brick(&clock);
+    brick.addBrick();
+
     Shooter shooter;
     shooter.startUp();
     shooter.palettes();
@@ -306,5 +364,8 @@ int main(int argc, char *argv[])
     shooter.buildWindow();
     shooter.menuWindow("mnuEditSource", "codigo-fuente");
     shooter.menuWindow("mnuTester", "probador");
+    shooter.connect(clock);
+    shooter.menuWindow("mnuTextConsola", "consola");
+    shooter.monitor();
     return failures == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "common/win/childwindow.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -78,15 +79,11 @@ BlockDialog::BlockDialog(const QString &name, const QString &designCaption, int 
     cmdOk_->setGeometry(twipsRect(widthTw - 2760, heightTw - 555, 1215, 375));
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel_->setGeometry(twipsRect(widthTw - 1395, heightTw - 555, 1215, 375));
-    // Enter and Escape act inside this window only, never elsewhere in the frame.
-    const auto key = [this](QKeySequence k, void (BlockDialog::*slot)()) {
-        auto *s = new QShortcut(k, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, slot);
-    };
-    key(QKeySequence(Qt::Key_Return), &BlockDialog::ok);
-    key(QKeySequence(Qt::Key_Enter), &BlockDialog::ok);
-    key(QKeySequence(Qt::Key_Escape), &BlockDialog::cancel);
+    // Escape acts inside this window only, never elsewhere in the frame. Enter is no
+    // shortcut: a focused command button must get it first (keyPressEvent).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &BlockDialog::cancel);
     connect(cmdOk_, &QPushButton::clicked, this, &BlockDialog::ok);
     connect(cmdCancel_, &QPushButton::clicked, this, &BlockDialog::cancel);
 }
@@ -132,6 +129,8 @@ void BlockDialog::showAt(QPointF atTw)
 
 void BlockDialog::refreshPreview()
 {
+    if (!imgGrafo_)
+        return;
     const QImage picture = host().renderPreview();
     if (picture.isNull())
         imgGrafo_->clear();
@@ -141,6 +140,14 @@ void BlockDialog::refreshPreview()
         imgGrafo_->resize(imgGrafo_->size().expandedTo(picture.size()));
     }
     placeCaptions();
+}
+
+void BlockDialog::dropPreview()
+{
+    delete imgGrafo_;
+    imgGrafo_ = nullptr;
+    delete shpGrafoBack_;
+    shpGrafoBack_ = nullptr;
 }
 
 void BlockDialog::placeOverPreview(QWidget *caption, int topTw, int leftTw)
@@ -169,6 +176,20 @@ void BlockDialog::followOffsets(QWidget *caption, int topTw, int leftTw, std::in
 void BlockDialog::followOffsets(ConstantEditor *editor, int topTw, int leftTw)
 {
     followOffsets(lblConstant_, topTw, leftTw, {static_cast<QWidget *>(editor->txtConst()), editor->UDConst()});
+}
+
+void BlockDialog::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter || (e->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    // A push button that is not a default one lets Enter pass up to here.
+    if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button))
+        button->click();
+    else
+        ok();
 }
 
 void BlockDialog::ok()

@@ -65,6 +65,9 @@ protected:
 
     // Renders GrafoBuffer into the preview; a block that cannot be drawn shows none.
     void refreshPreview();
+    // For a window without a preview: the white column and the picture go, and nothing
+    // renders the record while it is set up.
+    void dropPreview();
     // Shows a caption over the preview at a render's offsets when its top offset is
     // above 0, together with its companions; hides them all otherwise.
     void followOffsets(QWidget *caption, int topTw, int leftTw, std::initializer_list<QWidget *> companions = {});
@@ -77,6 +80,9 @@ protected:
     void placeButtons(QPoint okTw, QPoint cancelTw);
 
     program::GrafoRecord &buffer() const;
+
+    // Enter that no control took: a focused command button's, else OK's.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void ok();

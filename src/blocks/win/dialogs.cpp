@@ -4,6 +4,7 @@
 #include "blocks/win/calculationdialogs.h"
 #include "blocks/win/decisiondialogs.h"
 #include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/formmotortour.h"
 #include "blocks/win/paletteform.h"
 #include "blocks/win/waitdialogs.h"
 #include "blocks/host.h"
@@ -38,6 +39,7 @@ Factory factoryFor(DialogKind kind)
 {
     switch (kind) {
     case DialogKind::MotoresBasico: return make<formMotoresBasico>;
+    case DialogKind::MotorTour: return make<formMotorTour>;
     case DialogKind::CalculoMatematico: return makeCalculation<calculoMatematico>;
     case DialogKind::CalculoLogico: return makeCalculation<calculoLogico>;
     case DialogKind::CalculoCarga: return make<formCalculoCarga>;
