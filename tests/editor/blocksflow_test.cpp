@@ -20,6 +20,7 @@
 #include "blocks/win/operandlist.h"
 #include "blocks/win/waitdialogs.h"
 #include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/formmotortour.h"
 #include "blocks/win/formsaltoinicioprog.h"
 #include "blocks/kinds.h"
 #include "blocks/win/paletteform.h"
@@ -34,6 +35,7 @@
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -42,6 +44,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -830,4 +833,56 @@ TEST_F(BlocksFlow, CaptionsAndPicturesShowWhole)
     ASSERT_FALSE(pattern->isHidden());
     EXPECT_EQ(pattern->text(), QStringLiteral("10101"));
     EXPECT_GE(pattern->width(), pattern->fontMetrics().horizontalAdvance(pattern->text()));
+}
+
+// A route drawn in the recorder from motors cell 6 becomes one path block whose source
+// drives it; "Modificar" records it anew in the same cell.
+TEST_F(BlocksFlow, RecordedRouteFromThePaletteCompiles)
+{
+    ASSERT_TRUE(toolchain::loadCompLib(
+                    QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))
+                    .ok());
+    // The mouse over the recorder at a pixel of its drawing area, and a click there.
+    const auto click = [](blocks::formMotorTour *r, QPoint px) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(px), r->mapToGlobal(QPointF(px)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(r, &e);
+        QTest::mouseClick(r, Qt::LeftButton, {}, px);
+    };
+    clickCell(pressTool(0), 6);
+    auto *r = activeWindow<blocks::formMotorTour>();
+    ASSERT_NE(r, nullptr);
+    click(r, {352, 144}); // up, 2 s
+    click(r, {409, 144}); // right, 1 s
+    r->mnuLuzOff_Click();
+    click(r, {409, 172}); // down, 0.5 s in the dark
+    ok(r);
+    ASSERT_EQ(prog().ProgLength, 2);
+    EXPECT_EQ(prog().ProgGrafos[1].Arg1, 4);
+    EXPECT_FALSE(w->cell(1)->pixmap().isNull());
+    EXPECT_TRUE(w->cell(1)->toolTip().startsWith(QStringLiteral("Ejecutar Recorrido (Camino 1)")))
+        << w->cell(1)->toolTip().toStdString();
+
+    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
+    gen.resetOpenSubCount();
+    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    EXPECT_TRUE(source.contains(";Ejecutar Recorrido (Camino 1)")) << source.toStdString();
+    EXPECT_FALSE(source.contains(";No Code for"));
+    const qsizetype up = source.indexOf("WAITD  20"), right = source.indexOf("WAITD  10"),
+                    off = source.indexOf("LUZOFF"), down = source.indexOf("WAITD  5");
+    EXPECT_TRUE(up > 0 && up < right && right < off && off < down) << source.toStdString();
+    toolchain::assembleSource(source);
+    EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
+
+    msgs.answer(common::MsgAnswer::Ok);
+    modify(1);
+    r = activeWindow<blocks::formMotorTour>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(active()->windowTitle(), QString::fromUtf8("Herramienta para Diseñar Recorridos [Modificar]"));
+    EXPECT_FALSE(marked(1));
+    click(r, {300, 256}); // left
+    ok(r);
+    EXPECT_EQ(prog().ProgLength, 2);
+    EXPECT_EQ(prog().ProgGrafos[1].Arg1, 1);
+    EXPECT_EQ(prog().ProgGrafos[1].Payload[2], 14);
 }

@@ -65,6 +65,7 @@ QString squeezed(QString s)
 const char *const kToolWindows[] = {
     "La consola del ladrillo",
     "El monitor",
+    "El grabador de recorridos",
     "El editor de código fuente",
     "El probador de ladrillos",
 };

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -190,11 +191,16 @@ public:
                     continue;
                 click(p->cell(i));
                 settle();
-                blocks::BlockDialog *d = activeDialog();
-                save(QStringLiteral("dialogo-%1-%2").arg(k + 1).arg(i + 1),
-                     d ? common::childFrame(d)->grab().toImage() : QImage());
-                if (d)
+                // A cell whose window is not there yet opens nothing: the manual's
+                // check finds a chapter naming a picture that was not taken.
+                QMdiSubWindow *w = active();
+                if (!w || w == frame_->formMainWindow())
+                    continue;
+                save(QStringLiteral("dialogo-%1-%2").arg(k + 1).arg(i + 1), w->grab().toImage());
+                if (blocks::BlockDialog *d = activeDialog())
                     d->cmdCancel()->click();
+                else
+                    w->close();
                 settle();
             }
         }
@@ -293,6 +299,66 @@ public:
         settle();
     }
 
+    // The path recorder with a route of three segments drawn and a fourth following
+    // the mouse, as a pupil draws it.
+    void recorder()
+    {
+        blocks::BlockPalette *p = pressTool(0);
+        if (!p)
+            return;
+        click(p->cell(6));
+        settle();
+        QMdiSubWindow *w = active();
+        QWidget *area = w ? w->widget()->findChild<QWidget *>(QStringLiteral("shpLimits")) : nullptr;
+        if (!area) {
+            save(QStringLiteral("recorrido"), QImage());
+            return;
+        }
+        QWidget *dialog = w->widget();
+        const QPoint start = area->mapTo(dialog, area->rect().center());
+        auto mouse = [dialog](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+            QMouseEvent e(type, at, dialog->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog, &e);
+            settle(20);
+        };
+        const QPoint route[] = {start + QPoint(0, -120), start + QPoint(160, -120), start + QPoint(240, -40)};
+        for (const QPoint &at : route) {
+            mouse(QEvent::MouseMove, at, Qt::NoButton);
+            mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        }
+        mouse(QEvent::MouseMove, start + QPoint(240, 60), Qt::NoButton);
+        save(QStringLiteral("recorrido"), w->grab().toImage());
+        if (blocks::BlockDialog *d = activeDialog())
+            d->cmdCancel()->click();
+        settle();
+    }
+
+    // A window of the frame's own menu bar, each of its tabs in a picture of its own.
+    void tabbedMenuWindow(const char *item, const char *name)
+    {
+        QAction *a = frame_->menuAction(QString::fromLatin1(item));
+        if (!a || !a->isEnabled())
+            return; // not there yet: a chapter that names its pictures fails the check
+        a->trigger();
+        settle(150);
+        QMdiSubWindow *w = active();
+        if (!w || w == frame_->formMainWindow())
+            return;
+        if (auto *tabs = w->findChild<QTabWidget *>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                settle();
+                save(QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(i + 1), w->grab().toImage());
+            }
+        } else {
+            save(QString::fromLatin1(name), w->grab().toImage());
+        }
+        w->close();
+        settle();
+    }
+
     void program() { save(QStringLiteral("principal"), frame_->grab().toImage()); }
 
 private:
@@ -356,6 +422,8 @@ int main(int argc, char *argv[])
     shooter.startUp();
     shooter.palettes();
     shooter.dialogs();
+    shooter.recorder();
+    shooter.tabbedMenuWindow("mnuConfig", "configuracion");
     shooter.addBlock(0, 0); // Avanzar
     shooter.addBlock(3, 0); // a wait
     shooter.addBlock(0, 7); // Detener
