@@ -35,6 +35,7 @@ int FrameLibraryLoader::memory() const { return tc().LibBrickMem; }
 QString FrameLibraryLoader::setVersion() const { return tc().LibSetVersion; }
 QString FrameLibraryLoader::version() const { return tc().LibVersion; }
 QString FrameLibraryLoader::controlCode() const { return tc().LibControlCode; }
+QString FrameLibraryLoader::loadedFile() const { return tc().LoadedLibFile; }
 
 int32_t FrameLibraryLoader::helpPosition(int type, int subtype, int variant) const
 {

@@ -16,6 +16,7 @@ public:
     QString setVersion() const override;
     QString version() const override;
     QString controlCode() const override;
+    QString loadedFile() const override;
     int32_t helpPosition(int type, int subtype, int variant) const override;
     QString helpText(int32_t position) const override;
 };

@@ -4,6 +4,7 @@
 #include "editor/win/formabout.h"
 #include "editor/win/formmain.h"
 #include "editor/win/formmenuquickhelp.h"
+#include "editor/win/formscreenglobalcfg.h"
 #include "editor/gridedit.h"
 #include "brick/win/formconnecting.h"
 #include "brick/win/formfactory.h"
@@ -33,6 +34,7 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
         {Command::GrafoReplace, [] { editor::mnuGrafoReemplazar_Click(); }},
         {Command::GrafoInsert, [] { editor::mnuGrafoInsert_Click(); }},
         {Command::GrafoInsertSpace, [] { editor::mnuGrafoInsEsp_Click(); }},
+        {Command::Settings, [f] { editor::formScreenGlobalCfg::showSettings(f); }},
         {Command::QuickHelp, [f] { editor::formMenuQuickHelp::showQuickHelp(f); }},
     };
     return w;

@@ -7,17 +7,13 @@
 
 namespace blocks {
 
-// The number at the start of a text, read as the dialogs read typed numbers: blanks,
-// tabs and line feeds are skipped wherever they stand, "&H" and "&O" read hexadecimal
-// and octal digits; a text without a leading number gives 0.
-double readTypedNumber(const QString &text);
-
 struct ConstReading {
     int16_t value; // 0..255
     bool over;     // typed above 255: held as 255 and shown in red
 };
 
-// The Change rule of the text box: above 255 holds 255; otherwise the value rounded
+// The Change rule of the text box, on the common reading of typed numbers
+// (common::readNumber): above 255 holds 255; otherwise the value rounded
 // (halves to even) and reduced to its low 8 bits, so -1 gives 255 and -300 gives 212.
 ConstReading readConstant(const QString &text);
 

@@ -1,5 +1,5 @@
 // The HID layer on hidapi's hidraw backend.
-#include "brick/hid.h"
+#include "brick/hidraw.h"
 
 #include <hidapi.h>
 #include <linux/hidraw.h>
@@ -9,53 +9,82 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace brick {
 
 namespace {
 
-// hidapi 0.13 does not tell the report lengths: read the descriptor from sysfs, or ask
-// the hidraw node for it.
-std::vector<uint8_t> reportDescriptor(const std::string &path)
+class RealCalls final : public HidrawCalls {
+public:
+    bool init() override { return hid_init() == 0; }
+    std::vector<HidDeviceInfo> enumerate() override
+    {
+        std::vector<HidDeviceInfo> found;
+        hid_device_info *list = hid_enumerate(0, 0);
+        for (hid_device_info *d = list; d; d = d->next)
+            found.push_back({d->path ? d->path : "", d->vendor_id, d->product_id});
+        hid_free_enumeration(list);
+        return found;
+    }
+    void *openPath(const std::string &path) override { return hid_open_path(path.c_str()); }
+    void close(void *device) override { hid_close(static_cast<hid_device *>(device)); }
+    int write(void *device, const uint8_t *data, size_t length) override
+    {
+        return hid_write(static_cast<hid_device *>(device), data, length);
+    }
+    int readTimeout(void *device, uint8_t *data, size_t length, int timeoutMs) override
+    {
+        return hid_read_timeout(static_cast<hid_device *>(device), data, length, timeoutMs);
+    }
+    int openNode(const std::string &path) override { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+    int ioctl(int fd, unsigned long request, void *arg) override { return ::ioctl(fd, request, arg); }
+    void closeNode(int fd) override { ::close(fd); }
+    std::string sysfsRoot() const override { return "/sys/class/hidraw"; }
+};
+
+std::vector<uint8_t> sysfsDescriptor(const HidrawCalls &calls, const std::string &path)
 {
     std::vector<uint8_t> bytes;
     const std::string node = std::filesystem::path(path).filename().string();
-    const std::string sysfs = "/sys/class/hidraw/" + node + "/device/report_descriptor";
-    if (FILE *f = std::fopen(sysfs.c_str(), "rbe")) {
-        uint8_t buf[4096];
+    const std::string file = calls.sysfsRoot() + "/" + node + "/device/report_descriptor";
+    if (FILE *f = std::fopen(file.c_str(), "rbe")) {
+        uint8_t buf[HID_MAX_DESCRIPTOR_SIZE];
         const size_t n = std::fread(buf, 1, sizeof buf, f);
         std::fclose(f);
         bytes.assign(buf, buf + n);
-        if (!bytes.empty())
-            return bytes;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return bytes;
+}
+
+std::vector<uint8_t> nodeDescriptor(HidrawCalls &calls, const std::string &path)
+{
+    std::vector<uint8_t> bytes;
+    const int fd = calls.openNode(path);
     if (fd < 0)
         return bytes;
     int size = 0;
     hidraw_report_descriptor desc{};
-    if (ioctl(fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 && size <= HID_MAX_DESCRIPTOR_SIZE) {
+    if (calls.ioctl(fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 && size <= HID_MAX_DESCRIPTOR_SIZE) {
         desc.size = uint32_t(size);
-        if (ioctl(fd, HIDIOCGRDESC, &desc) == 0)
+        if (calls.ioctl(fd, HIDIOCGRDESC, &desc) == 0)
             bytes.assign(desc.value, desc.value + desc.size);
     }
-    ::close(fd);
+    calls.closeNode(fd);
     return bytes;
 }
 
 class HidrawDevice final : public HidDevice {
 public:
-    HidrawDevice(hid_device *dev, ReportLengths lengths) : dev_(dev), lengths_(lengths) {}
-    ~HidrawDevice() override { hid_close(dev_); }
+    HidrawDevice(HidrawCalls &calls, void *dev, ReportLengths lengths) : calls_(calls), dev_(dev), lengths_(lengths) {}
+    ~HidrawDevice() override { calls_.close(dev_); }
     uint16_t inputReportLength() const override { return lengths_.inLen; }
     uint16_t outputReportLength() const override { return lengths_.outLen; }
 
     int writeReport(const uint8_t *report, size_t length) override
     {
         // hidraw takes the report-id byte first and drops a zero id itself.
-        return hid_write(dev_, report, length);
+        return calls_.write(dev_, report, length);
     }
 
     int readReport(uint8_t *report, size_t length, int timeoutMs) override
@@ -66,57 +95,72 @@ public:
         const size_t skip = lengths_.numbered ? 0 : 1;
         if (skip)
             report[0] = 0;
-        const int n = hid_read_timeout(dev_, report + skip, length - skip, timeoutMs);
+        const int n = calls_.readTimeout(dev_, report + skip, length - skip, timeoutMs);
         return n > 0 ? n + int(skip) : n;
     }
 
 private:
-    hid_device *dev_;
+    HidrawCalls &calls_;
+    void *dev_;
     ReportLengths lengths_;
 };
 
 class HidrawLayer final : public HidLayer {
 public:
+    explicit HidrawLayer(HidrawCalls &calls) : calls_(calls) {}
+
     std::vector<HidDeviceInfo> enumerate() override
     {
-        std::vector<HidDeviceInfo> found;
         if (!ready())
-            return found;
-        hid_device_info *list = hid_enumerate(0, 0);
-        for (hid_device_info *d = list; d; d = d->next)
-            found.push_back({d->path ? d->path : "", d->vendor_id, d->product_id});
-        hid_free_enumeration(list);
-        return found;
+            return {};
+        return calls_.enumerate();
     }
 
     std::unique_ptr<HidDevice> open(const std::string &path) override
     {
         if (!ready())
             return nullptr;
-        hid_device *dev = hid_open_path(path.c_str());
+        void *dev = calls_.openPath(path);
         if (!dev)
             return nullptr;
         markCloseOnExec(path);
-        const std::vector<uint8_t> desc = reportDescriptor(path);
-        return std::make_unique<HidrawDevice>(dev, parseReportDescriptor(desc.data(), desc.size()));
+        const std::vector<uint8_t> desc = readReportDescriptor(calls_, path);
+        return std::make_unique<HidrawDevice>(calls_, dev, parseReportDescriptor(desc.data(), desc.size()));
     }
 
 private:
     bool ready()
     {
         if (!initialised_)
-            initialised_ = hid_init() == 0;
+            initialised_ = calls_.init();
         return initialised_;
     }
+    HidrawCalls &calls_;
     bool initialised_ = false;
 };
 
 } // namespace
 
+HidrawCalls &realHidrawCalls()
+{
+    static RealCalls calls;
+    return calls;
+}
+
+std::unique_ptr<HidLayer> makeHidrawLayer(HidrawCalls &calls) { return std::make_unique<HidrawLayer>(calls); }
+
+// hidapi 0.13 does not tell the report lengths: read the descriptor from sysfs, or ask
+// the hidraw node for it.
+std::vector<uint8_t> readReportDescriptor(HidrawCalls &calls, const std::string &path)
+{
+    std::vector<uint8_t> bytes = sysfsDescriptor(calls, path);
+    return bytes.empty() ? nodeDescriptor(calls, path) : bytes;
+}
+
 HidLayer &hidrawLayer()
 {
-    static HidrawLayer layer;
-    return layer;
+    static const std::unique_ptr<HidLayer> layer = makeHidrawLayer(realHidrawCalls());
+    return *layer;
 }
 
 } // namespace brick

@@ -33,7 +33,7 @@ double readNumber(const QString &text)
     if (digits == 0)
         return 0.0;
     // An exponent counts only when at least one digit follows it.
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
         int j = i + 1;
         std::string e = "e";
         if (j < n && (text[j] == u'+' || text[j] == u'-'))

@@ -9,8 +9,14 @@
 
 namespace common {
 
-// The leading decimal number of a text (optional sign, digits, optional decimal
-// point and exponent), after leading blanks and tabs; 0 when there is none.
+// The one reading of a number from a text, for every number a user types and the
+// numbers of the settings, program and library files (assembler operands keep a reading
+// of their own that skips blanks inside a number): blanks and tabs in front are skipped; then an optional sign,
+// digits, an optional decimal point with digits, and an optional exponent, "E" or "D"
+// in either case with an optional sign and at least one digit ("1d2" is 100). Reading
+// stops at the first character that cannot continue the number ("12 34" is 12); a
+// text without a leading number reads 0. "&H" and "&O" forms are no numbers here:
+// "&HFF" reads 0.
 double readNumber(const QString &text);
 
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).

@@ -33,6 +33,8 @@ public:
     virtual QString setVersion() const = 0;  // LibSetVersion
     virtual QString version() const = 0;     // LibVersion
     virtual QString controlCode() const = 0; // LibControlCode
+    // The file of the library opened last; empty when none is.
+    virtual QString loadedFile() const { return {}; }
 
     // HelpIndex of a block code whose three parts lie in 9..26: where the block's help
     // text starts in the library, from 1; 0 when it has none.

@@ -20,6 +20,7 @@ struct ProgramSettings {
     int16_t CountTO = 1000;
     uint8_t DirMode = 0;
     uint8_t AppID = 31;
+    friend bool operator==(const ProgramSettings &, const ProgramSettings &) = default;
 };
 
 } // namespace program

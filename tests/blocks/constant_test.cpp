@@ -27,14 +27,14 @@ TEST(ConstantEditor, ReadsClampsAndWraps)
         {"", 0, false},
         {"abc", 0, false},
         {"12abc", 12, false},
-        {"  4 2", 42, false},  // blanks count nowhere
-        {"\t1\n7", 17, false}, // nor tabs and line feeds
+        {"  4 2", 4, false}, // a blank after the number ends it
+        {"\t1\n7", 1, false},
         {"1,5", 1, false},
-        {"&HFF", 255, false},
-        {"&h1F", 31, false},
-        {"&H100", 255, true},
-        {"&O17", 15, false},
-        {"&O19", 1, false}, // 9 is no octal digit
+        {"1d2", 100, false},
+        {"1D3", 255, true},
+        {"&HFF", 0, false}, // no hexadecimal or octal forms
+        {"&HFFFF", 0, false},
+        {"&O17", 0, false},
         {"&X1", 0, false},
         {"-1e10", 0, false}, // beyond 32 bits: no low bits to take
         {"-2147483648", 0, false},

@@ -102,7 +102,8 @@ TEST_F(LinkTest, ClosedLinkSendsNothing)
 }
 
 // A tone the encoder flags still goes out as it left the bytes, and only this beep's
-// own encoding reaches the brick: a step it never got to sends 0, not the last tone.
+// own encoding reaches the brick: a step it never got to sends 0, not the last tone nor
+// another tool's.
 TEST_F(LinkTest, BeepSendsTheEncodingItFlagged)
 {
     connectBrick();
@@ -115,9 +116,14 @@ TEST_F(LinkTest, BeepSendsTheEncodingItFlagged)
         {"playable", 1000, 32, 300, {4, 4, 0x01, 0x2C, 0x3F, 0x3E}},
         {"1250 ticks a period: no byte holds half of it", 100, 32, 100, {4, 4, 0, 10, 1, 1}},
         {"150000 periods: the period bytes are never reached", 5000, 32, 30000, {4, 4, 0, 0, 13, 12}},
+        {"262 Hz at volume 20: 328 low ticks", 262, 20, 100, {4, 4, 0, 0x1A, 0x01, 0x95}},
+        {"the console's 100 Hz at volume 32", 100, 32, 100, {4, 4, 0, 0x0A, 0x01, 0x01}},
     };
     for (const B &b : beeps) {
         sim->log.clear();
+        // Another tool's tone, left in the shared bytes just before.
+        int16_t of = 2000, ov = 20, od = 1000;
+        program::EncodeToneTicks(program::prog().Tone, of, ov, od);
         int16_t f = b.f, v = b.v, d = b.d;
         EXPECT_TRUE(brick::BrickBeep(f, v, d)) << b.name;
         ASSERT_EQ(sim->log.size(), 1u) << b.name;

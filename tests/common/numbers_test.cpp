@@ -12,6 +12,11 @@ TEST(Numbers, ReadLeadingNumber)
         {"-", 0}, {".5", 0.5}, {"5.", 5}, {"1.25kg", 1.25}, {"1e3", 1000}, {"1E-2", 0.01},
         {"2e", 2}, {"2e+", 2}, {"3-4", 3}, {"0012", 12}, {"12 34", 12}, {"-.5", -0.5},
         {"x12", 0}, {"1.2.3", 1.2},
+        // D is an exponent as E is
+        {"1d2", 100}, {"1D2", 100}, {"2.5D-1", 0.25}, {"3d", 3}, {"3D+", 3}, {"1dB", 1},
+        // "&H" and "&O" are no numbers
+        {"&HFF", 0}, {"&hFFFF", 0}, {"&O17", 0}, {" &H1", 0},
+        {"262Hz (Do)", 262}, {"1e 2", 1},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(readNumber(QString::fromLatin1(c.text)), c.value) << c.text;

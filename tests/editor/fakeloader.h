@@ -30,6 +30,7 @@ public:
             libFile = editor::defaultLibraryPath();
         if (!opens.contains(libFile))
             return common::FileError{.text = QStringLiteral("no se encuentra ") + libFile};
+        loaded = libFile;
         return {};
     }
     common::FileResult<void> readLines() override
@@ -52,6 +53,7 @@ public:
     QString setVersion() const override { return QStringLiteral("VM 2.1"); }
     QString version() const override { return QStringLiteral("K3Q5-USB 1.0"); }
     QString controlCode() const override { return code; }
+    QString loadedFile() const override { return loaded; }
 
     // What a load yields.
     QString model_ = QStringLiteral("K3Q5");
@@ -67,6 +69,7 @@ public:
     QString libModel = QStringLiteral("Desconocido");
     int libMem = 0;
     QString code;
+    QString loaded;
 
 private:
     editor::LibraryLoader *previous_;

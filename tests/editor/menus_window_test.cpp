@@ -50,7 +50,7 @@ struct Tree {
 };
 
 // Items whose window is not there yet.
-const QStringList kDisabled = {"mnuConfig"};
+const QStringList kDisabled = {};
 
 QStringList describe(const QList<QAction *> &actions)
 {

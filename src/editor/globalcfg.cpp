@@ -1,0 +1,128 @@
+#include "editor/globalcfg.h"
+
+#include "editor/descriptions.h"
+#include "editor/frametexts.h"
+#include "editor/library.h"
+
+#include "common/codepage.h"
+#include "common/numbers.h"
+#include "program/panels.h"
+#include "program/program.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace editor {
+
+using namespace program;
+
+int clampedNumber(const QString &text, int lo, int hi)
+{
+    const double v = common::roundHalfEven(common::readNumber(text));
+    if (std::isnan(v))
+        return lo;
+    return int(std::clamp(v, double(lo), double(hi)));
+}
+
+int motorTimeTyped(const QString &text)
+{
+    // A negative time is taken by its size.
+    const double v = std::fabs(common::roundHalfEven(common::readNumber(text)));
+    return std::isnan(v) ? 0 : int(std::min(v, double(kMotorTimeMax)));
+}
+
+LightOpenState setLuzOpenState(uint8_t setLuz)
+{
+    if (setLuz <= kLightConstantMax)
+        return {common::spaced(setLuz), 0, true};
+    if (setLuz <= kLightConstantMax + 5)
+        return {QString::fromLatin1(kLightDefaultText), setLuz - kLightConstantMax, false};
+    // No valid reference: a constant at the usual level.
+    return {QString::fromLatin1(kLightDefaultText), 0, true};
+}
+
+QString motorNameTyped(const QString &text)
+{
+    QString out;
+    for (const QChar ch : text) {
+        unsigned char byte = 0;
+        if (ch == u'%' || !common::charToAnsi(ch, byte))
+            continue;
+        if (out.size() == kMotorNameLength)
+            break;
+        out += ch;
+    }
+    return out;
+}
+
+ProgramSettings acceptedSettings(const GlobalCfgEntries &e)
+{
+    ProgramSettings p;
+    p.MotNameLF = motorNameTyped(e.motNameLF);
+    p.MotNameRG = motorNameTyped(e.motNameRG);
+    p.SetLuz = e.lightSelection >= 1 && e.lightSelection <= 5
+                   ? uint8_t(kLightConstantMax + e.lightSelection)
+                   : uint8_t(clampedNumber(e.setLuz, 0, kLightConstantMax));
+    p.SenseTO = int16_t(clampedNumber(e.senseTO, 0, kTimeOutMax));
+    p.CountTO = int16_t(clampedNumber(e.countTO, 0, kTimeOutMax));
+    p.MotorTime = int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax));
+    p.MotorSpin = int16_t(clampedNumber(e.motorSpin, 0, kMotorTimeMax));
+    p.AppID = uint8_t(clampedNumber(e.appID, 0, kAppIdMax));
+    p.DirMode = e.dirMode != 0 ? 1 : 0;
+    return p;
+}
+
+bool applyDirModeToRecords(uint8_t dirMode)
+{
+    const uint8_t variant = dirMode != 0 ? DireccionAuto : DireccionRobot;
+    bool changed = false;
+    const auto apply = [&](GrafoRecord &r) {
+        if (r.Type == Motores && r.Subtype >= MotorDoblarIzquierda && r.Subtype <= MotorGirarHorario &&
+            r.Variant != variant) {
+            r.Variant = variant;
+            changed = true;
+        }
+    };
+    for (GrafoRecord &r : prog().ProgGrafos)
+        apply(r);
+    for (int sheet = 1; sheet < kSheets; ++sheet)
+        for (GrafoRecord &r : prog().SubGrafos[sheet])
+            apply(r);
+    return changed;
+}
+
+void rebuildDescriptions()
+{
+    for (int sheet = 0; sheet < kSheets; ++sheet)
+        for (int i = 0; i < sheetLength(sheet); ++i)
+            BuildGrafoHelp(sheetRecord(sheet, i));
+}
+
+common::FileResult<void> reloadLibrary(QString &libFile)
+{
+    LibraryLoader &lib = libraryLoader();
+    const QString asked = libFile;
+    lib.clearControlCode();
+    common::FileResult<void> loaded = lib.open(libFile);
+    if (loaded.ok()) {
+        loaded = lib.readLines();
+        if (!lib.checkControlCode() && loaded.ok())
+            loaded = common::FileError{.text = QString::fromLatin1(kLibraryCheckFailed)};
+    }
+    setLibraryPanel(libraryPanelText(lib.model()));
+    setMemoryPanel(memoryPanelText(std::nullopt, 0, lib.memory()));
+    if (loaded.ok() && libFile != asked)
+        return common::FileError{.text = QStringLiteral("No se puede abrir la Libreria ") + asked +
+                                         QStringLiteral("\r\nSe usa la Libreria ") + libFile};
+    return loaded;
+}
+
+bool isOtherLibrary(const QString &libFile)
+{
+    const QString loaded = libraryLoader().loadedFile();
+    return loaded.isEmpty() || QDir::cleanPath(libFile) != QDir::cleanPath(loaded);
+}
+
+} // namespace editor

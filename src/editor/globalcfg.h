@@ -1,0 +1,71 @@
+#pragma once
+// The rules of the settings dialog that need no window: what typed values become,
+// how stored values open, what Aceptar stores, and what follows from it (the turn
+// blocks' Variant, the descriptions, a library reload).
+#include "common/fileresult.h"
+#include "program/settings.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace editor {
+
+// The ranges the dialog keeps its values in; nothing typed leaves them at Aceptar.
+constexpr int kLightConstantMax = 245; // 246..250 name a variable container
+constexpr int kTimeOutMax = 20000;
+constexpr int kMotorTimeMax = 9999;
+constexpr int kAppIdMax = 31;
+// What a light reference outside the constants shows in the light box.
+inline constexpr const char *kLightDefaultText = "150";
+
+// The leading number of a text, halves to even, brought into lo..hi (no number: 0).
+int clampedNumber(const QString &text, int lo, int hi);
+// A motor time or spin typed into its box: the value its up-down takes.
+int motorTimeTyped(const QString &text);
+
+// How the light reference opens: the box's text, the list's selection (0 "Constante",
+// n "Contenedor ..." for container n) and whether the box and its arrows are usable.
+struct LightOpenState {
+    QString text;
+    int selection = 0;
+    bool enabled = true;
+};
+LightOpenState setLuzOpenState(uint8_t setLuz);
+
+// A motor name as the box keeps it: no "%" (it separates the fields of the settings
+// text in program files), no character without a Windows-1252 byte, at most ten.
+QString motorNameTyped(const QString &text);
+
+// The boxes of the dialog as Aceptar reads them.
+struct GlobalCfgEntries {
+    QString motNameLF;
+    QString motNameRG;
+    int lightSelection = 0; // 0 "Constante", 1..5 a container
+    QString setLuz;
+    QString senseTO;
+    QString countTO;
+    QString motorTime;
+    QString motorSpin;
+    QString appID;
+    uint8_t dirMode = 0;
+};
+// The settings Aceptar stores: every number within its range.
+program::ProgramSettings acceptedSettings(const GlobalCfgEntries &e);
+
+// Every turn block (Motores, Subtypes 12..15) of the main and the eight subroutine
+// sheets gets the Variant of the steering mode. True when a record changed.
+bool applyDirModeToRecords(uint8_t dirMode);
+// Every block of every sheet gets its description again (they quote the light
+// reference, the steering and the library's code sizes).
+void rebuildDescriptions();
+
+// Loads another compile library: the control code cleared, the library opened (the
+// default one when it does not open, whose path then replaces `libFile`) and read,
+// its control code checked, status panels 3 and 5 shown again. A failure, the
+// default library standing in, or a failed check comes back as the error to show.
+common::FileResult<void> reloadLibrary(QString &libFile);
+// Whether `libFile` names another file than the library loaded now.
+bool isOtherLibrary(const QString &libFile);
+
+} // namespace editor

@@ -1,0 +1,400 @@
+#include "editor/win/formscreenglobalcfg.h"
+
+#include "editor/config.h"
+#include "editor/globalcfg.h"
+#include "editor/grid.h"
+#include "editor/model.h"
+#include "editor/win/mdiform1.h"
+
+#include "brick/link.h"
+#include "common/numbers.h"
+#include "common/services.h"
+#include "common/win/childwindow.h"
+#include "common/win/updown.h"
+#include "program/program.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace editor {
+
+using namespace program;
+
+namespace {
+
+QPointer<formScreenGlobalCfg> openDialog;
+
+int anyNumber(const QString &text) { return clampedNumber(text, INT_MIN, INT_MAX); }
+
+QLabel *caption(const char *text, QWidget *parent)
+{
+    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+template <typename W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+formScreenGlobalCfg::formScreenGlobalCfg(MDIForm1 *frame) : frame_(frame), tabConfig_(new QTabWidget(this))
+{
+    setObjectName(QStringLiteral("formScreenGlobalCfg"));
+    setWindowTitle(QStringLiteral("Configuracion Global"));
+    tabConfig_->setObjectName(QStringLiteral("tabConfig"));
+    const struct {
+        const char *caption;
+        const char *key;
+        QWidget *page;
+    } tabs[] = {{"Motores", "cfgMotores", motorsPage()},
+                {"Sensores", "cfgSensors", sensorsPage()},
+                {"Comunicaciones", "cfgCom", comPage()},
+                {"Compilador", "cfgCompi", compilerPage()}};
+    for (int i = 0; i < 4; ++i) {
+        tabs[i].page->setObjectName(QStringLiteral("picConfig(%1)").arg(i));
+        tabConfig_->addTab(tabs[i].page, QString::fromLatin1(tabs[i].caption));
+        tabConfig_->tabBar()->setTabData(i, QString::fromLatin1(tabs[i].key));
+    }
+
+    auto *ok = named(new QPushButton(QStringLiteral("Aceptar"), this), "cmdOk");
+    auto *cancel = named(new QPushButton(QStringLiteral("Cancelar"), this), "cmdCancel");
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &formScreenGlobalCfg::cmdOk_Click);
+    connect(cancel, &QPushButton::clicked, this, &formScreenGlobalCfg::cmdCancel_Click);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabConfig_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    loadValues();
+}
+
+QWidget *formScreenGlobalCfg::numberRow(QLineEdit *&box, common::UpDown *&arrows, const char *boxName,
+                                        const char *arrowsName, int maximum, int step,
+                                        int (*typed)(const QString &), const QString &unit)
+{
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    box = named(new QLineEdit(row), boxName);
+    box->setFixedWidth(80);
+    arrows = named(new common::UpDown(row), arrowsName);
+    arrows->setRange(0, maximum);
+    arrows->setIncrement(step);
+    arrows->setFixedHeight(box->sizeHint().height());
+    h->addWidget(box);
+    h->addWidget(arrows);
+    if (!unit.isEmpty())
+        h->addWidget(new QLabel(unit, row));
+    h->addStretch(1);
+    QLineEdit *b = box;
+    common::UpDown *a = arrows;
+    // The box shows the arrows' value once the text stands for another whole number;
+    // a fraction stays as typed until Aceptar rounds it.
+    const auto showValue = [b, a] {
+        if (common::roundHalfEven(common::readNumber(b->text())) != a->value())
+            b->setText(common::spaced(a->value()));
+    };
+    connect(box, &QLineEdit::textChanged, this, [a, typed, showValue](const QString &text) {
+        a->setValue(typed(text));
+        showValue();
+    });
+    connect(arrows, &common::UpDown::valueChanged, this, showValue);
+    return row;
+}
+
+QWidget *formScreenGlobalCfg::motorsPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+
+    auto *names = named(new QGroupBox(QStringLiteral("Identificacion de los Motores"), page), "fraMotNames");
+    auto *n = new QHBoxLayout(names);
+    const auto nameBox = [&](QLineEdit *&box, const char *name, const char *label) {
+        auto *col = new QVBoxLayout;
+        col->addWidget(caption(label, names));
+        box = named(new QLineEdit(names), name);
+        box->setMaxLength(kMotorNameLength);
+        QLineEdit *b = box;
+        // A "%" would shift the fields of the program file; names hold Windows-1252 only.
+        connect(box, &QLineEdit::textChanged, this, [b](const QString &text) {
+            const QString kept = motorNameTyped(text);
+            if (kept != text)
+                b->setText(kept);
+        });
+        col->addWidget(box);
+        n->addLayout(col);
+    };
+    nameBox(txtMotNameLF_, "txtMotNameLF", "Motor Izquierdo (A)");
+    nameBox(txtMotNameRG_, "txtMotNameRG", "Motor Derecho (B)");
+    v->addWidget(names);
+
+    auto *steering = named(new QGroupBox(QStringLiteral("Configuracion del Sistema de Direccion"), page), "fraDirMode");
+    auto *s = new QVBoxLayout(steering);
+    optDirRobot_ = named(new QRadioButton(QStringLiteral("Motores Independientes para sentido de giro (Tipo Robot)"), steering), "optDirRobot");
+    optDirAuto_ = named(new QRadioButton(QStringLiteral("Direccion controlada por un motor (Tipo Auto)"), steering), "optDirAuto");
+    s->addWidget(optDirRobot_);
+    s->addWidget(optDirAuto_);
+    connect(optDirRobot_, &QRadioButton::clicked, this, [this] { setDirMode(0, true); });
+    connect(optDirAuto_, &QRadioButton::clicked, this, [this] { setDirMode(1, true); });
+    v->addWidget(steering);
+
+    v->addWidget(caption("Tiempo de activacion para direccion controlada por un motor", page));
+    v->addWidget(numberRow(txtMotorTime_, UpDnMotorTime_, "txtMotorTime", "UpDnMotorTime", kMotorTimeMax, 100,
+                           motorTimeTyped, QStringLiteral("mSegs")));
+    v->addWidget(caption("Tiempo de Giro de 45° para Direccion de Motores Independientes", page));
+    v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin", kMotorTimeMax, 100,
+                           motorTimeTyped, QStringLiteral("mSegs")));
+    v->addStretch(1);
+    return page;
+}
+
+QWidget *formScreenGlobalCfg::sensorsPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->addWidget(caption("Fuente de Referencia de estado Iluminado", page));
+    cmbSetLuz_ = named(new QComboBox(page), "cmbSetLuz");
+    cmbSetLuz_->addItems({QStringLiteral("Constante"), QStringLiteral("Contenedor Rojo"),
+                          QStringLiteral("Contenedor Azul"), QStringLiteral("Contenedor Verde"),
+                          QStringLiteral("Contenedor Rosa"), QStringLiteral("Contenedor Naranja")});
+    auto *row = new QHBoxLayout;
+    row->addWidget(cmbSetLuz_);
+    row->addStretch(1);
+    v->addLayout(row);
+    v->addWidget(caption("Nivel de Luz para Reportar Estado Iluminado", page));
+    v->addWidget(numberRow(txtSetLuz_, UpDownLuz_, "txtSetLuz", "UpDownLuz", kLightConstantMax, 1, anyNumber,
+                           QStringLiteral("(0 a 245)")));
+    connect(cmbSetLuz_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        txtSetLuz_->setEnabled(i == 0);
+        UpDownLuz_->setEnabled(i == 0);
+    });
+    v->addWidget(caption("Tiempo de TimeOut para Conteo de Pulsos (Entradas)", page));
+    v->addWidget(numberRow(txtCountTO_, UpDownCountTO_, "txtCountTO", "UpDownCountTO", kTimeOutMax, 100, anyNumber,
+                           QStringLiteral("mSegs")));
+    v->addWidget(caption("Tiempo de TimeOut para Esperas de Sensores (0 es Infinito)", page));
+    v->addWidget(numberRow(txtSenseTO_, UpDownSenseTO_, "txtSenseTO", "UpDownSenseTO", kTimeOutMax, 100, anyNumber,
+                           QStringLiteral("mSegs")));
+    v->addStretch(1);
+    return page;
+}
+
+QWidget *formScreenGlobalCfg::comPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    chkAutoConnect_ = named(new QCheckBox(QStringLiteral("Conectar automaticamente antes de la accion \"CompiGrabar\""), page),
+                            "chkAutoConnect");
+    v->addWidget(chkAutoConnect_);
+    ClearDontShows_ = named(new QPushButton(QStringLiteral("Restear \"No volver a mostrar\""), page), "ClearDontShows");
+    connect(ClearDontShows_, &QPushButton::clicked, this, &formScreenGlobalCfg::ClearDontShows_Click);
+    auto *row = new QHBoxLayout;
+    row->addWidget(ClearDontShows_);
+    row->addStretch(1);
+    v->addLayout(row);
+    // The port is kept in Config.txt only; the brick is reached over USB.
+    auto *port = named(caption("Puerto Serie para Conectar el Ladrillo", page), "lblComInUse");
+    cmbComInUse_ = named(new QComboBox(page), "cmbComInUse");
+    cmbComInUse_->addItems({QStringLiteral("Com 1"), QStringLiteral("Com 2"), QStringLiteral("Com 3"),
+                            QStringLiteral("Com 4")});
+    for (QWidget *w : {static_cast<QWidget *>(port), static_cast<QWidget *>(cmbComInUse_)}) {
+        w->setVisible(false);
+        w->setEnabled(false);
+        v->addWidget(w);
+    }
+    v->addStretch(1);
+    return page;
+}
+
+QWidget *formScreenGlobalCfg::compilerPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->addWidget(caption("Libreria para Generacion de Codigo", page));
+    auto *row = new QHBoxLayout;
+    txtClibs_ = named(new QLineEdit(page), "txtClibs");
+    txtClibs_->setMinimumWidth(360);
+    cmdOpenCLibs_ = named(new QPushButton(QStringLiteral("..."), page), "cmdOpenCLibs");
+    cmdOpenCLibs_->setFixedWidth(32);
+    connect(cmdOpenCLibs_, &QPushButton::clicked, this, &formScreenGlobalCfg::cmdOpenCLibs_Click);
+    row->addWidget(txtClibs_, 1);
+    row->addWidget(cmdOpenCLibs_);
+    v->addLayout(row);
+
+    auto *id = named(new QGroupBox(QStringLiteral("Numero de ID del Programa (0 a 31)"), page), "fraAppID");
+    auto *idRow = new QHBoxLayout(id);
+    idRow->addWidget(caption("Identificacion por omision", id));
+    idRow->addWidget(numberRow(txtAppID_, UpDnAppID_, "txtAppID", "UpDnAppID", kAppIdMax, 1, anyNumber, {}));
+    v->addWidget(id);
+
+    chkNoSintaxis_ = named(new QCheckBox(QStringLiteral("Desactivar Errores en Tiempo Programacion (Asistente de Sintaxis)"), page),
+                           "chkNoSintaxis");
+    chkStoreScrFile_ = named(new QCheckBox(QStringLiteral("Guardar los Archivos Fuentes Generados por Todos Programas Graficos"), page),
+                             "chkStoreScrFile");
+    chkShowEmptyIcons_ = named(new QCheckBox(QStringLiteral("Avisar si se usan Iconos de Programacion (Grafos) sin Codigo Relacionado"), page),
+                               "chkShowEmptyIcons");
+    v->addWidget(chkNoSintaxis_);
+    v->addWidget(chkStoreScrFile_);
+    v->addWidget(chkShowEmptyIcons_);
+    v->addStretch(1);
+    return page;
+}
+
+void formScreenGlobalCfg::loadValues()
+{
+    const AppConfig &c = ed().Config;
+    const ProgramSettings &p = prog().Settings;
+    txtClibs_->setText(c.CLibFile);
+    // The stored names, not the fixed pair of the steering mode.
+    txtMotNameLF_->setText(motorNameTyped(p.MotNameLF));
+    txtMotNameRG_->setText(motorNameTyped(p.MotNameRG));
+    txtMotorTime_->setText(common::spaced(std::clamp<int>(p.MotorTime, 0, kMotorTimeMax)));
+    txtMotorSpin_->setText(common::spaced(std::clamp<int>(p.MotorSpin, 0, kMotorTimeMax)));
+    const LightOpenState light = setLuzOpenState(p.SetLuz);
+    txtSetLuz_->setText(light.text);
+    cmbSetLuz_->setCurrentIndex(light.selection);
+    txtSetLuz_->setEnabled(light.enabled);
+    UpDownLuz_->setEnabled(light.enabled);
+    txtSenseTO_->setText(common::spaced(std::clamp<int>(p.SenseTO, 0, kTimeOutMax)));
+    txtCountTO_->setText(common::spaced(std::clamp<int>(p.CountTO, 0, kTimeOutMax)));
+    txtAppID_->setText(common::spaced(std::min<int>(p.AppID, kAppIdMax)));
+    cmbComInUse_->setCurrentIndex(c.ComInUse >= 1 && c.ComInUse <= 4 ? c.ComInUse - 1 : -1);
+    chkShowEmptyIcons_->setChecked(c.ShowEmptyIcons);
+    chkStoreScrFile_->setChecked(c.StoreScrFile);
+    setDirMode(p.DirMode != 0 ? 1 : 0, false);
+    chkAutoConnect_->setChecked(prog().AutoConnect);
+    chkNoSintaxis_->setChecked(prog().NoSintaxis != 0);
+    dontShows_ = c.DontShows;
+    ClearDontShows_->setEnabled(dontShows_ != 0);
+}
+
+void formScreenGlobalCfg::setDirMode(uint8_t mode, bool fixedNames)
+{
+    (mode != 0 ? optDirAuto_ : optDirRobot_)->setChecked(true);
+    if (!fixedNames)
+        return;
+    txtMotNameLF_->setText(mode != 0 ? QStringLiteral("Direccion") : QStringLiteral("Izquierdo"));
+    txtMotNameRG_->setText(mode != 0 ? QStringLiteral("Traccion") : QStringLiteral("Derecho"));
+}
+
+void formScreenGlobalCfg::ClearDontShows_Click()
+{
+    dontShows_ = 0;
+    // Greyed: nothing is left to show again.
+    ClearDontShows_->setEnabled(false);
+}
+
+void formScreenGlobalCfg::cmdOpenCLibs_Click()
+{
+    const std::optional<QString> chosen =
+        common::fileChooser().openFile(QStringLiteral("Seleccionar Nueva Libreria de Codigo"), common::programFolder(),
+                                       QStringLiteral("Librerias de Compilacion (*.lib *.LIB)"));
+    if (chosen)
+        txtClibs_->setText(*chosen);
+}
+
+void formScreenGlobalCfg::cmdOk_Click()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    EditorState &s = ed();
+    ProgramState &p = prog();
+
+    GlobalCfgEntries e;
+    e.motNameLF = txtMotNameLF_->text();
+    e.motNameRG = txtMotNameRG_->text();
+    e.lightSelection = cmbSetLuz_->currentIndex();
+    e.setLuz = txtSetLuz_->text();
+    e.senseTO = txtSenseTO_->text();
+    e.countTO = txtCountTO_->text();
+    e.motorTime = txtMotorTime_->text();
+    e.motorSpin = txtMotorSpin_->text();
+    e.appID = txtAppID_->text();
+    e.dirMode = optDirAuto_->isChecked() ? 1 : 0;
+    const ProgramSettings settings = acceptedSettings(e);
+    const bool settingsChanged = !(settings == p.Settings);
+    p.Settings = settings;
+    p.NoSintaxis = chkNoSintaxis_->isChecked() ? 1 : 0;
+    p.AutoConnect = chkAutoConnect_->isChecked();
+
+    AppConfig &c = s.Config;
+    if (cmbComInUse_->currentIndex() >= 0)
+        c.ComInUse = int16_t(cmbComInUse_->currentIndex() + 1);
+    c.StoreScrFile = chkStoreScrFile_->isChecked();
+    c.ShowEmptyIcons = chkShowEmptyIcons_->isChecked();
+    c.DontShows = dontShows_;
+    // The library is loaded before Config.txt names it, so the file names the one in use.
+    QString lib = txtClibs_->text().trimmed();
+    if (isOtherLibrary(lib)) {
+        const common::FileResult<void> loaded = reloadLibrary(lib);
+        if (!loaded.ok())
+            common::showFileError(loaded.error(), common::MsgIcon::Exclamation);
+    }
+    c.CLibFile = lib;
+    frame_->StoreConfig();
+
+    const bool recordsChanged = applyDirModeToRecords(settings.DirMode);
+    if (settingsChanged || recordsChanged)
+        s.ProgramChanged = true;
+    rebuildDescriptions();
+    RedrawGrid();
+    // The toolbar shows the link as it is, automatic connection included.
+    bool open = brick::ls().UsbLinkOpen;
+    frame_->ConnectTool(open);
+    common::closeChild(this);
+}
+
+void formScreenGlobalCfg::cmdCancel_Click()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    common::closeChild(this);
+}
+
+formScreenGlobalCfg *formScreenGlobalCfg::showSettings(MDIForm1 *frame)
+{
+    if (openDialog) {
+        common::showChild(openDialog);
+        return openDialog;
+    }
+    auto *w = new formScreenGlobalCfg(frame);
+    QMdiSubWindow *sub = common::addChild(frame->mdiArea(), w, {.deactivated = [w] { w->cmdCancel_Click(); }});
+    sub->adjustSize();
+    const int left = frame->width() / 2 - sub->width() / 2;
+    const int top = int(frame->height() / 2.0 - sub->height() / 1.6);
+    sub->move(std::max(0, left), std::max(0, top));
+    openDialog = w;
+    common::showChild(w);
+    return w;
+}
+
+} // namespace editor

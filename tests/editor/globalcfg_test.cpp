@@ -1,0 +1,188 @@
+// The settings dialog's rules without its window: typing, opening states, what
+// Aceptar stores, the turn blocks' Variant and the library reload.
+#include "editor/globalcfg.h"
+
+#include "editor/config.h"
+#include "editor/model.h"
+#include "fakeloader.h"
+#include "program/panels.h"
+#include "program/program.h"
+
+#include <gtest/gtest.h>
+
+using namespace editor;
+using namespace program;
+
+TEST(GlobalCfgTyping, MotorTimeBoxGivesItsArrowsAValueInRange)
+{
+    const struct {
+        const char *typed;
+        int arrows;
+    } cases[] = {{"400", 400},  {"12000", 9999}, {"9999", 9999}, {"-300", 300}, {"", 0},
+                 {"abc", 0},    {"2.5", 2},      {"3.5", 4},     {"-20000", 9999}, {"1e30", 9999}};
+    for (const auto &c : cases)
+        EXPECT_EQ(motorTimeTyped(QString::fromLatin1(c.typed)), c.arrows) << c.typed;
+}
+
+TEST(GlobalCfgTyping, MotorNamesKeepTenCharactersThatAFileCanHold)
+{
+    const struct {
+        const char *typed; // UTF-8
+        const char *kept;
+    } cases[] = {{"Izquierdo", "Izquierdo"},   {"Izq%uierdo", "Izquierdo"}, {"ABCDEFGHIJKL", "ABCDEFGHIJ"},
+                 {"Rueda€ñ", "Rueda€ñ"},       {"Mot→r", "Motr"},           {"%%%", ""},
+                 {"12345%67890X", "1234567890"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(motorNameTyped(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;
+}
+
+TEST(GlobalCfgOpening, LightReferenceShowsAConstantOrItsContainer)
+{
+    const struct {
+        uint8_t setLuz;
+        const char *text;
+        int selection;
+        bool enabled;
+    } cases[] = {{0, " 0", 0, true},      {150, " 150", 0, true}, {245, " 245", 0, true}, {246, "150", 1, false},
+                 {248, "150", 3, false},  {250, "150", 5, false}, {251, "150", 0, true},  {255, "150", 0, true}};
+    for (const auto &c : cases) {
+        const LightOpenState s = setLuzOpenState(c.setLuz);
+        EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << int(c.setLuz);
+        EXPECT_EQ(s.selection, c.selection) << int(c.setLuz);
+        EXPECT_EQ(s.enabled, c.enabled) << int(c.setLuz);
+    }
+}
+
+TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
+{
+    GlobalCfgEntries base{.motNameLF = "Izquierdo", .motNameRG = "Derecho", .lightSelection = 0, .setLuz = " 150",
+                          .senseTO = " 0", .countTO = " 1000", .motorTime = " 400", .motorSpin = " 800",
+                          .appID = " 31", .dirMode = 0};
+    EXPECT_EQ(acceptedSettings(base), ProgramSettings{});
+
+    const struct {
+        const char *what;
+        std::function<void(GlobalCfgEntries &)> set;
+        std::function<int(const ProgramSettings &)> get;
+        int stored;
+    } cases[] = {
+        {"light 248 typed", [](auto &e) { e.setLuz = "248"; }, [](auto &p) { return p.SetLuz; }, 245},
+        {"light 245", [](auto &e) { e.setLuz = "245"; }, [](auto &p) { return p.SetLuz; }, 245},
+        {"light -4", [](auto &e) { e.setLuz = "-4"; }, [](auto &p) { return p.SetLuz; }, 0},
+        {"light 300 typed", [](auto &e) { e.setLuz = "300"; }, [](auto &p) { return p.SetLuz; }, 245},
+        {"container 3", [](auto &e) { e.lightSelection = 3; e.setLuz = "12"; }, [](auto &p) { return p.SetLuz; }, 248},
+        {"container 5", [](auto &e) { e.lightSelection = 5; }, [](auto &p) { return p.SetLuz; }, 250},
+        {"time 2.5", [](auto &e) { e.motorTime = "2.5"; }, [](auto &p) { return p.MotorTime; }, 2},
+        {"time 3.5", [](auto &e) { e.motorTime = "3.5"; }, [](auto &p) { return p.MotorTime; }, 4},
+        {"time 12000", [](auto &e) { e.motorTime = "12000"; }, [](auto &p) { return p.MotorTime; }, 9999},
+        {"spin 40000", [](auto &e) { e.motorSpin = "40000"; }, [](auto &p) { return p.MotorSpin; }, 9999},
+        {"spin -1", [](auto &e) { e.motorSpin = "-1"; }, [](auto &p) { return p.MotorSpin; }, 0},
+        {"sense 25000", [](auto &e) { e.senseTO = "25000"; }, [](auto &p) { return p.SenseTO; }, 20000},
+        {"count 1e12", [](auto &e) { e.countTO = "1e12"; }, [](auto &p) { return p.CountTO; }, 20000},
+        {"count empty", [](auto &e) { e.countTO = ""; }, [](auto &p) { return p.CountTO; }, 0},
+        {"id 45", [](auto &e) { e.appID = "45"; }, [](auto &p) { return p.AppID; }, 31},
+        {"id 33", [](auto &e) { e.appID = "33"; }, [](auto &p) { return p.AppID; }, 31},
+        {"id -2", [](auto &e) { e.appID = "-2"; }, [](auto &p) { return p.AppID; }, 0},
+        {"id 4.5", [](auto &e) { e.appID = "4.5"; }, [](auto &p) { return p.AppID; }, 4},
+        {"auto steering", [](auto &e) { e.dirMode = 7; }, [](auto &p) { return p.DirMode; }, 1},
+    };
+    for (const auto &c : cases) {
+        GlobalCfgEntries e = base;
+        c.set(e);
+        EXPECT_EQ(c.get(acceptedSettings(e)), c.stored) << c.what;
+    }
+    GlobalCfgEntries names = base;
+    names.motNameLF = "Brazo%Largo";
+    names.motNameRG = "PinzaDeRobotX";
+    EXPECT_EQ(acceptedSettings(names).MotNameLF, QStringLiteral("BrazoLargo"));
+    EXPECT_EQ(acceptedSettings(names).MotNameRG, QStringLiteral("PinzaDeRob"));
+}
+
+TEST(GlobalCfgAccept, SteeringModeSetsTheVariantOfTurnBlocksOnEverySheet)
+{
+    ProgramState &p = prog();
+    // Every motor Subtype at the ends of the main sheet and of subroutine 8.
+    const std::vector<std::pair<int, int>> places = {{0, 1}, {0, 593}, {8, 1}, {8, 121}, {3, 64}};
+    for (auto [sheet, pos0] : places)
+        for (int st = MotorAvanzar; st <= MotorApagar; ++st) {
+            GrafoRecord &r = sheetRecord(sheet, pos0 + st - MotorAvanzar);
+            r.Type = Motores;
+            r.Subtype = uint8_t(st);
+            r.Variant = DireccionRobot;
+        }
+    // A record of another family with a turn Subtype is no turn block.
+    p.ProgGrafos[300] = {};
+    p.ProgGrafos[300].Type = Salidas;
+    p.ProgGrafos[300].Subtype = MotorDoblarIzquierda;
+    p.ProgGrafos[300].Variant = DireccionRobot;
+
+    EXPECT_FALSE(applyDirModeToRecords(0));
+    EXPECT_TRUE(applyDirModeToRecords(1));
+    for (int sheet = 0; sheet < kSheets; ++sheet)
+        for (int i = 0; i <= sheetCapacity(sheet); ++i) {
+            const GrafoRecord &r = sheetRecord(sheet, i);
+            const bool turn = r.Type == Motores && r.Subtype >= MotorDoblarIzquierda && r.Subtype <= MotorGirarHorario;
+            if (r.Type != 0) {
+                EXPECT_EQ(r.Variant, turn ? DireccionAuto : DireccionRobot) << sheet << " " << i;
+            }
+        }
+    EXPECT_FALSE(applyDirModeToRecords(1));
+    EXPECT_TRUE(applyDirModeToRecords(0));
+    EXPECT_EQ(p.SubGrafos[8][128 - 3].Variant, DireccionRobot);
+    EXPECT_EQ(p.ProgGrafos[600 - 3].Variant, DireccionRobot);
+}
+
+class GlobalCfgLibrary : public ::testing::Test {
+protected:
+    testing_support::FakeLoader loader;
+    const QString other = QStringLiteral("/libs/Otra.LIB");
+};
+
+TEST_F(GlobalCfgLibrary, AnotherLibraryIsLoadedCheckedAndShown)
+{
+    loader.opens << other;
+    loader.code = QStringLiteral("OLD");
+    loader.note = [this] { return QStringLiteral(" code=") + loader.code; };
+    loader.model_ = QStringLiteral("K9Z1");
+    loader.memory_ = 512;
+    QString lib = other;
+    EXPECT_TRUE(isOtherLibrary(lib)); // nothing loaded yet
+    ASSERT_TRUE(reloadLibrary(lib).ok());
+    EXPECT_EQ(lib, other);
+    // The old control code is gone before the new library is read.
+    EXPECT_EQ(loader.log, (QStringList{"open Otra.LIB code=", "read code=", "check"}));
+    EXPECT_EQ(panels().text[3], QStringLiteral("Libreria: K9Z1"));
+    EXPECT_EQ(panels().text[5], QStringLiteral("Memoria: 0/512"));
+    EXPECT_FALSE(isOtherLibrary(other));
+    EXPECT_FALSE(isOtherLibrary(QStringLiteral("/libs/./Otra.LIB")));
+    EXPECT_TRUE(isOtherLibrary(defaultLibraryPath()));
+}
+
+TEST_F(GlobalCfgLibrary, EveryFailedLoadComesBackAsAnError)
+{
+    const struct {
+        const char *what;
+        QStringList opens;
+        QString brokenLine;
+        bool matches;
+        QString loadedPath;
+        const char *textStart;
+    } cases[] = {
+        {"nothing opens", {}, {}, true, other, "no se encuentra"},
+        {"the default stands in", {defaultLibraryPath()}, {}, true, defaultLibraryPath(), "No se puede abrir la Libreria /libs/Otra.LIB"},
+        {"a broken line", {other}, QStringLiteral("Linea 3"), true, other, "Linea 3"},
+        {"a wrong control code", {other}, {}, false, other, "Falla en la Libreria de Datos de Compilacion!"},
+    };
+    for (const auto &c : cases) {
+        loader.opens = c.opens;
+        loader.brokenLine = c.brokenLine;
+        loader.matches = c.matches;
+        QString lib = other;
+        const common::FileResult<void> r = reloadLibrary(lib);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_TRUE(r.error().text.startsWith(QString::fromLatin1(c.textStart))) << c.what << ": " << r.error().text.toStdString();
+        if (!c.opens.isEmpty()) {
+            EXPECT_EQ(lib, c.loadedPath) << c.what;
+        }
+    }
+}

@@ -1,0 +1,322 @@
+// The settings dialog as the user meets it: what it shows on opening, the typing
+// rules of its boxes, and what Aceptar, Cancelar and a click elsewhere leave behind.
+#include "editor/win/formscreenglobalcfg.h"
+
+#include "app/frame.h"
+#include "editor/config.h"
+#include "editor/model.h"
+#include "editor/win/mdiform1.h"
+#include "fakeloader.h"
+
+#include "brick/link.h"
+#include "common/services.h"
+#include "common/textfile.h"
+#include "common/win/updown.h"
+#include "program/panels.h"
+#include "program/program.h"
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace editor;
+using namespace program;
+
+namespace {
+
+class SettingsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = app::createFrame();
+        frame->resize(1000, 700);
+        frame->show();
+        frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        ed().ConfigFile = folder.file(QStringLiteral("Config.txt"));
+        ed().Config.CLibFile = defaultLibraryPath();
+        ed().Config.DontShows = 3;
+        loader.loaded = defaultLibraryPath();
+        loader.opens << other;
+        loader.log.clear(); // the frame's load
+        // Turn blocks on the main sheet and in a subroutine.
+        for (GrafoRecord *r : {&prog().ProgGrafos[1], &prog().SubGrafos[2][1]}) {
+            r->Type = Motores;
+            r->Subtype = MotorGirarHorario;
+            r->Variant = DireccionRobot;
+        }
+        prog().ProgLength = 2;
+        prog().SubLength[2] = 2;
+        prog().SubGrafos[2][0].Type = Saltos;
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        brick::resetLinkState();
+    }
+
+    formScreenGlobalCfg *open()
+    {
+        frame->menuAction(QStringLiteral("mnuConfig"))->trigger();
+        return dialog();
+    }
+    formScreenGlobalCfg *dialog() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frame->mdiArea()->findChild<formScreenGlobalCfg *>(QStringLiteral("formScreenGlobalCfg"));
+    }
+    template <typename W>
+    W *control(const char *name) const
+    {
+        W *w = dialog()->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
+    common::UpDown *arrows(const char *name) const { return control<common::UpDown>(name); }
+    void click(const char *name) const { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
+
+    // Changes on every tab, as a user would make them.
+    void changeEverything()
+    {
+        click("optDirAuto");
+        box("txtMotNameRG")->clear();
+        QTest::keyClicks(box("txtMotNameRG"), QStringLiteral("Rueda%Trasera"));
+        control<QComboBox>("cmbSetLuz")->setCurrentIndex(2);
+        box("txtCountTO")->setText(QStringLiteral("2500"));
+        box("txtAppID")->setText(QStringLiteral("7"));
+        click("chkAutoConnect");
+        click("chkNoSintaxis");
+        click("chkStoreScrFile");
+        click("chkShowEmptyIcons");
+        click("ClearDontShows");
+        chooser.result(other);
+        click("cmdOpenCLibs");
+    }
+
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages messages;
+    testing_support::FakeFileChooser chooser;
+    testing_support::FakeLoader loader;
+    std::unique_ptr<MDIForm1> frame;
+    const QString other = QStringLiteral("/libs/Otra.LIB");
+};
+
+TEST_F(SettingsDialog, OpensWithTheStoredValues)
+{
+    ProgramSettings &p = prog().Settings;
+    p.MotNameLF = QStringLiteral("Brazo");
+    p.MotNameRG = QStringLiteral("Pinza");
+    p.DirMode = 1;
+    prog().AutoConnect = true;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Configuracion Global"));
+    const auto *tabs = control<QTabWidget>("tabConfig");
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    const QStringList captions = {"Motores", "Sensores", "Comunicaciones", "Compilador"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tabs->tabText(i), captions[i]);
+    // The stored names, not the fixed pair of the steering mode.
+    EXPECT_EQ(box("txtMotNameLF")->text(), QStringLiteral("Brazo"));
+    EXPECT_EQ(box("txtMotNameRG")->text(), QStringLiteral("Pinza"));
+    EXPECT_TRUE(control<QRadioButton>("optDirAuto")->isChecked());
+    const struct {
+        const char *box;
+        const char *arrows;
+        const char *text;
+        int value;
+    } numbers[] = {{"txtMotorTime", "UpDnMotorTime", " 400", 400}, {"txtMotorSpin", "UpDnMotorSpin", " 800", 800},
+                   {"txtSetLuz", "UpDownLuz", " 150", 150},         {"txtSenseTO", "UpDownSenseTO", " 0", 0},
+                   {"txtCountTO", "UpDownCountTO", " 1000", 1000}, {"txtAppID", "UpDnAppID", " 31", 31}};
+    for (const auto &n : numbers) {
+        EXPECT_EQ(box(n.box)->text(), QString::fromLatin1(n.text)) << n.box;
+        EXPECT_EQ(arrows(n.arrows)->value(), n.value) << n.arrows;
+    }
+    EXPECT_EQ(box("txtClibs")->text(), defaultLibraryPath());
+    EXPECT_TRUE(control<QCheckBox>("chkAutoConnect")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("chkShowEmptyIcons")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("chkNoSintaxis")->isChecked());
+    EXPECT_TRUE(control<QPushButton>("ClearDontShows")->isEnabled());
+    EXPECT_TRUE(control<QComboBox>("cmbComInUse")->isHidden());
+    // A second opening brings the same window forward.
+    open();
+    EXPECT_EQ(frame->mdiArea()->findChildren<formScreenGlobalCfg *>().size(), 1);
+}
+
+TEST_F(SettingsDialog, LightReferenceOpensAsConstantOrContainer)
+{
+    const struct {
+        uint8_t setLuz;
+        int selection;
+        const char *text;
+        bool enabled;
+    } cases[] = {{245, 0, " 245", true}, {248, 3, "150", false}};
+    for (const auto &c : cases) {
+        prog().Settings.SetLuz = c.setLuz;
+        ASSERT_NE(open(), nullptr);
+        EXPECT_EQ(control<QComboBox>("cmbSetLuz")->currentIndex(), c.selection) << int(c.setLuz);
+        EXPECT_EQ(box("txtSetLuz")->text(), QString::fromLatin1(c.text)) << int(c.setLuz);
+        EXPECT_EQ(box("txtSetLuz")->isEnabled(), c.enabled) << int(c.setLuz);
+        EXPECT_EQ(arrows("UpDownLuz")->isEnabled(), c.enabled) << int(c.setLuz);
+        click("cmdCancel");
+        ASSERT_EQ(dialog(), nullptr);
+    }
+}
+
+TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
+{
+    ASSERT_NE(open(), nullptr);
+    const struct {
+        const char *box;
+        const char *arrows;
+        const char *typed;
+        const char *shown;
+        int value;
+    } cases[] = {
+        {"txtAppID", "UpDnAppID", "45", " 31", 31},
+        {"txtAppID", "UpDnAppID", "12", "12", 12},
+        {"txtMotorTime", "UpDnMotorTime", "12000", " 9999", 9999},
+        {"txtMotorTime", "UpDnMotorTime", "-300", " 300", 300},
+        {"txtMotorTime", "UpDnMotorTime", "2.5", "2.5", 2},
+        {"txtMotorSpin", "UpDnMotorSpin", "3.5", "3.5", 4},
+        {"txtSetLuz", "UpDownLuz", "248", " 245", 245},
+        {"txtSetLuz", "UpDownLuz", "245", "245", 245},
+        {"txtSenseTO", "UpDownSenseTO", "25000", " 20000", 20000},
+        {"txtCountTO", "UpDownCountTO", "", "", 0},
+    };
+    for (const auto &c : cases) {
+        box(c.box)->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(box(c.box)->text(), QString::fromLatin1(c.shown)) << c.box << " " << c.typed;
+        EXPECT_EQ(arrows(c.arrows)->value(), c.value) << c.box << " " << c.typed;
+    }
+    // The arrows write their value into the box.
+    arrows("UpDnMotorTime")->setValue(500);
+    arrows("UpDnMotorTime")->stepUp();
+    EXPECT_EQ(box("txtMotorTime")->text(), QStringLiteral(" 600"));
+    // A "%" never reaches a motor name, and ten characters are the most.
+    box("txtMotNameLF")->clear();
+    QTest::keyClicks(box("txtMotNameLF"), QStringLiteral("Mo%tor Grande"));
+    EXPECT_EQ(box("txtMotNameLF")->text(), QStringLiteral("Motor Gran"));
+    // The steering options put their fixed pair of names in.
+    click("optDirAuto");
+    EXPECT_EQ(box("txtMotNameLF")->text(), QStringLiteral("Direccion"));
+    EXPECT_EQ(box("txtMotNameRG")->text(), QStringLiteral("Traccion"));
+    click("optDirRobot");
+    EXPECT_EQ(box("txtMotNameLF")->text(), QStringLiteral("Izquierdo"));
+    // Only a constant light level takes a typed value.
+    control<QComboBox>("cmbSetLuz")->setCurrentIndex(4);
+    EXPECT_FALSE(box("txtSetLuz")->isEnabled());
+    control<QComboBox>("cmbSetLuz")->setCurrentIndex(0);
+    EXPECT_TRUE(box("txtSetLuz")->isEnabled());
+}
+
+TEST_F(SettingsDialog, AceptarStoresEverythingAndLoadsTheChosenLibrary)
+{
+    ASSERT_NE(open(), nullptr);
+    changeEverything();
+    EXPECT_EQ(box("txtClibs")->text(), other);
+    EXPECT_EQ(chooser.titles, QStringList{QStringLiteral("Seleccionar Nueva Libreria de Codigo")});
+    EXPECT_EQ(chooser.starts, QStringList{common::programFolder()});
+    EXPECT_FALSE(control<QPushButton>("ClearDontShows")->isEnabled());
+    loader.model_ = QStringLiteral("K9Z1");
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+
+    const ProgramSettings &p = prog().Settings;
+    EXPECT_EQ(p.MotNameLF, QStringLiteral("Direccion"));
+    EXPECT_EQ(p.MotNameRG, QStringLiteral("RuedaTrase"));
+    EXPECT_EQ(p.DirMode, 1);
+    EXPECT_EQ(p.SetLuz, 247);
+    EXPECT_EQ(p.CountTO, 2500);
+    EXPECT_EQ(p.AppID, 7);
+    EXPECT_EQ(prog().NoSintaxis, 1);
+    EXPECT_TRUE(prog().AutoConnect);
+    const AppConfig &c = ed().Config;
+    EXPECT_TRUE(c.StoreScrFile);
+    EXPECT_FALSE(c.ShowEmptyIcons);
+    EXPECT_EQ(c.DontShows, 0);
+    EXPECT_EQ(c.CLibFile, other);
+    EXPECT_EQ(common::readWholeFile(ed().ConfigFile).value_or("?"), serializeConfig(c));
+    EXPECT_EQ(loader.log, (QStringList{"open Otra.LIB", "read", "check"}));
+    EXPECT_EQ(panels().text[3], QStringLiteral("Libreria: K9Z1"));
+    EXPECT_EQ(prog().ProgGrafos[1].Variant, DireccionAuto);
+    EXPECT_EQ(prog().SubGrafos[2][1].Variant, DireccionAuto);
+    EXPECT_TRUE(ed().ProgramChanged);
+    // Automatic connection shows the link as usable.
+    EXPECT_TRUE(brick::ls().BrickLinkOn);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(SettingsDialog, AceptarWithoutAChangeRewritesConfigOnly)
+{
+    ASSERT_NE(open(), nullptr);
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(common::readWholeFile(ed().ConfigFile).value_or("?"), serializeConfig(ed().Config));
+    EXPECT_TRUE(loader.log.isEmpty());
+    EXPECT_FALSE(ed().ProgramChanged);
+    EXPECT_EQ(prog().Settings, ProgramSettings{});
+    EXPECT_FALSE(brick::ls().BrickLinkOn);
+}
+
+TEST_F(SettingsDialog, AFailedLibraryLoadIsShown)
+{
+    ASSERT_NE(open(), nullptr);
+    box("txtClibs")->setText(QStringLiteral("/libs/Falta.LIB"));
+    click("cmdOk");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("No se puede abrir la Libreria /libs/Falta.LIB")));
+    // The library in use is the one Config.txt names.
+    EXPECT_EQ(ed().Config.CLibFile, defaultLibraryPath());
+}
+
+TEST_F(SettingsDialog, AFailedConfigWriteIsShown)
+{
+    ed().ConfigFile = folder.file(QStringLiteral("no/such/folder/Config.txt"));
+    ASSERT_NE(open(), nullptr);
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(ed().ConfigFile));
+}
+
+TEST_F(SettingsDialog, CancelarAndAClickElsewhereLeaveEverythingAsItWas)
+{
+    const ProgramState before = prog();
+    const AppConfig config = ed().Config;
+    for (const bool elsewhere : {false, true}) {
+        ASSERT_NE(open(), nullptr);
+        changeEverything();
+        if (elsewhere)
+            frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        else
+            click("cmdCancel");
+        EXPECT_EQ(dialog(), nullptr) << elsewhere;
+        EXPECT_EQ(prog().Settings, before.Settings) << elsewhere;
+        EXPECT_EQ(prog().NoSintaxis, 0) << elsewhere;
+        EXPECT_FALSE(prog().AutoConnect) << elsewhere;
+        EXPECT_EQ(prog().ProgGrafos[1].Variant, DireccionRobot) << elsewhere;
+        EXPECT_EQ(prog().SubGrafos[2][1].Variant, DireccionRobot) << elsewhere;
+        EXPECT_EQ(ed().Config.CLibFile, config.CLibFile) << elsewhere;
+        EXPECT_EQ(ed().Config.DontShows, 3) << elsewhere;
+        EXPECT_EQ(ed().Config.ShowEmptyIcons, config.ShowEmptyIcons) << elsewhere;
+        EXPECT_EQ(ed().Config.StoreScrFile, config.StoreScrFile) << elsewhere;
+        EXPECT_FALSE(QFile::exists(ed().ConfigFile)) << elsewhere;
+        EXPECT_TRUE(loader.log.isEmpty()) << elsewhere;
+        EXPECT_FALSE(ed().ProgramChanged) << elsewhere;
+    }
+}
+
+} // namespace
