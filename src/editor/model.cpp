@@ -131,7 +131,7 @@ bool usesPayload(const GrafoRecord &r)
            (r.is(Salidas, SalidaMensaje) && r.Variant == EnviarTexto);
 }
 
-void CommitGrafo()
+bool CommitGrafo()
 {
     EditorState &s = ed();
     if (!usesPayload(s.GrafoBuffer))
@@ -142,21 +142,24 @@ void CommitGrafo()
     if (s.NewMode) {
         // An empty subroutine sheet compares with its record 1, an empty record.
         const int last = std::abs(sheetLength(sheet) - 1);
-        if (CheckGrafoContext(sheetRecord(sheet, last))) {
-            BuildGrafoHelp(s.GrafoBuffer);
-            AppendGrafo();
-        }
-        return;
+        if (!CheckGrafoContext(sheetRecord(sheet, last)))
+            return false;
+        BuildGrafoHelp(s.GrafoBuffer);
+        return AppendGrafo();
     }
     BuildGrafoHelp(s.GrafoBuffer);
     const int i = s.ScrollOffset[sheet] + s.SelectedCell;
+    bool stored = false;
     if (sheet != 0) {
-        if (i >= 0 && i < kSubRecords)
+        stored = i >= 0 && i < kSubRecords;
+        if (stored)
             prog().SubGrafos[sheet][i] = s.GrafoBuffer;
     } else if (prog().ProgLength > 1 && i >= 1 && i < kMainRecords) {
         prog().ProgGrafos[i] = s.GrafoBuffer;
+        stored = true;
     }
     s.View->showModifiedBlock();
+    return stored;
 }
 
 QString SanitizeName(QString &name)

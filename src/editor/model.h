@@ -2,6 +2,7 @@
 // The program model: sheets of blocks, name tables, the edit buffer and the
 // hand-over flags between the workspace, the edit commands and the block dialogs.
 #include "editor/config.h"
+#include "editor/examples.h"
 #include "editor/gridstate.h"
 #include "editor/picturestore.h"
 
@@ -109,6 +110,11 @@ struct EditorState {
     // The program was opened from or saved to ProgramPath.
     bool ProgramHasFile = false;
 
+    // The example list as the start-up read it, and the help of the open program.
+    ExampleList Examples;
+    QString ProgHelpText;
+    bool HelpAvailable = false;
+
     WorkspaceView *View = &headless;
     HeadlessView headless;
     // Counts the programs replaced by New or an open: a block window opened for one
@@ -141,7 +147,8 @@ bool AppendGrafo();
 bool usesPayload(const program::GrafoRecord &r);
 // Stores GrafoBuffer as a new block or in place of the modified one; a kind that uses
 // no payload stores 64 blanks, whatever the buffer held from an earlier block.
-void CommitGrafo();
+// Says whether the block was stored: a new one appended, a modified one put in place.
+bool CommitGrafo();
 bool CheckGrafoContext(const program::GrafoRecord &previous);
 QString SanitizeName(QString &name);
 void RefreshPanelObjects();

@@ -383,7 +383,7 @@ TEST_F(Windows, BlockThatCannotBeDrawnShowsAnEmptyPreview)
 
 TEST_F(Windows, DialogsNotBuiltYetOpenNothing)
 {
-    EXPECT_EQ(openNewDialog(DialogKind::SaltoFinProg, area), nullptr);
+    EXPECT_EQ(openNewDialog(DialogKind::SalidaMensaje, area), nullptr);
     EXPECT_EQ(openModifyDialog(DialogKind::None, area, {0, 0}), nullptr);
     EXPECT_EQ(area->subWindowList().size(), 1);
 }

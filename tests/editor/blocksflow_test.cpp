@@ -22,6 +22,10 @@
 #include "blocks/win/formmotoresbasico.h"
 #include "blocks/win/formmotortour.h"
 #include "blocks/win/formsaltoinicioprog.h"
+#include "blocks/win/inputdialogs.h"
+#include "blocks/win/jumptargetcombo.h"
+#include "blocks/win/lightdialogs.h"
+#include "blocks/win/structuredialogs.h"
 #include "blocks/kinds.h"
 #include "blocks/win/paletteform.h"
 #include "blocks/palettes.h"
@@ -885,4 +889,115 @@ TEST_F(BlocksFlow, RecordedRouteFromThePaletteCompiles)
     EXPECT_EQ(prog().ProgLength, 2);
     EXPECT_EQ(prog().ProgGrafos[1].Arg1, 1);
     EXPECT_EQ(prog().ProgGrafos[1].Payload[2], 14);
+}
+
+// A pupil's program from the jumps, inputs and outputs palettes: a label and a jump
+// back to it, a new subroutine with its own sheet and tab called from the main sheet,
+// the light sensor read into a variable shown on the LEDs. It saves, opens again byte
+// for byte and compiles with the shipped library.
+TEST_F(BlocksFlow, LabelsSubroutineInputAndLedsFromThePalettes)
+{
+    ASSERT_TRUE(toolchain::loadCompLib(
+                    QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))
+                    .ok());
+    testing_support::FakeFileChooser files;
+    const auto pick = [](blocks::OperandList *l, int item) {
+        l->setCurrentIndex(item - 1);
+        emit l->activated(item - 1);
+    };
+    const auto dialog = [this](int tool, int cell) {
+        clickCell(pressTool(tool), cell);
+        return activeWindow<blocks::BlockDialog>();
+    };
+    const auto name = [this](blocks::NameDialog *d, const char *text) {
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->txtEtiqueta(), QString::fromUtf8(text));
+        ok(d);
+    };
+    const auto target = [this](blocks::formSaltoSaltar *d, const char *text) {
+        ASSERT_NE(d, nullptr);
+        const int i = d->cmbEtiquetas()->findText(QString::fromUtf8(text));
+        ASSERT_GE(i, 0);
+        d->cmbEtiquetas()->setCurrentIndex(i);
+        emit d->cmbEtiquetas()->activated(i);
+        ok(d);
+    };
+
+    name(qobject_cast<blocks::formSaltoNuevaEtiq *>(dialog(6, 0)), "VUELTA");
+    auto *light = qobject_cast<blocks::InputDialog *>(dialog(2, 0));
+    ASSERT_NE(light, nullptr);
+    pick(light->icmbMode(), 2);
+    pick(light->icmbArgOne(), 2);
+    ok(light);
+    auto *leds = qobject_cast<blocks::formSalidaPantalla *>(dialog(1, 0));
+    ASSERT_NE(leds, nullptr);
+    pick(leds->icmbArgOne(), 2);
+    ok(leds);
+    ASSERT_EQ(prog().ProgLength, 4);
+
+    // The new subroutine: its sheet and tab appear, with its start block alone.
+    name(qobject_cast<blocks::formSaltoNuevaSub *>(dialog(6, 2)), "GIRO");
+    EXPECT_EQ(prog().ActiveSheet, 1);
+    EXPECT_EQ(prog().SubLength[1], 1);
+    EXPECT_TRUE(w->lblSubTags(1)->isVisible());
+    EXPECT_EQ(w->lblSubTags(1)->text(), QStringLiteral("GIRO"));
+    EXPECT_EQ(w->lblSubTags(1)->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_NE(w->lblSubTags(0)->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_FALSE(w->cell(0)->pixmap().isNull());
+    EXPECT_EQ(w->lblTwo(0)->text(), QStringLiteral("GIRO"));
+    EXPECT_TRUE(w->cell(1)->toolTip().isEmpty());
+    EXPECT_EQ(w->scrbarGrafo()->value(), 0);
+    EXPECT_EQ(w->scrbarGrafo()->maximum(), 0);
+    EXPECT_EQ(program::panels().text[4], QStringLiteral("Objetos:  1/ 5"));
+    auto *front = qobject_cast<blocks::formSalidaLuces *>(dialog(1, 1));
+    ASSERT_NE(front, nullptr);
+    pick(front->icmbArgOne(), 6);
+    ok(front);
+    clickCell(pressTool(6), 4); // the end of the subroutine
+    ASSERT_EQ(prog().SubLength[1], 3);
+
+    QTest::mouseClick(w->lblSubTags(0), Qt::LeftButton);
+    ASSERT_EQ(prog().ActiveSheet, 0);
+    target(qobject_cast<blocks::formSaltoSaltar *>(dialog(6, 3)), "GIRO");
+    target(qobject_cast<blocks::formSaltoSaltar *>(dialog(6, 1)), "VUELTA");
+    ASSERT_TRUE(msgs.shown.isEmpty());
+
+    const struct {
+        int type, subtype, variant, arg1;
+        const char *text;
+    } main[] = {{17, 11, 10, 0, "VUELTA"}, {12, 10, 11, 2, ""}, {11, 11, 10, 2, "---"},
+                {17, 14, 10, 1, "GIRO"},   {17, 12, 10, 1, "VUELTA"}};
+    ASSERT_EQ(prog().ProgLength, 6);
+    for (int i = 0; i < 5; ++i) {
+        const GrafoRecord &r = prog().ProgGrafos[size_t(i + 1)];
+        SCOPED_TRACE(r.Description.toStdString());
+        EXPECT_EQ(r.Type, main[i].type);
+        EXPECT_EQ(r.Subtype, main[i].subtype);
+        EXPECT_EQ(r.Variant, main[i].variant);
+        EXPECT_EQ(r.Arg1, main[i].arg1);
+        EXPECT_EQ(r.Text, QString::fromUtf8(main[i].text));
+        EXPECT_FALSE(w->cell(i + 1)->pixmap().isNull());
+    }
+    EXPECT_EQ(w->lblTwo(5)->text(), QStringLiteral("VUELTA"));
+    EXPECT_TRUE(prog().SubGrafos[1][1].is(Salidas, SalidaLuz));
+    EXPECT_EQ(prog().SubGrafos[1][1].Variant, Encender);
+
+    files.result(folder.file(QStringLiteral("vuelta.gtf")));
+    ASSERT_TRUE(SaveProgram(true));
+    const QByteArray saved = *common::readWholeFile(folder.file(QStringLiteral("vuelta.gtf")));
+    ASSERT_TRUE(OpenProgram(QStringLiteral("vuelta.gtf")));
+    EXPECT_EQ(prog().SubroutineCount, 1);
+    EXPECT_EQ(w->lblSubTags(1)->text(), QStringLiteral("GIRO"));
+    files.result(folder.file(QStringLiteral("otra.gtf")));
+    ASSERT_TRUE(SaveProgram(true));
+    EXPECT_EQ(*common::readWholeFile(folder.file(QStringLiteral("otra.gtf"))), saved);
+
+    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
+    gen.resetOpenSubCount();
+    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    EXPECT_FALSE(source.contains(";No Code for"));
+    toolchain::assembleSource(source);
+    EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
+    EXPECT_TRUE(toolchain::tc().CompiDone);
+    EXPECT_TRUE(msgs.shown.isEmpty());
 }

@@ -47,10 +47,14 @@ GrafoRecord withPayload(GrafoRecord r, const std::vector<uint8_t> &bytes)
     return r;
 }
 
+} // namespace
+
+namespace commit {
+
 // ---- The blocks as their dialogs and palette cells commit them.
 
 // The start block as New appends it, or with the touch start its dialog sets.
-GrafoRecord start(uint8_t variant = program::InicioNormal)
+GrafoRecord start(uint8_t variant)
 {
     return committed(block(17, 10, variant, 0, 0, 0, "Inicio"));
 }
@@ -70,11 +74,6 @@ GrafoRecord turn(int subtype)
     return committed(block(10, subtype, blocks::turnVariant(program::prog().Settings.DirMode)));
 }
 
-struct TourStep {
-    uint8_t tenths;
-    uint8_t turn;  // 10..17, or 18 for a light event
-    uint8_t light; // 10 a segment, 11 light off, 12 light on
-};
 
 // The path recorder: the zoom item, then three bytes per step; a light event lasts one
 // tenth and carries the code 18.
@@ -93,13 +92,13 @@ constexpr TourStep lightOff() { return {1, 18, 11}; }
 constexpr TourStep lightOn() { return {1, 18, 12}; }
 
 // formSalidaLuces: from a variable (10), on (12, item 6), off (13, item 7).
-GrafoRecord frontLight(int variant, int16_t variable = 1)
+GrafoRecord frontLight(int variant, int16_t variable)
 {
     return committed(block(11, 10, variant, variant == 10 ? variable : variant == 12 ? 6 : 7));
 }
 
 // formSalidaPantalla: from a variable (10), a pattern (11), pattern on (12), pattern off (13).
-GrafoRecord display(int variant, const char *pattern, int16_t variable = 1)
+GrafoRecord display(int variant, const char *pattern, int16_t variable)
 {
     const int16_t item = variant == 10 ? variable : int16_t(variant - 5);
     return committed(block(11, 11, variant, item, 0, 0, pattern));
@@ -124,10 +123,6 @@ GrafoRecord tone(int16_t hz, int16_t ms, uint8_t volume)
 GrafoRecord toneFromVariables() { return committed(block(11, 12, 10, 32, 440, 20)); }
 GrafoRecord beep(int variant) { return committed(block(11, 12, variant, 100, 440, 20)); }
 
-struct Note {
-    int16_t hz, ms;
-    uint8_t volume;
-};
 // formSalidaSonidoTour: one ToneCode per note.
 GrafoRecord melody(const std::vector<Note> &notes)
 {
@@ -191,6 +186,12 @@ GrafoRecord subroutineStart(const char *name) { return committed(block(17, 13, 1
 GrafoRecord call(const char *name) { return committed(block(17, 14, 10, 1, 0, 0, name)); }
 GrafoRecord subroutineEnd() { return committed(block(17, 15, 10)); }
 GrafoRecord end(int variant) { return committed(block(17, 16, variant)); }
+
+} // namespace commit
+
+namespace {
+
+using namespace commit;
 
 // ---- Kinds no dialog writes, which a program file may still hold.
 

@@ -13,6 +13,44 @@
 
 namespace testing_support {
 
+// Blocks as their dialogs and palette cells commit them, descriptions included.
+namespace commit {
+struct TourStep {
+    uint8_t tenths;
+    uint8_t turn;  // 10..17, or 18 for a light event
+    uint8_t light; // 10 a segment, 11 light off, 12 light on
+};
+struct Note {
+    int16_t hz, ms;
+    uint8_t volume;
+};
+program::GrafoRecord start(uint8_t variant = program::InicioNormal);
+program::GrafoRecord motor(int subtype, bool a, bool b);
+program::GrafoRecord turn(int subtype);
+program::GrafoRecord path(uint8_t zoom, const std::vector<TourStep> &steps);
+program::GrafoRecord frontLight(int variant, int16_t variable = 1);
+program::GrafoRecord display(int variant, const char *pattern, int16_t variable = 1);
+program::GrafoRecord tone(int16_t hz, int16_t ms, uint8_t volume);
+program::GrafoRecord toneFromVariables();
+program::GrafoRecord beep(int variant);
+program::GrafoRecord melody(const std::vector<Note> &notes);
+program::GrafoRecord pcMessage(int16_t variable, int16_t messageByte);
+program::GrafoRecord input(int subtype, int variant, int16_t variable);
+program::GrafoRecord timedWait(int subtype, int variant, int16_t value);
+program::GrafoRecord sensorWait(int subtype, int variant);
+program::GrafoRecord calculation(int subtype, int variant, int16_t variable, int16_t second);
+program::GrafoRecord load(int variant, int16_t source, int16_t destination);
+program::GrafoRecord compare(int type, int subtype, int variant, int16_t variable, int16_t second, const char *label);
+program::GrafoRecord sensorDecision(int type, int subtype, const char *label);
+program::GrafoRecord repeat(int16_t counter, const char *label);
+program::GrafoRecord label(const char *name);
+program::GrafoRecord jump(const char *name);
+program::GrafoRecord subroutineStart(const char *name);
+program::GrafoRecord call(const char *name);
+program::GrafoRecord subroutineEnd();
+program::GrafoRecord end(int variant);
+} // namespace commit
+
 // The sheets of a program: (0, main sheet), then (n, subroutine n).
 using Sheets = std::vector<std::pair<int16_t, std::vector<program::GrafoRecord>>>;
 

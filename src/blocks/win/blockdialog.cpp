@@ -9,6 +9,7 @@
 #include "common/units.h"
 #include "common/win/childwindow.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,7 +113,10 @@ void BlockDialog::load()
 
 void BlockDialog::attach(QMdiArea *area)
 {
-    common::addChild(area, this, {.deactivated = [this] { cancel(); }});
+    const Qt::WindowFlags flags =
+        controlBox_ ? common::kTitledChild | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                    : common::kTitledChild;
+    common::addChild(area, this, {.flags = flags, .deactivated = [this] { cancel(); }});
 }
 
 double BlockDialog::heightTw() const
@@ -131,7 +135,9 @@ void BlockDialog::refreshPreview()
 {
     if (!imgGrafo_)
         return;
-    const QImage picture = host().renderPreview();
+    QImage picture = host().renderPreview();
+    if (picture.isNull() && blankWhenUndrawn_)
+        picture = editor::blankCellPicture();
     if (picture.isNull())
         imgGrafo_->clear();
     else {
@@ -206,7 +212,7 @@ void BlockDialog::ok()
     ended_ = true;
     if (completeBlock()) {
         if (usesBuffer())
-            editor::CommitGrafo();
+            afterCommit(editor::CommitGrafo());
         end();
     } else {
         discard();
@@ -221,6 +227,12 @@ void BlockDialog::cancel()
 
 void BlockDialog::discard()
 {
+    dropEdit();
+    end();
+}
+
+void BlockDialog::dropEdit()
+{
     ended_ = true;
     editor::EditorState &s = editor::ed();
     if (usesBuffer()) {
@@ -228,7 +240,14 @@ void BlockDialog::discard()
             host().clearCellMark(s.SelectedCell);
         s.ToolState = 0;
     }
-    end();
+}
+
+void BlockDialog::closeEvent(QCloseEvent *e)
+{
+    // Closed by its control box or with the frame: nothing was committed.
+    if (!ended_)
+        dropEdit();
+    QWidget::closeEvent(e);
 }
 
 void BlockDialog::end()

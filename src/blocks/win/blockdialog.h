@@ -53,10 +53,12 @@ protected:
     virtual void loadControls() {}
     virtual QString modifyCaption() const;
     // Called by OK first: false refuses the OK and keeps the dialog open, after the
-    // dialog has said why.
+    // dialog has said why, unless the dialog ended itself (end() or discard()).
     virtual bool acceptOk() { return true; }
     // Called by OK: writes what OK writes and says whether there is a block to commit.
     virtual bool completeBlock() { return true; }
+    // Called by OK right after the commit: whether the block was stored.
+    virtual void afterCommit(bool stored) { (void)stored; }
     // Called after each render, with the record's new caption offsets.
     virtual void placeCaptions() {}
     // False for a dialog that writes its record itself: it has no modes, renders no
@@ -81,14 +83,26 @@ protected:
 
     program::GrafoRecord &buffer() const;
 
+    // Cancel, loss of activation and an OK with nothing to commit end alike.
+    void discard();
+    // Closes the dialog, with nothing more done.
+    void end();
+
+    // The window keeps its control box, whose close counts as Cancel.
+    void keepControlBox() { controlBox_ = true; }
+    // A record that cannot be drawn (damaged values from a file) previews as the blank
+    // cell rather than as nothing.
+    void showBlankWhenUndrawn() { blankWhenUndrawn_ = true; }
+
+    void closeEvent(QCloseEvent *e) override;
+
     // Enter that no control took: a focused command button's, else OK's.
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void ok();
-    // Cancel, loss of activation and an OK with nothing to commit end alike.
-    void discard();
-    void end();
+    // The mark cleared and ToolState 0: the edit leaves nothing behind.
+    void dropEdit();
 
     const QString designCaption_;
     QWidget *shpGrafoBack_;
@@ -99,6 +113,8 @@ private:
     bool ended_ = false;
     // The program the dialog was loaded for.
     uint32_t program_ = 0;
+    bool controlBox_ = false;
+    bool blankWhenUndrawn_ = false;
 };
 
 // The constant editor: a text box, its arrows and the caption over the preview.

@@ -6,8 +6,12 @@
 #include "blocks/win/formmotoresbasico.h"
 #include "blocks/win/formmotortour.h"
 #include "blocks/win/paletteform.h"
+#include "blocks/win/inputdialogs.h"
+#include "blocks/win/lightdialogs.h"
+#include "blocks/win/structuredialogs.h"
 #include "blocks/win/waitdialogs.h"
 #include "blocks/host.h"
+#include "blocks/inputs.h"
 #include "blocks/palettes.h"
 
 #include <QMdiArea>
@@ -34,6 +38,13 @@ BlockDialog *makeCalculation()
     return new CalculationDialog(table());
 }
 
+// The five inputs are one window with a row of the family table each.
+template <DialogKind kind>
+BlockDialog *makeInput()
+{
+    return new InputDialog(inputDialog(kind));
+}
+
 // The one list of built dialogs: what exists and what creates it cannot disagree.
 Factory factoryFor(DialogKind kind)
 {
@@ -48,6 +59,17 @@ Factory factoryFor(DialogKind kind)
     case DialogKind::SaltosRepetir: return make<formSaltosRepetir>;
     case DialogKind::EsperaTiempo: return make<formEsperaTiempo>;
     case DialogKind::EsperaDirecta: return make<formEsperaDirecta>;
+    case DialogKind::SaltoNuevaEtiq: return make<formSaltoNuevaEtiq>;
+    case DialogKind::SaltoSaltar: return make<formSaltoSaltar>;
+    case DialogKind::SaltoNuevaSub: return make<formSaltoNuevaSub>;
+    case DialogKind::SaltoFinProg: return make<formSaltoFinProg>;
+    case DialogKind::EntradaLuz: return makeInput<DialogKind::EntradaLuz>;
+    case DialogKind::EntradaTacto: return makeInput<DialogKind::EntradaTacto>;
+    case DialogKind::EntradaControl: return makeInput<DialogKind::EntradaControl>;
+    case DialogKind::EntradaSonido: return makeInput<DialogKind::EntradaSonido>;
+    case DialogKind::EntradaMensaje: return makeInput<DialogKind::EntradaMensaje>;
+    case DialogKind::SalidaLuces: return make<formSalidaLuces>;
+    case DialogKind::SalidaPantalla: return make<formSalidaPantalla>;
     default: return nullptr;
     }
 }

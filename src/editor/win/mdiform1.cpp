@@ -1,6 +1,8 @@
 #include "editor/win/mdiform1.h"
 
 #include "editor/config.h"
+#include "editor/examples.h"
+#include "editor/win/formapphelp.h"
 #include "editor/win/formmain.h"
 #include "editor/win/formmonitorwarning.h"
 #include "editor/win/formwelcome.h"
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,10 +73,18 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     connect(formMain_, &editor::formMain::blockMenuRequested, this, [this](const QPoint &at) {
         popupMenu(QStringLiteral("mnuGrafo"))->popup(at);
     });
+    connect(formMain_, &editor::formMain::exampleMenuRequested, this, [this](int i, const QPoint &at) {
+        popupMenu(QString::fromLatin1(exampleMenuOfButton(i).menu))->popup(at);
+    });
+    connect(formMain_, &editor::formMain::helpRequested, this, [this] {
+        if (ed().HelpAvailable)
+            formAppHelp::showHelp(area_);
+    });
     // While an insert or replace waits the block menu offers only its help.
     connect(popupMenu(QStringLiteral("mnuGrafo")), &QMenu::aboutToShow, this, &MDIForm1::updateMenuItems);
     setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
     setOpenProgram([] { return OpenProgram(QString()); });
+    setOpenExample([](const QString &file) { return OpenProgram(file); });
 }
 
 void MDIForm1::Form_Load()
@@ -245,6 +256,7 @@ void MDIForm1::connectTool(bool connected) { ConnectTool(connected); }
 
 void MDIForm1::programHelpOff()
 {
+    ed().HelpAvailable = false;
     if (programHelpOff_) {
         programHelpOff_();
         return;
@@ -421,7 +433,10 @@ void MDIForm1::Form_Resize()
     const bool startup = ed().FirstResize == 1 && !startupRunning_;
     if (startup) {
         startupRunning_ = true;
-        if (!startupConfigAndLibrary()) {
+        const bool configured = startupConfigAndLibrary();
+        // The examples come from their own file, whatever became of the library.
+        loadExampleMenus();
+        if (!configured) {
             // The rest is skipped, but the workspace still shows.
             fitFormMain();
             ed().FirstResize = 0;
@@ -460,7 +475,6 @@ bool MDIForm1::startupConfigAndLibrary()
     }
     program::setLibraryPanel(libraryPanelText(lib.model()));
     program::setMemoryPanel(program::memoryPanelText(std::nullopt, 0, lib.memory()));
-    loadExampleMenus();
     return true;
 }
 
@@ -503,8 +517,78 @@ void MDIForm1::reportResizeFailure(int number, const QString &description)
     common::showMessage(QStringLiteral("Error"), resizeFailureText(ed().ConfigFile, number, description));
 }
 
-// The example-program menus are filled here from zk_list1.txt once they exist.
-void MDIForm1::loadExampleMenus() {}
+void MDIForm1::loadExampleMenus()
+{
+    EditorState &s = ed();
+    s.Examples = readExampleList();
+    const ExampleList &l = s.Examples;
+    for (const ExampleMenuDef &m : exampleMenus()) {
+        QMenu *menu = popupMenu(QString::fromLatin1(m.menu));
+        menu->clear();
+        for (int i = 0; i < m.itemCount; ++i) {
+            const bool listed = i < l.counts[m.list];
+            QString caption = listed ? l.captions[m.list][i]
+                                     : QString::fromLatin1(i == 0 ? m.designCaption : kNoExampleCaption);
+            // An ampersand of a caption is text, not a shortcut mark.
+            QAction *a = menu->addAction(caption.replace(u'&', QStringLiteral("&&")));
+            a->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(m.items)).arg(i));
+            a->setVisible(i == 0 || listed);
+            connect(a, &QAction::triggered, this, [this, list = m.list, i] { mnuProgList_Click(list, i); });
+        }
+    }
+    if (l.stoppedAt)
+        common::showMessage(QStringLiteral("Aviso"),
+                            common::programFile(QString::fromLatin1(kExampleListFile)) +
+                                QStringLiteral("\r\nLa entrada %1 no es valida (%2): la lista de ejemplos termina antes.")
+                                    .arg(*l.stoppedAt)
+                                    .arg(l.stopReason),
+                            common::MsgIcon::Exclamation);
+}
+
+void MDIForm1::mnuProgList_Click(int list, int item)
+{
+    const ExampleList &l = ed().Examples;
+    const QString file = l.ExampleFiles[list][item];
+    const QString help = l.ExampleHelps[list][item];
+    if (!opensExample(file))
+        return;
+    if (!isPlainExampleName(file) || (namesHelp(help) && !isPlainExampleName(help))) {
+        common::showMessage(QStringLiteral("Aviso"),
+                            QStringLiteral("El programa de ejemplo no esta en la carpeta del programa: ") + file,
+                            common::MsgIcon::Exclamation);
+        return;
+    }
+    const QString path = common::programFile(file.trimmed());
+    if (!QFile::exists(path)) {
+        common::showMessage(QStringLiteral("Aviso"), QStringLiteral("No se encuentra el programa de ejemplo ") + path,
+                            common::MsgIcon::Exclamation);
+        return;
+    }
+    // The help follows the program only once it is open: a cancelled save question
+    // leaves the program on screen with its own help.
+    if (openExample_(file.trimmed()))
+        OpenHelp(help);
+}
+
+void MDIForm1::OpenHelp(const QString &HelpName)
+{
+    EditorState &s = ed();
+    if (namesHelp(HelpName)) {
+        if (const common::FileResult<QString> text = readHelpText(HelpName)) {
+            s.ProgHelpText = *text;
+            s.HelpAvailable = true;
+            if (QLabel *label = formMain_->findChild<QLabel *>(QStringLiteral("lblHelp"))) {
+                QPalette p = label->palette();
+                p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+                label->setPalette(p);
+                label->setToolTip(QStringLiteral("Haga click aqui para ver la ayuda del programa"));
+            }
+            return;
+        }
+    }
+    // No help, or one that cannot be read.
+    programHelpOff();
+}
 
 void MDIForm1::fitFormMain()
 {

@@ -68,6 +68,13 @@ public:
     void mnuFileNuevo_Click();
     // Salir: closes the frame without asking.
     void mnuFileSalir_Click();
+    // Fills the five example menus from zk_list1.txt (the start-up does it once); a
+    // malformed entry ends the list there with a notice naming the file.
+    void loadExampleMenus();
+    // OpenHelp: the help of the example being opened, or the grey no-help state.
+    void OpenHelp(const QString &HelpName);
+    // The Click handler of every example menu's items: opens the example `item` of `list`.
+    void mnuProgList_Click(int list, int item);
     // Writes Config.txt from the current settings; a failure is shown.
     bool StoreConfig();
     // Re-reads Config.txt and reopens its library (nothing calls it).
@@ -88,6 +95,8 @@ public:
     // OpenProgram of the program files with an empty name (the open dialog); true once
     // a chosen file was opened. Until it is installed nothing opens.
     void setOpenProgram(std::function<bool()> open) { openProgram_ = std::move(open); }
+    // OpenProgram with an example's file name: no dialog, the save question first.
+    void setOpenExample(std::function<bool(const QString &)> open) { openExample_ = std::move(open); }
     // Greys the workspace's program help; until it is installed only the help label
     // found by its name is greyed.
     void setProgramHelpOff(std::function<void()> off) { programHelpOff_ = std::move(off); }
@@ -144,7 +153,6 @@ private:
     bool startupConfigAndLibrary();
     bool readOrWriteConfig();
     void reportResizeFailure(int number, const QString &description);
-    void loadExampleMenus();
     void fitFormMain();
     // At the frame's width / 2 and height / `heightDivisor`.
     void placeCentred(QMdiSubWindow *child, double heightDivisor);
@@ -158,6 +166,7 @@ private:
     QMdiSubWindow *formMainWindow_ = nullptr;
     std::function<bool(bool)> saveProgram_;
     std::function<bool()> openProgram_;
+    std::function<bool(const QString &)> openExample_;
     std::function<void()> programHelpOff_;
     FrameWindows windows_;
     // Every menu item and bar entry with the command it runs.

@@ -1,0 +1,57 @@
+#include "editor/win/formapphelp.h"
+
+#include "editor/model.h"
+
+#include "common/win/childwindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace editor {
+
+namespace {
+QPointer<formAppHelp> openHelp;
+} // namespace
+
+formAppHelp::formAppHelp() : txtHelp_(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("formAppHelp"));
+    setWindowTitle(QStringLiteral("Ayuda Relacionada"));
+    txtHelp_->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp_->setReadOnly(true);
+    txtHelp_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtHelp_->setFixedSize(520, 320);
+    auto *close = new QPushButton(QStringLiteral("Cerrar Ayuda"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &formAppHelp::cmdClose_Click);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(txtHelp_);
+    layout->addWidget(close, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void formAppHelp::cmdClose_Click() { common::closeChild(this); }
+
+formAppHelp *formAppHelp::showHelp(QMdiArea *area)
+{
+    formAppHelp *w = openHelp;
+    if (!w) {
+        w = new formAppHelp;
+        QMdiSubWindow *sub = common::addChild(area, w);
+        sub->adjustSize();
+        const QSize room = area->viewport()->size();
+        sub->move(std::max(0, (room.width() - sub->width()) / 2), std::max(0, (room.height() - sub->height()) / 2));
+        openHelp = w;
+    }
+    // The text box shows CR LF line ends as one break.
+    w->txtHelp_->setPlainText(QString(ed().ProgHelpText).remove(QLatin1Char('\r')));
+    common::showChild(w);
+    return w;
+}
+
+} // namespace editor

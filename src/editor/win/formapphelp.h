@@ -1,0 +1,22 @@
+#pragma once
+// "Ayuda Relacionada": the help text of the open example program.
+#include <QWidget>
+
+class QMdiArea;
+class QPlainTextEdit;
+
+namespace editor {
+
+class formAppHelp : public QWidget {
+    Q_OBJECT
+public:
+    // Shows ProgHelpText centred in the frame, in the open window when there is one.
+    static formAppHelp *showHelp(QMdiArea *area);
+    void cmdClose_Click();
+
+private:
+    formAppHelp();
+    QPlainTextEdit *txtHelp_;
+};
+
+} // namespace editor

@@ -1,0 +1,160 @@
+// The example menus filled from a list, a click that opens an example with its help,
+// and the refusals of a name outside the program folder or a missing program.
+#include "app/frame.h"
+#include "editor/model.h"
+#include "editor/win/formapphelp.h"
+#include "editor/win/formmain.h"
+#include "editor/win/mdiform1.h"
+
+#include "common/services.h"
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace editor;
+
+namespace {
+
+class ExampleMenus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = app::createFrame();
+        // No library is loaded here: every block would warn that it has no code.
+        ed().Config.ShowEmptyIcons = false;
+        frame->resize(1000, 700);
+        frame->show();
+    }
+    void TearDown() override { frame.reset(); }
+    void writeList(const QByteArray &bytes)
+    {
+        QFile f(folder.file(QStringLiteral("zk_list1.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // A shipped example in the test's program folder.
+    void copyExample(const char *name)
+    {
+        const QString from = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/") + QLatin1String(name);
+        ASSERT_TRUE(QFile::copy(from, folder.file(QLatin1String(name)))) << name;
+    }
+    QAction *item(const char *menu, int i) const
+    {
+        return frame->popupMenu(QLatin1String(menu))->findChild<QAction *>(QStringLiteral("%1List(%2)").arg(QLatin1String(menu)).arg(i));
+    }
+    QLabel *lblHelp() const { return frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp")); }
+
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages messages;
+    std::unique_ptr<MDIForm1> frame;
+};
+
+TEST_F(ExampleMenus, WithoutAListOnlyTheDesignedFirstItemsShow)
+{
+    frame->loadExampleMenus();
+    const struct {
+        const char *menu;
+        int items;
+        const char *caption;
+    } menus[] = {{"mnuProgLumpo", 8, "PLumpo_0"}, {"mnuProgDravik", 8, "PDravik_0"}, {"mnuProgFenwal", 8, "PFenwal_0"},
+                 {"mnuProgTrasko", 8, "PTrasko_0"}, {"mnuProgEjemplos", 13, "PEjemplo_0"}};
+    for (const auto &m : menus) {
+        EXPECT_EQ(frame->popupMenu(QLatin1String(m.menu))->actions().size(), m.items) << m.menu;
+        EXPECT_EQ(item(m.menu, 0)->text(), QLatin1String(m.caption));
+        EXPECT_TRUE(item(m.menu, 0)->isVisible());
+        EXPECT_EQ(item(m.menu, 1)->text(), QStringLiteral("No Hay Programas Disponibles"));
+        EXPECT_FALSE(item(m.menu, 1)->isVisible());
+    }
+    // Choosing it does nothing.
+    item("mnuProgLumpo", 0)->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ExampleMenus, AListFillsItsMenusUntilAMalformedEntry)
+{
+    writeList("0 uno.gtf%uno.txt%Uno & dos\r\n9 ejemplo.gtf%void%Ejemplo\r\n4 x.gtf%y.txt%Oculta\r\n"
+              "0 dos.gtf%dos.txt%Segundo\r\nA mal.gtf%mal.txt%Mal\r\n1 no.gtf%no.txt%No\r\n%");
+    frame->loadExampleMenus();
+    EXPECT_EQ(item("mnuProgLumpo", 0)->text(), QStringLiteral("Uno && dos"));
+    EXPECT_TRUE(item("mnuProgLumpo", 1)->isVisible());
+    EXPECT_EQ(item("mnuProgLumpo", 1)->text(), QStringLiteral("Segundo"));
+    EXPECT_FALSE(item("mnuProgLumpo", 2)->isVisible());
+    EXPECT_EQ(item("mnuProgEjemplos", 0)->text(), QStringLiteral("Ejemplo"));
+    // The entry after the malformed one is not read.
+    EXPECT_EQ(item("mnuProgDravik", 0)->text(), QStringLiteral("PDravik_0"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(folder.file(QStringLiteral("zk_list1.txt"))));
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("entrada 5")));
+}
+
+TEST_F(ExampleMenus, AnExampleOpensWithItsHelp)
+{
+    copyExample("lumpo_avanzar.gtf");
+    copyExample("lumpo_avanzar.txt");
+    writeList("0 lumpo_avanzar.gtf%lumpo_avanzar.txt%Avanzar y volver\r\n"
+              "0 lumpo_avanzar.gtf%falta.txt%Sin ayuda\r\n%");
+    frame->loadExampleMenus();
+    item("mnuProgLumpo", 0)->trigger();
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("lumpo_avanzar.gtf"));
+    EXPECT_GT(program::prog().ProgLength, 2);
+    ASSERT_TRUE(ed().HelpAvailable);
+    EXPECT_TRUE(ed().ProgHelpText.startsWith(QStringLiteral("Avanzar y volver\r\n")));
+    EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("Haga click aqui para ver la ayuda del programa"));
+    EXPECT_EQ(lblHelp()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QTest::mouseClick(lblHelp(), Qt::LeftButton);
+    auto *help = frame->mdiArea()->findChild<formAppHelp *>(QStringLiteral("formAppHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Ayuda Relacionada"));
+    EXPECT_TRUE(help->findChild<QPlainTextEdit *>(QStringLiteral("txtHelp"))->toPlainText().startsWith(
+        QStringLiteral("Avanzar y volver\n")));
+    // A help file that is missing greys the label.
+    item("mnuProgLumpo", 1)->trigger();
+    EXPECT_FALSE(ed().HelpAvailable);
+    EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("No hay ayuda para este programa"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).title.toStdString() << ": "
+                                          << messages.shown.value(0).text.toStdString();
+}
+
+TEST_F(ExampleMenus, NamesOutsideTheFolderAndMissingProgramsAreRefused)
+{
+    copyExample("lumpo_avanzar.txt");
+    writeList("0 ../fuera.gtf%lumpo_avanzar.txt%Fuera\r\n0 /tmp/x.gtf%void%Absoluto\r\n"
+              "0 falta.gtf%lumpo_avanzar.txt%Falta\r\n0 a.gtf%void%Corto\r\n%");
+    frame->loadExampleMenus();
+    const int16_t length = program::prog().ProgLength;
+    const QString title = ed().ProgramTitle;
+    for (int i = 0; i < 4; ++i)
+        item("mnuProgLumpo", i)->trigger();
+    // The short name does nothing; the other three say why.
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_TRUE(messages.shown[2].text.startsWith(QStringLiteral("No se encuentra el programa de ejemplo")));
+    EXPECT_EQ(program::prog().ProgLength, length);
+    EXPECT_EQ(ed().ProgramTitle, title);
+    EXPECT_FALSE(ed().HelpAvailable);
+}
+
+TEST_F(ExampleMenus, EachButtonPopsUpItsMenu)
+{
+    frame->loadExampleMenus();
+    const char *menus[] = {"mnuProgLumpo", "mnuProgDravik", "mnuProgFenwal", "mnuProgEjemplos", "mnuProgTrasko"};
+    for (int i = 0; i < 5; ++i) {
+        QLabel *button = frame->formMain()->findChild<QLabel *>(QStringLiteral("imgRobotCenter(%1)").arg(i));
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QMenu *menu = frame->popupMenu(QLatin1String(menus[i]));
+        EXPECT_TRUE(menu->isVisible()) << menus[i];
+        menu->hide();
+    }
+}
+
+} // namespace

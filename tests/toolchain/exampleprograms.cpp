@@ -1,0 +1,300 @@
+#include "exampleprograms.h"
+
+#include "blocks/pcmessage.h"
+#include "common/codepage.h"
+#include "editor/examples.h"
+#include "editor/programfile.h"
+#include "program/program.h"
+
+namespace testing_support {
+
+using namespace commit;
+using program::ProgramSettings;
+
+namespace {
+
+// Motors A and B together, A alone, B alone.
+constexpr bool A = true, B = true, noA = false, noB = false;
+// The decision that jumps when its condition holds ("Continuar por NO, Saltar por SI").
+constexpr int kJumpWhenTrue = 16;
+constexpr int kSeconds = 10, kTenths = 11;
+constexpr int kConstant = 10;
+
+void steeringVehicle(ProgramSettings &s)
+{
+    s.DirMode = 1;
+    s.MotNameLF = QStringLiteral("Direccion");
+    s.MotNameRG = QStringLiteral("Traccion");
+}
+
+std::vector<ExampleProgram> makeExamples()
+{
+    std::vector<ExampleProgram> e;
+    const auto add = [&](int list, const char *file, const char *caption, const char *help,
+                         std::function<void(ProgramSettings &)> settings, std::function<Sheets()> sheets) {
+        e.push_back({list, file, caption, help, {file, std::move(settings), std::move(sheets)}});
+    };
+
+    // ---- Lumpo: a robot with two independent motors.
+    add(0, "lumpo_avanzar.gtf", "Avanzar y volver",
+        "Avanzar y volver\n\n"
+        "El robot avanza durante 2 segundos con los dos motores, retrocede otros 2 segundos "
+        "y se detiene.\n\n"
+        "Pruebe a cambiar los tiempos de las esperas para que recorra más o menos camino.\n",
+        {}, [] {
+            return Sheets{{0, {start(), motor(10, A, B), timedWait(kSeconds, kConstant, 2), motor(11, A, B),
+                               timedWait(kSeconds, kConstant, 2), motor(17, A, B), end(10)}}};
+        });
+    add(0, "lumpo_cuadrado.gtf", "Recorrer un cuadrado",
+        "Recorrer un cuadrado\n\n"
+        "La variable roja cuenta los lados: vale 4 al comenzar. En cada vuelta el robot avanza "
+        "un segundo y medio y dobla a la derecha; el bloque Repetir vuelve a la etiqueta \"Lado\" "
+        "tantas veces como indica la variable.\n\n"
+        "Si el giro queda corto o largo, ajuste el tiempo de giro en Configuracion, pestaña Motores.\n",
+        {}, [] {
+            return Sheets{{0, {start(), load(11, 4, 1), label("Lado"), motor(10, A, B),
+                               timedWait(kTenths, kConstant, 15), turn(13), repeat(1, "Lado"), motor(17, A, B),
+                               end(10)}}};
+        });
+    add(0, "lumpo_obstaculos.gtf", "Esquivar obstaculos",
+        "Esquivar obstáculos\n\n"
+        "El robot avanza hasta que el sensor de tacto choca con algo. Entonces retrocede un "
+        "poco, gira y vuelve a avanzar. El programa no termina nunca: apague el ladrillo para "
+        "detenerlo.\n",
+        {}, [] {
+            return Sheets{{0, {start(), label("Adelante"), motor(10, A, B), sensorWait(13, 13), motor(11, A, B),
+                               timedWait(kTenths, kConstant, 8), turn(14), jump("Adelante")}}};
+        });
+
+    // ---- Dravik: a robot with sensors.
+    add(1, "dravik_luz.gtf", "Buscar la luz",
+        "Buscar la luz\n\n"
+        "Mientras el sensor de luz está iluminado el robot avanza; cuando queda a oscuras gira "
+        "sobre sí mismo hasta volver a encontrar la luz.\n\n"
+        "El nivel de luz que cuenta como iluminado se elige en Configuracion, pestaña Sensores.\n",
+        {}, [] {
+            return Sheets{{0, {start(), label("Mirar"), sensorDecision(15, 16, "Girar"), motor(10, A, B),
+                               jump("Mirar"), label("Girar"), turn(14), jump("Mirar")}}};
+        });
+    add(1, "dravik_baile.gtf", "Baile con musica",
+        "Baile con música\n\n"
+        "Tres veces seguidas el robot gira a un lado y al otro, con una nota en cada giro. "
+        "Al final toca una pequeña melodía.\n",
+        {}, [] {
+            return Sheets{{0, {start(), load(11, 3, 1), label("Paso"), turn(14), tone(523, 200, 20), turn(15),
+                               tone(659, 200, 20), repeat(1, "Paso"), motor(17, A, B),
+                               melody({{523, 200, 20}, {659, 200, 20}, {784, 400, 20}}), end(10)}}};
+        });
+    add(1, "dravik_alarma.gtf", "Alarma de choque",
+        "Alarma de choque\n\n"
+        "El robot avanza hasta chocar (sensor de tacto). Entonces se detiene y da la alarma: "
+        "la luz delantera parpadea cinco veces con un pitido.\n",
+        {}, [] {
+            return Sheets{{0, {start(), motor(10, A, B), sensorWait(13, 13), motor(17, A, B), load(11, 5, 2),
+                               label("Sonar"), frontLight(12), beep(16), timedWait(kTenths, kConstant, 3),
+                               frontLight(13), timedWait(kTenths, kConstant, 3), repeat(2, "Sonar"), end(10)}}};
+        });
+
+    // ---- Fenwal: a vehicle whose motor A steers and motor B drives.
+    add(2, "fenwal_idavuelta.gtf", "Ida y vuelta",
+        "Ida y vuelta\n\n"
+        "Un vehículo con dirección: el motor A mueve la dirección y el motor B la tracción. "
+        "Avanza 3 segundos, se detiene medio segundo y vuelve marcha atrás.\n\n"
+        "Este programa usa la dirección \"Tipo Auto\" (Configuracion, pestaña Motores).\n",
+        steeringVehicle, [] {
+            return Sheets{{0, {start(), motor(10, noA, B), timedWait(kSeconds, kConstant, 3), motor(17, noA, B),
+                               timedWait(kTenths, kConstant, 5), motor(11, noA, B),
+                               timedWait(kSeconds, kConstant, 3), motor(17, A, B), end(10)}}};
+        });
+    add(2, "fenwal_curvas.gtf", "Curvas a los dos lados",
+        "Curvas a los dos lados\n\n"
+        "El vehículo arranca, dobla a la izquierda, sigue 2 segundos, dobla a la derecha y se "
+        "detiene después de otros 2 segundos. El tiempo que el motor de dirección queda "
+        "encendido en cada curva se ajusta en Configuracion.\n",
+        steeringVehicle, [] {
+            return Sheets{{0, {start(), motor(10, noA, B), turn(12), timedWait(kSeconds, kConstant, 2), turn(13),
+                               timedWait(kSeconds, kConstant, 2), motor(17, A, B), end(10)}}};
+        });
+    add(2, "fenwal_estacionar.gtf", "Estacionar",
+        "Estacionar\n\n"
+        "El vehículo pasa junto al lugar, se detiene, entra marcha atrás doblando y avisa con "
+        "un pitido cuando termina.\n",
+        steeringVehicle, [] {
+            return Sheets{{0, {start(), motor(10, noA, B), timedWait(kSeconds, kConstant, 2), motor(17, noA, B),
+                               motor(11, noA, B), turn(12), timedWait(kTenths, kConstant, 15), motor(17, A, B),
+                               beep(17), end(10)}}};
+        });
+
+    // ---- Trasko: the brick with its remote control, microphone and display.
+    add(3, "trasko_palmas.gtf", "Arrancar con una palmada",
+        "Arrancar con una palmada\n\n"
+        "El programa espera hasta que el micrófono oye un sonido fuerte, como una palmada; "
+        "entonces avanza 2 segundos y se detiene.\n",
+        {}, [] {
+            return Sheets{{0, {start(), sensorWait(15, 13), motor(10, A, B), timedWait(kSeconds, kConstant, 2),
+                               motor(17, A, B), end(10)}}};
+        });
+    add(3, "trasko_control.gtf", "Manejar con el control remoto",
+        "Manejar con el control remoto\n\n"
+        "Cada vez que llega una señal del control remoto su código queda en la variable roja. "
+        "El código 1 hace avanzar, el 2 retroceder y cualquier otro detiene los motores.\n",
+        {}, [] {
+            return Sheets{{0, {start(), label("Esperar"), sensorWait(14, 13), input(12, 12, 1),
+                               compare(kJumpWhenTrue, 10, 10, 1, 1, "Avanzar"),
+                               compare(kJumpWhenTrue, 10, 10, 1, 2, "Atras"), motor(17, A, B), jump("Esperar"),
+                               label("Avanzar"), motor(10, A, B), jump("Esperar"), label("Atras"), motor(11, A, B),
+                               jump("Esperar")}}};
+        });
+    add(3, "trasko_semaforo.gtf", "Semaforo en la pantalla",
+        "Semáforo en la pantalla\n\n"
+        "Las tres luces de la pantalla se encienden por turno, A, B y C, como un semáforo: "
+        "3 segundos, 1 segundo y 3 segundos. El ciclo se repite sin fin.\n",
+        {}, [] {
+            return Sheets{{0, {start(), label("Ciclo"), display(11, "A--"), timedWait(kSeconds, kConstant, 3),
+                               display(11, "-B-"), timedWait(kSeconds, kConstant, 1), display(11, "--C"),
+                               timedWait(kSeconds, kConstant, 3), jump("Ciclo")}}};
+        });
+
+    // ---- Ejemplos del manual.
+    add(9, "ej_motores.gtf", "Motores y esperas",
+        "Motores y esperas\n\n"
+        "Enciende primero el motor A solo, luego el motor B solo y por último los dos, con una "
+        "espera de un segundo entre cada paso. Un motor queda encendido hasta que otro bloque "
+        "lo apaga: las esperas deciden cuánto tiempo funciona.\n",
+        {}, [] {
+            return Sheets{{0, {start(), motor(10, A, noB), timedWait(kSeconds, kConstant, 1), motor(17, A, noB),
+                               motor(10, noA, B), timedWait(kSeconds, kConstant, 1), motor(17, noA, B),
+                               motor(10, A, B), timedWait(kSeconds, kConstant, 1), motor(17, A, B), end(10)}}};
+        });
+    add(9, "ej_tacto.gtf", "Esperar el sensor de tacto",
+        "Esperar el sensor de tacto\n\n"
+        "El programa se queda en el bloque de espera hasta que se presiona el sensor de tacto. "
+        "Entonces suena un pitido y la luz delantera se enciende durante un segundo.\n",
+        {}, [] {
+            return Sheets{{0, {start(), sensorWait(13, 13), beep(16), frontLight(12),
+                               timedWait(kSeconds, kConstant, 1), frontLight(13), end(10)}}};
+        });
+    add(9, "ej_decision.gtf", "Decidir con la luz",
+        "Decidir con la luz\n\n"
+        "Una decisión pregunta si el sensor de luz está iluminado. Si lo está, el programa "
+        "sigue hacia abajo y apaga la luz delantera; si no, salta a la etiqueta \"Oscuro\" y la "
+        "enciende. Luego vuelve a preguntar.\n",
+        {}, [] {
+            return Sheets{{0, {start(), label("Mirar"), sensorDecision(15, 16, "Oscuro"), frontLight(13),
+                               jump("Mirar"), label("Oscuro"), frontLight(12), jump("Mirar")}}};
+        });
+    add(9, "ej_repetir.gtf", "Repetir cinco veces",
+        "Repetir cinco veces\n\n"
+        "La variable roja recibe el valor 5. El bloque Repetir vuelve a la etiqueta \"Otra\" "
+        "mientras la cuenta no llega al final, así el pitido suena cinco veces.\n",
+        {}, [] {
+            return Sheets{{0, {start(), load(11, 5, 1), label("Otra"), beep(16), timedWait(kTenths, kConstant, 5),
+                               repeat(1, "Otra"), end(10)}}};
+        });
+    add(9, "ej_subrutina.gtf", "Usar una subrutina",
+        "Usar una subrutina\n\n"
+        "Los pasos de un zigzag están en la subrutina \"Zigzag\" (su propia pestaña). El programa "
+        "principal la llama dos veces y después detiene los motores. Una subrutina ahorra "
+        "repetir los mismos bloques.\n",
+        {}, [] {
+            return Sheets{{0, {start(), motor(10, A, B), call("Zigzag"), call("Zigzag"), motor(17, A, B), end(10)}},
+                          {1, {subroutineStart("Zigzag"), turn(14), timedWait(kTenths, kConstant, 5), turn(15),
+                               timedWait(kTenths, kConstant, 5), subroutineEnd()}}};
+        });
+    add(9, "ej_melodia.gtf", "Tocar una melodia",
+        "Tocar una melodía\n\n"
+        "Un bloque de sonido toca un La de 440 Hz y luego un bloque de melodía toca una escala "
+        "corta. Cada nota tiene su frecuencia, su duración y su volumen.\n",
+        {}, [] {
+            return Sheets{{0, {start(), tone(440, 500, 20), timedWait(kTenths, kConstant, 3),
+                               melody({{262, 250, 20}, {294, 250, 20}, {330, 250, 20}, {349, 250, 20},
+                                       {392, 500, 24}}),
+                               end(10)}}};
+        });
+    add(9, "ej_luces.gtf", "Luces y pantalla",
+        "Luces y pantalla\n\n"
+        "Enciende la luz delantera y muestra en la pantalla las luces A y C, después solo la B. "
+        "Al terminar apaga todo.\n",
+        {}, [] {
+            return Sheets{{0, {start(), frontLight(12), display(11, "A-C"), timedWait(kSeconds, kConstant, 1),
+                               display(11, "-B-"), timedWait(kSeconds, kConstant, 1), display(11, "---"),
+                               frontLight(13), end(10)}}};
+        });
+    add(9, "ej_contar.gtf", "Contar con variables",
+        "Contar con variables\n\n"
+        "La variable azul empieza en 0 y sube de uno en uno. Cada valor se muestra en la "
+        "pantalla (en binario, con las luces A, B y C) durante un segundo. Al llegar a 7 el "
+        "programa termina.\n",
+        {}, [] {
+            return Sheets{{0, {start(), load(11, 0, 2), label("Otra"), calculation(10, 11, 2, 1),
+                               display(10, "---", 2), timedWait(kSeconds, kConstant, 1),
+                               compare(kJumpWhenTrue, 13, 10, 2, 7, "Otra"), end(10)}}};
+        });
+    add(9, "ej_medirluz.gtf", "Medir nivel de luz",
+        "Medir nivel de luz\n\n"
+        "Un programa de comunicación para el monitor: dos veces por segundo lee el sensor de "
+        "luz en la variable roja y envía su valor al PC, en decimal y en una línea nueva.\n\n"
+        "Grábelo en el ladrillo y abra el monitor (Conexion, Iniciar Monitor) para ver los valores.\n",
+        {}, [] {
+            return Sheets{{0, {start(), label("Medir"), input(10, 11, 1),
+                               pcMessage(1, blocks::pcMessageByte(blocks::FormatDec, blocks::NewLine)),
+                               timedWait(kTenths, kConstant, 5), jump("Medir")}}};
+        });
+    add(9, "ej_motorespc.gtf", "Controlar motores desde PC",
+        "Controlar motores desde PC\n\n"
+        "Un programa de comunicación para el monitor: espera cada mensaje del PC, lo lee en la "
+        "variable roja y mueve los motores según el botón del monitor: 72 avanzar, 160 "
+        "retroceder, 64 solo el motor A, 8 solo el motor B; cualquier otro valor los detiene.\n\n"
+        "Grábelo en el ladrillo y abra el monitor (Conexion, Iniciar Monitor).\n",
+        {}, [] {
+            return Sheets{{0, {start(), label("Esperar"), sensorWait(16, 13), input(14, 12, 1),
+                               compare(kJumpWhenTrue, 10, 10, 1, 72, "Avanzar"),
+                               compare(kJumpWhenTrue, 10, 10, 1, 160, "Atras"),
+                               compare(kJumpWhenTrue, 10, 10, 1, 64, "SoloA"),
+                               compare(kJumpWhenTrue, 10, 10, 1, 8, "SoloB"), motor(17, A, B), jump("Esperar"),
+                               label("Avanzar"), motor(10, A, B), jump("Esperar"), label("Atras"), motor(11, A, B),
+                               jump("Esperar"), label("SoloA"), motor(17, noA, B), motor(10, A, noB),
+                               jump("Esperar"), label("SoloB"), motor(17, A, noB), motor(10, noA, B),
+                               jump("Esperar")}}};
+        });
+    return e;
+}
+
+QByteArray withCrLf(const char *utf8)
+{
+    return common::toAnsi(QString::fromUtf8(utf8).replace(u'\n', QStringLiteral("\r\n")));
+}
+
+} // namespace
+
+const std::vector<ExampleProgram> &examplePrograms()
+{
+    static const std::vector<ExampleProgram> examples = makeExamples();
+    return examples;
+}
+
+QString exampleHelpFile(const ExampleProgram &e)
+{
+    QString name = QString::fromLatin1(e.file);
+    name.chop(4);
+    return name + QStringLiteral(".txt");
+}
+
+QByteArray exampleListBytes()
+{
+    QByteArray out;
+    for (const ExampleProgram &e : examplePrograms())
+        out += char('0' + e.list) + QByteArray(" ") + e.file + '%' + exampleHelpFile(e).toLatin1() + '%' +
+               withCrLf(e.caption) + "\r\n";
+    return out + '%';
+}
+
+QByteArray exampleHelpBytes(const ExampleProgram &e) { return withCrLf(e.help); }
+
+QByteArray exampleProgramBytes(const ExampleProgram &e)
+{
+    loadGoldenProgram(e.program);
+    return editor::serializeProgram();
+}
+
+} // namespace testing_support
