@@ -3,6 +3,9 @@
 #include "blocks/win/calculationdialogs.h"
 #include "blocks/win/decisiondialogs.h"
 #include "blocks/win/dialogs.h"
+#include "blocks/win/formsalidamensaje.h"
+#include "blocks/win/formsalidasonido.h"
+#include "blocks/win/formsalidasonidotour.h"
 #include "blocks/win/jumptargetcombo.h"
 #include "blocks/win/operandlist.h"
 #include "blocks/win/paletteform.h"
@@ -15,12 +18,16 @@
 #include "common/numbers.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/updown.h"
 
 #include "support/fakes.h"
 
 #include "dialogfixture.h"
 
 #include <QCheckBox>
+#include <QTreeWidget>
+#include <QSlider>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -486,4 +493,287 @@ TEST_F(Dialogs, SensorWaits)
         ok(d);
         expectCodes(stored(), m.stored);
     }
+}
+
+// The sound, PC message and melody dialogs.
+
+namespace {
+
+QStringList panelOf(formSalidaSonido *d)
+{
+    return {d->lblVal(0)->text(), d->lblVal(1)->text(), d->lblVal(2)->text(), d->lblVal(3)->text()};
+}
+
+bool toolsEnabled(formSalidaSonido *d)
+{
+    return d->cmbTonos()->isEnabled() && d->txtTime()->isEnabled() && d->SliderVol()->isEnabled() &&
+           d->UDConst()->isEnabled();
+}
+
+std::vector<int> bytes(const PayloadBytes &p, int n) { return {p.begin(), p.begin() + n}; }
+
+} // namespace
+
+TEST_F(Dialogs, SoundDialogAsItOpensAndCommits)
+{
+    auto *d = fromPalette<formSalidaSonido>(1, 2);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Salida de Sonido"));
+    EXPECT_EQ(d->icmbArgOne()->item(), 2);
+    EXPECT_EQ(d->cmbTonos()->count(), 7);
+    EXPECT_EQ(d->cmbTonos()->currentText(), QStringLiteral("440"));
+    EXPECT_EQ(d->txtTime()->text(), QStringLiteral("100"));
+    EXPECT_EQ(d->lblVol()->text(), QStringLiteral("62%"));
+    EXPECT_EQ(panelOf(d), (QStringList{"196", "88", "0", "44"}));
+    EXPECT_TRUE(d->lblError()->isHidden());
+    EXPECT_FALSE(d->lblConstant()->isHidden());
+    EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("440Hz"));
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Generar Tono en Base a Constantes"));
+    EXPECT_TRUE(toolsEnabled(d));
+    EXPECT_GT(host.renders, 0);
+    ok(d);
+    const GrafoRecord &r = stored();
+    expectCodes(r, {11, 12, 11, 100, 440, 20, ""});
+    EXPECT_EQ(bytes(r.Payload, 4), (std::vector<int>{0, 44, 88, 196}));
+    EXPECT_TRUE(std::all_of(r.Payload.begin() + 4, r.Payload.end(), [](uint8_t b) { return b == ' '; }));
+}
+
+TEST_F(Dialogs, SoundDialogEdits)
+{
+    auto *d = fromPalette<formSalidaSonido>(1, 2);
+    ASSERT_NE(d, nullptr);
+    // A note from the list at volume 20 does not fit; at 32 it does.
+    d->cmbTonos()->setCurrentIndex(0);
+    emit d->cmbTonos()->activated(0);
+    EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("262Hz"));
+    EXPECT_FALSE(d->lblError()->isHidden());
+    EXPECT_TRUE(d->ToneError);
+    d->SliderVol()->setValue(32);
+    EXPECT_EQ(d->lblVol()->text(), QStringLiteral("100%"));
+    EXPECT_TRUE(d->lblError()->isHidden());
+
+    type(d->cmbTonos()->lineEdit(), QStringLiteral("12000"));
+    EXPECT_EQ(d->cmbTonos()->currentText(), QStringLiteral("9999"));
+    type(d->cmbTonos()->lineEdit(), QStringLiteral("-"));
+    EXPECT_EQ(d->cmbTonos()->currentText(), QStringLiteral("-"));
+    QTest::keyClicks(d->cmbTonos()->lineEdit(), QStringLiteral("5"));
+    EXPECT_EQ(d->cmbTonos()->currentText(), QStringLiteral("-")); // a negative frequency is refused
+    type(d->cmbTonos()->lineEdit(), QStringLiteral("9999"));
+    type(d->txtTime(), QStringLiteral("5000"));
+    EXPECT_FALSE(d->lblError()->isHidden()); // more than 32767 periods
+
+    // The arrows step by 100 and stop at the ends.
+    const struct {
+        const char *from;
+        bool up;
+        const char *to;
+    } steps[] = {{"100", true, "200"}, {"32700", true, "32767"}, {"0", false, "0"}, {"50", false, "0"}};
+    for (const auto &s : steps) {
+        type(d->txtTime(), QString::fromUtf8(s.from));
+        if (s.up)
+            d->UDConst()->stepUp();
+        else
+            d->UDConst()->stepDown();
+        EXPECT_EQ(d->txtTime()->text(), QString::fromUtf8(s.to)) << s.from;
+    }
+    type(d->txtTime(), QStringLiteral("327999"));
+    EXPECT_EQ(d->txtTime()->text(), QStringLiteral("32799"));
+    type(d->cmbTonos()->lineEdit(), QStringLiteral("440"));
+    ok(d);
+    EXPECT_EQ(stored().Arg1, 32767); // the duration the tone was made of
+
+    // The OK sound stores none of the tools' values.
+    d = fromPalette<formSalidaSonido>(1, 2);
+    type(d->cmbTonos()->lineEdit(), QStringLiteral("1000"));
+    pick(d->icmbArgOne(), 3);
+    EXPECT_FALSE(toolsEnabled(d));
+    EXPECT_EQ(panelOf(d), (QStringList{"-----", "-----", "-----", "-----"}));
+    EXPECT_TRUE(d->lblConstant()->isHidden());
+    EXPECT_EQ(d->lblQuickHelp()->text(), QStringLiteral("Genera un Beep de OK"));
+    pick(d->icmbArgOne(), 2);
+    EXPECT_EQ(panelOf(d), (QStringList{"-----", "-----", "-----", "-----"})); // until the next change
+    pick(d->icmbArgOne(), 3);
+    ok(d);
+    expectCodes(stored(2), {11, 12, 16, 100, 440, 20, ""});
+}
+
+TEST_F(Dialogs, SoundDialogModify)
+{
+    GrafoRecord ok16 = record({11, 12, 16, 100, 440, 20, ""});
+    auto *d = modify<formSalidaSonido>(ok16);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Salida de Sonido [Modificar]"));
+    EXPECT_EQ(d->icmbArgOne()->item(), 3);
+    EXPECT_EQ(d->cmbTonos()->currentText(), QStringLiteral("440Hz"));
+    EXPECT_FALSE(toolsEnabled(d));
+    EXPECT_EQ(panelOf(d), (QStringList{"-----", "-----", "-----", "-----"}));
+    cancel(d);
+    EXPECT_EQ(host.cleared, std::vector<int>{1});
+
+    // A damaged volume is held at the slider's end; the stored tone shows as it is.
+    GrafoRecord tone = record({11, 12, 11, 250, 1000, 40, ""});
+    d = modify<formSalidaSonido>(tone);
+    EXPECT_EQ(d->SliderVol()->value(), 32);
+    EXPECT_EQ(d->txtTime()->text(), QStringLiteral("250"));
+    EXPECT_EQ(d->cmbTonos()->currentText(), QStringLiteral("1000"));
+    EXPECT_EQ(d->lblConstant()->text(), QStringLiteral("1000Hz"));
+    ok(d);
+    EXPECT_EQ(stored().Result, 32);
+
+    // A tone from variables always holds Arg1 32, and its payload is left alone.
+    GrafoRecord vars = record({11, 12, 10, 7, 0, 0, ""});
+    vars.Payload[0] = 9;
+    d = modify<formSalidaSonido>(vars);
+    EXPECT_EQ(d->icmbArgOne()->item(), 1);
+    EXPECT_TRUE(toolsEnabled(d));
+    EXPECT_TRUE(d->lblConstant()->isHidden());
+    ok(d);
+    EXPECT_EQ(stored().Arg1, 32);
+    EXPECT_EQ(stored().Payload[0], 9);
+}
+
+TEST_F(Dialogs, PcMessageDialog)
+{
+    auto *d = fromPalette<formSalidaMensaje>(1, 4);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Enviar Mensaje a PC"));
+    EXPECT_TRUE(d->optDec()->isChecked());
+    EXPECT_TRUE(d->optActions(3)->isChecked());
+    EXPECT_EQ(d->optActions(3)->text(), QStringLiteral("Mostrar sin Accion "));
+    EXPECT_EQ(d->icmbArgOne()->item(), 1);
+    ok(d);
+    expectCodes(stored(), {11, 13, 10, 1, 129, 0, ""});
+
+    d = fromPalette<formSalidaMensaje>(1, 4);
+    QTest::mouseClick(d->optHex(), Qt::LeftButton, {}, QPoint(6, d->optHex()->height() / 2));
+    QTest::mouseClick(d->optActions(0), Qt::LeftButton, {}, QPoint(6, d->optActions(0)->height() / 2));
+    pick(d->icmbArgOne(), 4);
+    ok(d);
+    expectCodes(stored(2), {11, 13, 10, 4, 132, 0, ""});
+
+    d = modify<formSalidaMensaje>(record({11, 13, 10, 2, 147, 0, ""}));
+    EXPECT_EQ(title(d), QStringLiteral("Enviar Mensaje a PC [Modificar]"));
+    EXPECT_TRUE(d->optASCII()->isChecked());
+    EXPECT_TRUE(d->optActions(1)->isChecked());
+    EXPECT_EQ(d->icmbArgOne()->item(), 2);
+    QTest::mouseClick(d->optBin(), Qt::LeftButton, {}, QPoint(6, d->optBin()->height() / 2));
+    QTest::mouseClick(d->optActions(2), Qt::LeftButton, {}, QPoint(6, d->optActions(2)->height() / 2));
+    ok(d);
+    expectCodes(stored(), {11, 13, 10, 2, 138, 0, ""});
+
+    // A block that sends a text keeps its fields unless a variable is chosen.
+    const GrafoRecord text = record({11, 13, 15, 300, 7, 9, "HOLA"});
+    d = modify<formSalidaMensaje>(text);
+    EXPECT_EQ(d->icmbArgOne()->item(), 0);
+    ok(d);
+    expectCodes(stored(), {11, 13, 15, 300, 7, 9, "HOLA"});
+    d = modify<formSalidaMensaje>(text);
+    pick(d->icmbArgOne(), 5);
+    ok(d);
+    expectCodes(stored(), {11, 13, 10, 5, 131, 0, "HOLA"}); // the buttons as 7 loaded them: ASCII
+}
+
+TEST_F(Dialogs, MelodyComposer)
+{
+    auto *d = fromPalette<formSalidaSonidoTour>(1, 3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Herramienta para Crear Melodias : Melodia 1"));
+    EXPECT_EQ(d->lblInfo()->text(), QStringLiteral("Notas: 0/12"));
+    EXPECT_TRUE(d->lblError()->isHidden());
+    EXPECT_TRUE(d->imgGrafo()->isHidden());
+    EXPECT_TRUE(d->optTonos(kCustomKey)->isChecked());
+    EXPECT_TRUE(d->txtFreq()->isEnabled());
+    EXPECT_EQ(d->lblVol()->text(), QStringLiteral("100%"));
+    EXPECT_EQ(d->UpDownTime()->value(), 1000);
+    EXPECT_EQ(ed().GrafoBuffer.Arg1, 0);
+    const QStringList headers{d->ListMelodia()->headerItem()->text(0), d->ListMelodia()->headerItem()->text(1),
+                              d->ListMelodia()->headerItem()->text(2)};
+    EXPECT_EQ(headers, (QStringList{" Frecuencia (Nota)", "Duracion (mS)", "Volumen"}));
+
+    const auto item = [d](int i) {
+        QTreeWidgetItem *it = d->ListMelodia()->topLevelItem(i);
+        return it ? QStringList{it->text(0), it->text(1), it->text(2)} : QStringList{};
+    };
+    QTest::mouseClick(d->cmdAdd(), Qt::LeftButton);
+    EXPECT_EQ(item(0), (QStringList{"   1000Hz", "1000", " 100%"}));
+    EXPECT_EQ(d->lblInfo()->text(), QStringLiteral("Notas:  1/12"));
+
+    QTest::mouseClick(d->optTonos(5), Qt::LeftButton);
+    EXPECT_FALSE(d->txtFreq()->isEnabled());
+    EXPECT_FALSE(d->lblFreq()->isEnabled());
+    d->SliderVol()->setValue(20);
+    EXPECT_EQ(d->lblVol()->text(), QStringLiteral("62%"));
+    QTest::mouseClick(d->cmdAdd(), Qt::LeftButton);
+    EXPECT_EQ(item(1), (QStringList{"   440Hz (La)", "1000", " 62%"}));
+    EXPECT_TRUE(d->lblError()->isHidden());
+
+    QTest::mouseClick(d->optTonos(0), Qt::LeftButton);
+    d->SliderVol()->setValue(0);
+    QTest::mouseClick(d->cmdAdd(), Qt::LeftButton);
+    EXPECT_EQ(item(2)[0], QStringLiteral("   261Hz (Do) : Error!"));
+    EXPECT_FALSE(d->lblError()->isHidden());
+
+    QTest::mouseClick(d->cmdDelete(), Qt::LeftButton);
+    EXPECT_EQ(d->ListMelodia()->topLevelItemCount(), 2);
+    EXPECT_EQ(d->lblInfo()->text(), QStringLiteral("Notas:  2/12"));
+
+    // The texts keep to their limits; the arrows follow the duration and step from it.
+    QTest::mouseClick(d->optTonos(kCustomKey), Qt::LeftButton);
+    type(d->txtFreq(), QStringLiteral("12345"));
+    EXPECT_EQ(d->txtFreq()->text(), QStringLiteral("1234"));
+    type(d->txtTime(), QStringLiteral("25000"));
+    EXPECT_EQ(d->txtTime()->text(), QStringLiteral("20000"));
+    EXPECT_EQ(d->UpDownTime()->value(), 20000);
+    d->UpDownTime()->stepDown();
+    EXPECT_EQ(d->txtTime()->text(), QStringLiteral("19900"));
+    type(d->txtTitle(), QStringLiteral("Cumpleanos!"));
+    EXPECT_EQ(d->txtTitle()->text(), QStringLiteral("Cumpleano"));
+    EXPECT_EQ(title(d), QStringLiteral("Herramienta para Crear Melodias : Cumpleano"));
+    type(d->txtTitle(), QString());
+    EXPECT_EQ(title(d), QStringLiteral("Herramienta para Crear Melodias"));
+    type(d->txtTitle(), QStringLiteral("Fiesta"));
+
+    // A custom frequency that is no number is refused.
+    type(d->txtFreq(), QString());
+    QTest::mouseClick(d->cmdAdd(), Qt::LeftButton);
+    EXPECT_EQ(d->ListMelodia()->topLevelItemCount(), 2);
+    EXPECT_FALSE(d->lblError()->isHidden());
+
+    ok(d);
+    const GrafoRecord &r = stored();
+    EXPECT_EQ(r.Type, Salidas);
+    EXPECT_EQ(r.Variant, EjecutarSecuencia);
+    EXPECT_EQ(r.Arg1, 2);
+    EXPECT_EQ(r.Text, QStringLiteral("Fiesta"));
+    EXPECT_EQ(bytes(r.Payload, 8), (std::vector<int>{3, 232, 62, 63, 1, 184, 88, 196}));
+}
+
+TEST_F(Dialogs, MelodyComposerWithoutNotesCommitsNothing)
+{
+    auto *d = fromPalette<formSalidaSonidoTour>(1, 3);
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->cmdAdd(), Qt::LeftButton);
+    QTest::mouseClick(d->cmdClear(), Qt::LeftButton);
+    EXPECT_EQ(d->lblInfo()->text(), QStringLiteral("Notas: 0/12"));
+    EXPECT_EQ(d->ListMelodia()->topLevelItemCount(), 0);
+    ok(d);
+    EXPECT_FALSE(open());
+    EXPECT_EQ(prog().ProgLength, 1);
+    EXPECT_EQ(ed().ToolState, 0);
+
+    // Recorded anew in place of a stored melody: OK without notes leaves it as it was.
+    GrafoRecord melody = record({11, 12, 14, 2, 0, 0, "Vieja"});
+    melody.Payload[0] = 5;
+    sheetRecord(0, 1) = melody;
+    sheetLength(0) = 2;
+    ed().NewMode = false;
+    ed().SelectedCell = 1;
+    ed().GrafoBuffer = melody;
+    d = qobject_cast<formSalidaSonidoTour *>(openNewDialog(DialogKind::SalidaSonidoTour, area));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(title(d), QStringLiteral("Herramienta para Crear Melodias : Melodia 1 [Modificar]"));
+    ok(d);
+    EXPECT_EQ(stored().Arg1, 2);
+    EXPECT_EQ(stored().Payload[0], 5);
+    EXPECT_EQ(stored().Text, QStringLiteral("Vieja"));
 }

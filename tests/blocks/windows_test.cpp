@@ -207,15 +207,6 @@ TEST_F(Windows, RefusedCellShowsItsMessageAndCloses)
     EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);
 }
 
-TEST_F(Windows, CellWhoseDialogIsNotBuiltOpensNothing)
-{
-    QPointer<BlockPalette> p = openPalette(1, area);
-    clickCell(p, 2);
-    EXPECT_TRUE(p.isNull());
-    EXPECT_EQ(area->subWindowList().size(), 1);
-    EXPECT_EQ(ed().GrafoBuffer.Subtype, 0);
-}
-
 TEST_F(Windows, MotorCellOpensItsDialogInNewMode)
 {
     formMotoresBasico *d = openMotorFromPalette(0);
@@ -383,7 +374,8 @@ TEST_F(Windows, BlockThatCannotBeDrawnShowsAnEmptyPreview)
 
 TEST_F(Windows, DialogsNotBuiltYetOpenNothing)
 {
-    EXPECT_EQ(openNewDialog(DialogKind::SalidaMensaje, area), nullptr);
+    // Every palette cell has its window now; a kind without one opens nothing.
+    EXPECT_EQ(openNewDialog(DialogKind::None, area), nullptr);
     EXPECT_EQ(openModifyDialog(DialogKind::None, area, {0, 0}), nullptr);
     EXPECT_EQ(area->subWindowList().size(), 1);
 }

@@ -51,15 +51,6 @@ protected:
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(edit, &out);
     }
-    // Closes the console by activating another window at the next turn of a wait.
-    void closeAtNextWait()
-    {
-        clock.onIdle = [this] {
-            clock.onIdle = nullptr;
-            area->setActiveSubWindow(other);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        };
-    }
 
     QPointer<formScreenControl> console;
 };
@@ -110,8 +101,7 @@ TEST_F(ConsoleTest, MotorButtonsSendTheModelsBytesAfterTheirPause)
             }
             EXPECT_EQ(sim->device().motors, p.motorBytes.empty() ? sim->device().motors : p.motorBytes.back());
         }
-        area->setActiveSubWindow(other);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        activateOther();
         EXPECT_TRUE(console.isNull());
     }
 }
@@ -336,7 +326,7 @@ TEST_F(ConsoleTest, ClosingDuringAWait)
         SCOPED_TRACE(c.control);
         reconnect();
         open();
-        closeAtNextWait();
+        activateOtherAtNextWait();
         if (c.toolbar)
             toolbarKey(c.control);
         else
@@ -351,8 +341,7 @@ TEST_F(ConsoleTest, ClosingDuringAWait)
     clock.onIdle = [this] {
         if (!sim->written().empty()) {
             clock.onIdle = nullptr;
-            area->setActiveSubWindow(other);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            activateOther();
         }
     };
     click("cmdLeerLuz");

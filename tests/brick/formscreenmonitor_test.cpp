@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 using brick::formScreenMonitor;
 using brick::ls;
 using Bytes = std::vector<uint8_t>;
@@ -61,11 +64,6 @@ protected:
             b.push_back(c[2]);
         }
         return b;
-    }
-    void closeNow()
-    {
-        area->setActiveSubWindow(other);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QPointer<formScreenMonitor> monitor;
@@ -122,7 +120,7 @@ TEST_F(MonitorTest, ArrowPadSendsTheK3BytesAtOnce)
             EXPECT_EQ(motors(), Bytes{byte}) << name;
         }
         sim->log.clear();
-        closeNow();
+        activateOther();
         EXPECT_TRUE(monitor.isNull());
         EXPECT_TRUE(sim->log.empty()) << "closing sends nothing: the brick keeps its last order";
     }
@@ -220,7 +218,7 @@ TEST_F(MonitorTest, LeavingForTheArrowPadStopsOnce)
         mouse("frmMonitor", QEvent::MouseMove, {2, 2});
         mouse("frmMonitor", QEvent::MouseMove, {3, 2});
         EXPECT_EQ(motors(), tovrask ? Bytes{} : Bytes{0x00});
-        closeNow();
+        activateOther();
     }
 }
 
@@ -242,6 +240,41 @@ TEST_F(MonitorTest, ClosingBySalirEscapeOrAnotherWindow)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(monitor.isNull());
         EXPECT_TRUE(sim->log.empty());
+    }
+}
+
+// Each send lets events through while the brick answers; a monitor closed then is
+// never touched again, and the byte still went out.
+TEST_F(MonitorTest, ClosedWhileASendWaits)
+{
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"arrow pad", [this] { QTest::mouseClick(child("cmd_up"), Qt::LeftButton); }},
+        {"tick",
+         [this] {
+             useMousePad();
+             moveOverPad({100, 100});
+             monitor->TimerMouse_Timer();
+         }},
+        {"double click",
+         [this] {
+             useMousePad();
+             mouse("frmMouse", QEvent::MouseButtonDblClick, {100, 100}, Qt::LeftButton);
+         }},
+        {"back on the arrow pad",
+         [this] {
+             useMousePad();
+             moveOverPad({100, 100});
+             child<QCheckBox>("chkMouseStick")->setChecked(false);
+             mouse("frmMonitor", QEvent::MouseMove, {2, 2});
+         }},
+    };
+    for (const auto &[name, act] : ways) {
+        SCOPED_TRACE(name);
+        open();
+        activateOtherAtNextWait();
+        act();
+        EXPECT_TRUE(monitor.isNull());
+        EXPECT_EQ(sim->written().size(), 1u);
     }
 }
 

@@ -4,6 +4,7 @@
 // loses activation.
 #include "linktest.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +31,22 @@ protected:
         T *w = window ? window->findChild<T *>(QString::fromUtf8(name)) : nullptr;
         EXPECT_NE(w, nullptr) << name;
         return w;
+    }
+
+    // Activates the other window, which closes a tool that closes on deactivation, and
+    // deletes what was closed at once.
+    void activateOther()
+    {
+        area->setActiveSubWindow(other);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The same at the next turn of a wait: the tool closes while a handler waits.
+    void activateOtherAtNextWait()
+    {
+        clock.onIdle = [this] {
+            clock.onIdle = nullptr;
+            activateOther();
+        };
     }
 
     QMainWindow frame;

@@ -22,6 +22,9 @@
 #include "blocks/win/formmotoresbasico.h"
 #include "blocks/win/formmotortour.h"
 #include "blocks/win/formsaltoinicioprog.h"
+#include "blocks/win/formsalidamensaje.h"
+#include "blocks/win/formsalidasonido.h"
+#include "blocks/win/formsalidasonidotour.h"
 #include "blocks/win/inputdialogs.h"
 #include "blocks/win/jumptargetcombo.h"
 #include "blocks/win/lightdialogs.h"
@@ -1000,4 +1003,108 @@ TEST_F(BlocksFlow, LabelsSubroutineInputAndLedsFromThePalettes)
     EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
     EXPECT_TRUE(toolchain::tc().CompiDone);
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A beep, the OK sound, a variable sent to the PC and a melody from the piano, as a pupil
+// makes them; modified in place, saved, opened byte for byte and built into the tones
+// the encoder gives.
+TEST_F(BlocksFlow, SoundsMessageAndMelodyFromThePalettes)
+{
+    ASSERT_TRUE(toolchain::loadCompLib(
+                    QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))
+                    .ok());
+    const auto dialog = [this](int cell) {
+        clickCell(pressTool(1), cell);
+        return activeWindow<blocks::BlockDialog>();
+    };
+    auto *beep = qobject_cast<blocks::formSalidaSonido *>(dialog(2));
+    ASSERT_NE(beep, nullptr);
+    ok(beep); // 440 Hz, 100 ms, volume 20 as it opens
+    beep = qobject_cast<blocks::formSalidaSonido *>(dialog(2));
+    ASSERT_NE(beep, nullptr);
+    beep->icmbArgOne()->setCurrentIndex(2);
+    emit beep->icmbArgOne()->activated(2);
+    ok(beep);
+    auto *message = qobject_cast<blocks::formSalidaMensaje *>(dialog(4));
+    ASSERT_NE(message, nullptr);
+    ok(message);
+    auto *melody = qobject_cast<blocks::formSalidaSonidoTour *>(dialog(3));
+    ASSERT_NE(melody, nullptr);
+    for (int key : {0, 4, 7}) {
+        QTest::mouseClick(melody->optTonos(key), Qt::LeftButton);
+        QTest::mouseClick(melody->cmdAdd(), Qt::LeftButton);
+    }
+    ok(melody);
+    ASSERT_TRUE(msgs.shown.isEmpty());
+    ASSERT_EQ(prog().ProgLength, 5);
+
+    const struct {
+        int variant, arg1, arg2, result;
+        const char *description;
+    } want[] = {
+        {11, 100, 440, 20, "Sonido"},
+        {16, 100, 440, 20, "Sonido"},
+        {10, 1, 129, 0, "Enviar"},
+        {14, 3, 0, 0, "Reproducir Melodia"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const GrafoRecord &r = prog().ProgGrafos[size_t(i + 1)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.Type, Salidas);
+        EXPECT_EQ(r.Variant, want[i].variant);
+        EXPECT_EQ(r.Arg1, want[i].arg1);
+        EXPECT_EQ(r.Arg2, want[i].arg2);
+        EXPECT_EQ(r.Result, want[i].result);
+        EXPECT_FALSE(w->cell(i + 1)->pixmap().isNull());
+        EXPECT_TRUE(w->cell(i + 1)->toolTip().contains(QString::fromUtf8(want[i].description)))
+            << w->cell(i + 1)->toolTip().toStdString();
+    }
+    const PayloadBytes &tone = prog().ProgGrafos[1].Payload;
+    EXPECT_EQ(std::vector<int>(tone.begin(), tone.begin() + 4), (std::vector<int>{0, 44, 88, 196}));
+    EXPECT_EQ(prog().ProgGrafos[4].Text, QStringLiteral("Melodia 1"));
+
+    // The beep modified in place: 1000 Hz.
+    modify(1);
+    beep = activeWindow<blocks::formSalidaSonido>();
+    ASSERT_NE(beep, nullptr);
+    beep->cmbTonos()->lineEdit()->selectAll();
+    QTest::keyClicks(beep->cmbTonos()->lineEdit(), QStringLiteral("1000"));
+    ok(beep);
+    ASSERT_EQ(prog().ProgLength, 5);
+    EXPECT_EQ(prog().ProgGrafos[1].Arg2, 1000);
+    EXPECT_EQ(prog().ProgGrafos[1].Payload[1], 100); // 100 periods in 100 ms
+    EXPECT_TRUE(w->cell(1)->toolTip().contains(QStringLiteral("1000"))) << w->cell(1)->toolTip().toStdString();
+
+    testing_support::FakeFileChooser files;
+    files.result(folder.file(QStringLiteral("sonidos")));
+    ASSERT_TRUE(SaveProgram(false));
+    const std::vector<GrafoRecord> made(prog().ProgGrafos.begin(), prog().ProgGrafos.begin() + 5);
+    const QByteArray saved = *common::readWholeFile(folder.file(QStringLiteral("sonidos.gtf")));
+    ASSERT_TRUE(OpenProgram(QStringLiteral("sonidos.gtf")));
+    for (int i = 1; i < 5; ++i) {
+        const GrafoRecord &r = prog().ProgGrafos[size_t(i)];
+        EXPECT_EQ(r.Payload, made[size_t(i)].Payload) << i;
+        EXPECT_EQ(r.Arg1, made[size_t(i)].Arg1) << i;
+        EXPECT_EQ(r.Text, made[size_t(i)].Text) << i;
+    }
+    files.result(folder.file(QStringLiteral("otra")));
+    ASSERT_TRUE(SaveProgram(true));
+    EXPECT_EQ(*common::readWholeFile(folder.file(QStringLiteral("otra.gtf"))), saved);
+
+    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
+    gen.resetOpenSubCount();
+    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    EXPECT_FALSE(source.contains(";No Code for"));
+    const auto tones = [](const PayloadBytes &p, int group) {
+        QByteArray line("TONE  ");
+        for (int i = 0; i < 4; ++i)
+            line += (i ? ", " : "") + QByteArray::number(p[size_t(4 * group + i)]);
+        return line;
+    };
+    EXPECT_TRUE(source.contains(tones(prog().ProgGrafos[1].Payload, 0))) << source.toStdString();
+    for (int note = 0; note < 3; ++note)
+        EXPECT_TRUE(source.contains(tones(prog().ProgGrafos[4].Payload, note))) << note;
+    toolchain::assembleSource(source);
+    EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
+    EXPECT_TRUE(toolchain::tc().CompiDone);
 }

@@ -36,7 +36,10 @@ QStringList pages(const QString &pdf)
 {
     const ToolRun r = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_EQ(r.status, 0) << qPrintable(r.err);
-    QStringList p = r.out.split(QLatin1Char('\f'));
+    // The ligatures the fonts draw come back as one character each: spell them out.
+    QString out = r.out;
+    out.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
+    QStringList p = out.split(QLatin1Char('\f'));
     if (!p.isEmpty() && p.last().trimmed().isEmpty())
         p.removeLast();
     return p;
@@ -54,10 +57,9 @@ QList<QPair<QString, QString>> chapters()
     return c;
 }
 
-// Text with its blanks run together and the ligatures a PDF reader gives spelled out.
+// Text with its blanks run together.
 QString squeezed(QString s)
 {
-    s.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
     return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
@@ -66,8 +68,10 @@ const char *const kToolWindows[] = {
     "La consola del ladrillo",
     "El monitor",
     "El grabador de recorridos",
+    "El compositor de melodías",
     "El editor de código fuente",
     "El probador de ladrillos",
+    "La configuración",
 };
 
 } // namespace

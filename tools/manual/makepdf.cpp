@@ -219,7 +219,10 @@ int main(int argc, char *argv[])
         QTextDocument body;
         body.setMarkdown(chapters, QTextDocument::MarkdownDialectGitHub);
         const QStringList folders{pictures, QDir(sources).filePath(QStringLiteral("pictures"))};
-        const QStringList missing = loadPictures(body, folders, text.width());
+        QTextDocument front;
+        front.setMarkdown(cover, QTextDocument::MarkdownDialectGitHub);
+        const QStringList missing =
+            loadPictures(body, folders, text.width()) + loadPictures(front, folders, text.width());
         if (!missing.isEmpty()) {
             std::fprintf(stderr, "manualpdf: pictures named and not found: %s\n",
                          qPrintable(missing.join(QStringLiteral(", "))));
@@ -229,9 +232,6 @@ int main(int argc, char *argv[])
         prepare(body, &writer, text);
         const std::vector<Heading> toc = headings(body);
 
-        QTextDocument front;
-        front.setMarkdown(cover, QTextDocument::MarkdownDialectGitHub);
-        loadPictures(front, folders, text.width());
         prepare(front, &writer, text);
 
         // The contents' own length decides where the chapters begin.

@@ -2,6 +2,7 @@
 // so the manual never shows a window as it no longer is.
 // Usage: manualshots OUTPUT_FOLDER
 #include "app/frame.h"
+#include "brick/link.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
 
@@ -207,23 +208,7 @@ public:
     }
 
     // A menu item that opens a child window of the frame.
-    void menuWindow(const char *item, const char *name)
-    {
-        QAction *a = frame_->menuAction(QString::fromLatin1(item));
-        if (!a || !a->isEnabled()) {
-            std::fprintf(stderr, "manualshots: %s is not there\n", item);
-            ++failures;
-            return;
-        }
-        a->trigger();
-        settle(150);
-        QMdiSubWindow *w = active();
-        save(QString::fromLatin1(name),
-             w && w != frame_->formMainWindow() ? w->grab().toImage() : QImage());
-        if (w && w != frame_->formMainWindow())
-            w->close();
-        settle();
-    }
+    void menuWindow(const char *item, const char *name) { takeMenuWindow(item, name, true); }
 
     // The build window at the end of a compile.
     void buildWindow()
@@ -335,26 +320,36 @@ public:
         settle();
     }
 
-    // A window of the frame's own menu bar, each of its tabs in a picture of its own.
-    void tabbedMenuWindow(const char *item, const char *name)
+    // A window of the frame's own menu bar, each of its tabs in a picture of its own;
+    // one not built yet is skipped (a chapter naming its pictures fails the check).
+    void tabbedMenuWindow(const char *item, const char *name) { takeMenuWindow(item, name, false); }
+
+    // The window a menu item opens; a window with tabs gives a picture per tab.
+    void takeMenuWindow(const char *item, const char *name, bool required)
     {
         QAction *a = frame_->menuAction(QString::fromLatin1(item));
-        if (!a || !a->isEnabled())
-            return; // not there yet: a chapter that names its pictures fails the check
+        if (!a || !a->isEnabled()) {
+            if (required) {
+                std::fprintf(stderr, "manualshots: %s is not there\n", item);
+                ++failures;
+            }
+            return;
+        }
         a->trigger();
         settle(150);
         QMdiSubWindow *w = active();
-        if (!w || w == frame_->formMainWindow())
+        if (!w || w == frame_->formMainWindow()) {
+            save(QString::fromLatin1(name), QImage());
             return;
-        if (auto *tabs = w->findChild<QTabWidget *>()) {
-            for (int i = 0; i < tabs->count(); ++i) {
-                tabs->setCurrentIndex(i);
-                settle();
-                save(QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(i + 1), w->grab().toImage());
-            }
-        } else {
-            save(QString::fromLatin1(name), w->grab().toImage());
         }
+        auto *tabs = w->findChild<QTabWidget *>();
+        for (int i = 0; tabs && i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            settle();
+            save(QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(i + 1), w->grab().toImage());
+        }
+        if (!tabs)
+            save(QString::fromLatin1(name), w->grab().toImage());
         w->close();
         settle();
     }
@@ -418,22 +413,26 @@ int main(int argc, char *argv[])
     testing_support::SimBrick brick(&clock);
     brick.addBrick();
 
-    Shooter shooter;
-    shooter.startUp();
-    shooter.palettes();
-    shooter.dialogs();
-    shooter.recorder();
-    shooter.tabbedMenuWindow("mnuConfig", "configuracion");
-    shooter.addBlock(0, 0); // Avanzar
-    shooter.addBlock(3, 0); // a wait
-    shooter.addBlock(0, 7); // Detener
-    shooter.program();
-    shooter.quickHelp(0);
-    shooter.buildWindow();
-    shooter.menuWindow("mnuEditSource", "codigo-fuente");
-    shooter.menuWindow("mnuTester", "probador");
-    shooter.connect(clock);
-    shooter.menuWindow("mnuTextConsola", "consola");
-    shooter.monitor();
+    {
+        Shooter shooter;
+        shooter.startUp();
+        shooter.palettes();
+        shooter.dialogs();
+        shooter.recorder();
+        shooter.tabbedMenuWindow("mnuConfig", "configuracion");
+        shooter.addBlock(0, 0); // Avanzar
+        shooter.addBlock(3, 0); // a wait
+        shooter.addBlock(0, 7); // Detener
+        shooter.program();
+        shooter.quickHelp(0);
+        shooter.buildWindow();
+        shooter.menuWindow("mnuEditSource", "codigo-fuente");
+        shooter.menuWindow("mnuTester", "probador");
+        shooter.connect(clock);
+        shooter.menuWindow("mnuTextConsola", "consola");
+        shooter.monitor();
+    }
+    // The link still holds the simulated brick's handle: close it before the brick goes.
+    brick::resetLinkState();
     return failures == 0 ? 0 : 1;
 }

@@ -324,4 +324,13 @@ void ConstantEditor::upClick() { setValue(constantUp(ConstValue)); }
 
 void ConstantEditor::downClick() { setValue(constantDown(ConstValue)); }
 
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, QRect tw)
+{
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(QString::fromUtf8(name));
+    l->setGeometry(twipsRect(tw.x(), tw.y(), tw.width(), tw.height()));
+    return l;
+}
+
 } // namespace blocks

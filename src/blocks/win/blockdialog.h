@@ -155,4 +155,7 @@ private:
     std::function<void(int16_t)> write_;
 };
 
+// A label of a dialog at its place in twips; `name` may be null for a label no one reads.
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, QRect tw);
+
 } // namespace blocks

@@ -9,6 +9,9 @@
 #include "blocks/win/inputdialogs.h"
 #include "blocks/win/lightdialogs.h"
 #include "blocks/win/structuredialogs.h"
+#include "blocks/win/formsalidamensaje.h"
+#include "blocks/win/formsalidasonido.h"
+#include "blocks/win/formsalidasonidotour.h"
 #include "blocks/win/waitdialogs.h"
 #include "blocks/host.h"
 #include "blocks/inputs.h"
@@ -51,6 +54,9 @@ Factory factoryFor(DialogKind kind)
     switch (kind) {
     case DialogKind::MotoresBasico: return make<formMotoresBasico>;
     case DialogKind::MotorTour: return make<formMotorTour>;
+    case DialogKind::SalidaSonido: return make<formSalidaSonido>;
+    case DialogKind::SalidaSonidoTour: return make<formSalidaSonidoTour>;
+    case DialogKind::SalidaMensaje: return make<formSalidaMensaje>;
     case DialogKind::CalculoMatematico: return makeCalculation<calculoMatematico>;
     case DialogKind::CalculoLogico: return makeCalculation<calculoLogico>;
     case DialogKind::CalculoCarga: return make<formCalculoCarga>;

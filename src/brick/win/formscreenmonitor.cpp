@@ -266,8 +266,11 @@ bool formScreenMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == frmMonitor_ && type == QEvent::MouseMove) {
+        QPointer<formScreenMonitor> alive(this);
         send(stick_.arrowFrameMove(chkTovrask_->isChecked()));
-        return false;
+        // Closed during the send: the frame went with the monitor, and its event must
+        // go no further.
+        return alive.isNull();
     }
     if (watched != frmMouse_)
         return QWidget::eventFilter(watched, event);
@@ -294,7 +297,7 @@ bool formScreenMonitor::eventFilter(QObject *watched, QEvent *event)
         const std::optional<uint8_t> motors = stick_.dblClick();
         showStick();
         send(motors);
-        return true;
+        return true; // also when the send closed the monitor: the event goes no further
     }
     default: return false;
     }
