@@ -283,15 +283,15 @@ public:
         settle(200);
     }
 
-    // A click on the start block opens its start mode inside the workspace.
+    // A click on the start block opens the window of its start mode.
     void startMode()
     {
         click(workspace()->cell(0));
         settle();
-        auto *d = workspace()->findChild<QWidget *>(QStringLiteral("formSaltoInicioProg"));
-        save(QStringLiteral("dialogo-inicio"), d && d->isVisible() ? d->grab().toImage() : QImage());
-        if (auto *cancel = d ? d->findChild<QAbstractButton *>(QStringLiteral("cmdCancel")) : nullptr)
-            cancel->click();
+        blocks::BlockDialog *d = activeDialog();
+        save(QStringLiteral("dialogo-inicio"), d ? active()->grab().toImage() : QImage());
+        if (d)
+            d->cmdCancel()->click();
         settle();
     }
 
