@@ -1,5 +1,6 @@
 // Opens and draws a program of 599 blocks of mixed kinds in the workspace window,
-// offscreen, and prints the time per block.
+// offscreen, and prints the time per block and the peak memory after one open and
+// after ten in a row: a replaced program must leave nothing behind.
 #include "editor/win/formmain.h"
 #include "app/frame.h"
 #include "editor/win/mdiform1.h"
@@ -15,8 +16,21 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 using namespace editor;
 using namespace program;
+
+namespace {
+
+double peakMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,6 +62,7 @@ int main(int argc, char **argv)
 
     const int rounds = 20;
     qint64 best = -1, total = 0;
+    double peakOne = 0, peakTen = 0;
     for (int i = 0; i < rounds; ++i) {
         ed().ProgramChanged = false;
         QElapsedTimer t;
@@ -58,9 +73,15 @@ int main(int argc, char **argv)
         const qint64 ns = t.nsecsElapsed();
         total += ns;
         best = best < 0 || ns < best ? ns : best;
+        if (i == 0)
+            peakOne = peakMiB();
+        if (i == 9)
+            peakTen = peakMiB();
     }
     const int blocks = prog().ProgLength;
     std::printf("open and draw %d blocks: %.1f us per block (best of %d), %.1f us per block (mean)\n", blocks,
                 best / 1000.0 / blocks, rounds, total / 1000.0 / rounds / blocks);
+    std::printf("peak memory: %.1f MiB after one open, %.1f MiB after ten in a row (%.2f times; goal 1.2 at most)\n",
+                peakOne, peakTen, peakTen / peakOne);
     return 0;
 }

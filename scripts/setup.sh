@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n
           libgl-dev libhidapi-dev libgtest-dev libgmock-dev poppler-utils)
+# The fuzz build compiles with clang and links its libFuzzer.
+if [[ " $* " == *" -DTARVOK_FUZZ=ON "* ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,8 @@
 #include "app/windows.h"
 
 #include "blocks/host.h"
+#include "blocks/win/dialogs.h"
+#include "blocks/win/formsaltoinicioprog.h"
 #include "blocks/win/paletteform.h"
 #include "common/win/widgetservices.h"
 #include "editor/model.h"
@@ -35,6 +37,8 @@ std::unique_ptr<editor::MDIForm1> createFrame()
     program::setPanelView([w](int panel) { w->showPanel(panel); });
     blocks::setHost(w);
     QObject::connect(w, &editor::formMain::paletteRequested, w, [area](int k) { blocks::openPalette(k, area); });
+    QObject::connect(w, &editor::formMain::startDialogRequested, w, [area] { blocks::openStartDialog(area); });
+    s.closeBlockWindows = [area] { blocks::cancelBlockWindows(area); };
     brick::setLinkDisplay(frame.get());
     toolchain::buildSeams() = {nullptr, &linkPort(),
                                {[] { return editor::ed().Config.StoreScrFile; },
@@ -48,6 +52,7 @@ std::unique_ptr<editor::MDIForm1> createFrame()
             return;
         e.View = &e.headless;
         e.Grid.changed = nullptr;
+        e.closeBlockWindows = nullptr;
         program::setPanelView(nullptr);
         blocks::setHost(nullptr);
         brick::setLinkDisplay(nullptr);

@@ -18,4 +18,12 @@ S trimmed(const S &t)
 QString trimBlanks(const QString &text) { return trimmed(text); }
 QByteArray trimBlanks(const QByteArray &text) { return trimmed(text); }
 
+QByteArray replaceControls(QByteArray text, char with)
+{
+    for (char &c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = with;
+    return text;
+}
+
 } // namespace common

@@ -54,8 +54,11 @@ CellCaptions captionLayout(const GrafoRecord &r, int cell)
             if (r.Type == Motores || r.is(Salidas, SalidaPantalla)) {
                 two.width = 450;
                 two.height = 240;
-                if (r.is(Salidas, SalidaPantalla) && r.Variant == CargarPorConstante)
+                // A pattern names all five LEDs: wider than a motor set.
+                if (r.is(Salidas, SalidaPantalla) && r.Variant == CargarPorConstante) {
                     two.border = false;
+                    two.width = 660;
+                }
             }
             if (r.Type == Saltos && r.Subtype != SaltarEtiqueta && r.Subtype != LlamarSubrutina) {
                 two.border = false;

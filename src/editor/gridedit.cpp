@@ -163,6 +163,7 @@ bool insertSpace(int sheet, int pos)
     const int16_t offset = s.ScrollOffset[sheet];
     ResetGrafoBuffer();
     s.GrafoBuffer.Type = Separador;
+    s.GrafoBuffer.Payload = blankPayload();
     int16_t &length = sheetLength(sheet);
     bool put = false;
     if (length >= 2 && pos >= 1 && pos < length && !refuseFullSheet(sheet) &&

@@ -124,9 +124,18 @@ bool CheckGrafoContext(const GrafoRecord &previous)
     return true;
 }
 
+bool usesPayload(const GrafoRecord &r)
+{
+    return r.is(Saltos, InicioPrograma) || r.is(Motores, MotorRecorrido) ||
+           (r.is(Salidas, SalidaSonido) && (r.Variant == CargarPorConstante || r.Variant == EjecutarSecuencia)) ||
+           (r.is(Salidas, SalidaMensaje) && r.Variant == EnviarTexto);
+}
+
 bool CommitGrafo()
 {
     EditorState &s = ed();
+    if (!usesPayload(s.GrafoBuffer))
+        s.GrafoBuffer.Payload = blankPayload();
     s.ProgramChanged = true;
     s.CommitDone = true;
     const int sheet = prog().ActiveSheet;
@@ -181,9 +190,11 @@ void RefreshPanelObjects()
     setObjectsPanel(objectsPanelText());
 }
 
-void clearSheetsAndNames(const GrafoRecord &empty)
+void clearSheetsAndNames(const GrafoRecord &emptied)
 {
     EditorState &s = ed();
+    GrafoRecord empty = emptied;
+    empty.Payload = blankPayload();
     for (GrafoRecord &r : prog().ProgGrafos)
         r = empty;
     for (int n = 1; n < kSheets; ++n) {
@@ -204,8 +215,17 @@ void clearSheetsAndNames(const GrafoRecord &empty)
     s.ScrollOffset.fill(0);
 }
 
+void programReplacing()
+{
+    EditorState &s = ed();
+    if (s.closeBlockWindows)
+        s.closeBlockWindows();
+    ++s.ProgramNumber;
+}
+
 void resetProgramModel()
 {
+    programReplacing();
     EditorState &s = ed();
     ResetGrafoBuffer();
     prog().Settings = ProgramSettings{};
@@ -234,6 +254,8 @@ void resetProgramModel()
     start.Variant = InicioNormal;
     start.Arg1 = 0;
     start.Text = QStringLiteral("Inicio");
+    // The settings are written into its payload when the program is saved.
+    start.Payload = blankPayload();
     RenderGrafo(false);
     BuildGrafoHelp(start);
     AppendGrafo();

@@ -117,6 +117,12 @@ struct EditorState {
 
     WorkspaceView *View = &headless;
     HeadlessView headless;
+    // Counts the programs replaced by New or an open: a block window opened for one
+    // program never commits into the next.
+    uint32_t ProgramNumber = 0;
+    // Closes every open palette and block dialog as their Cancel does, before New or
+    // an open replaces the program. src/app installs it.
+    std::function<void()> closeBlockWindows;
 
     // The picture store of drawn blocks, the renderer's scratch list and the grid.
     PictureStore imlstBuffer;
@@ -136,6 +142,11 @@ bool refuseFullSheet(int sheet);
 // Appends GrafoBuffer to the active sheet in append mode. A full sheet refuses the
 // block with a message and writes nothing; returns whether the block was stored.
 bool AppendGrafo();
+// Whether a block of that kind keeps anything in its Payload: the start block (the
+// program's settings), a recorded path, a constant tone, a melody, a sent text.
+bool usesPayload(const program::GrafoRecord &r);
+// Stores GrafoBuffer as a new block or in place of the modified one; a kind that uses
+// no payload stores 64 blanks, whatever the buffer held from an earlier block.
 // Says whether the block was stored: a new one appended, a modified one put in place.
 bool CommitGrafo();
 bool CheckGrafoContext(const program::GrafoRecord &previous);
@@ -143,9 +154,13 @@ QString SanitizeName(QString &name);
 void RefreshPanelObjects();
 QString objectsPanelText();
 
-// Every record of every sheet := `empty`; sheet lengths, label and subroutine tables
+// Every record of every sheet := `empty` with a blank Payload; sheet lengths, label and subroutine tables
 // and the view's cursors and offsets emptied, label 0 of the main sheet "Inicio".
 void clearSheetsAndNames(const program::GrafoRecord &empty);
+
+// Before the program is replaced: the block windows closed as cancelled, the
+// program counted.
+void programReplacing();
 
 // The model part of a new program: every table and flag reset, the start block
 // appended to the main sheet. The workspace window draws it.

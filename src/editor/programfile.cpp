@@ -195,6 +195,7 @@ common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes)
         return refuse("El archivo no contiene ningun programa.");
     ProgramFileImage image;
     int sheet = 0, labels = 0, taken = 0;
+    QString subroutineName;
     for (int n = 0; n < count; ++n) {
         const GrafoRecord r = UnpackGrafoRecord(bytes.constData() + n * kFileRecordSize);
         if (n == 0 && !r.is(Saltos, InicioPrograma))
@@ -206,13 +207,21 @@ common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes)
                 return refuse("El programa tiene mas de 8 subrutinas.");
             labels = 1;
             taken = 0;
+            subroutineName = r.Text;
         } else if (r.is(Saltos, InicioPrograma) || r.is(Saltos, Etiqueta)) {
             if (++labels > kMaxLabelEntries)
                 return refuse("El programa tiene mas de 200 etiquetas en una hoja.");
         }
-        // A block for a sheet that is already full ends the reading.
-        if (taken >= (sheet == 0 ? kMainCapacity : kSubCapacity))
-            break;
+        // Cutting an overfull sheet would drop every later sheet while their calls stay.
+        if (taken >= (sheet == 0 ? kMainCapacity : kSubCapacity)) {
+            const QString text =
+                sheet == 0 ? QStringLiteral("El Programa Principal tiene mas de %1 objetos.").arg(kMainCapacity)
+                           : QStringLiteral("La subrutina %1 (%2) tiene mas de %3 objetos.")
+                                 .arg(sheet)
+                                 .arg(subroutineName)
+                                 .arg(kSubCapacity);
+            return common::FileError{.text = text};
+        }
         if (image.records.empty())
             image.settings = parseSettings(r.Payload);
         image.records.push_back(r);
@@ -276,13 +285,13 @@ bool SaveProgram(bool saveAs)
     return true;
 }
 
-bool askToSaveChanges(bool withCancel)
+bool askToSaveChanges()
 {
     if (!ed().ProgramChanged)
         return true;
     const common::MsgAnswer a = common::showMessage(
         QStringLiteral("Aviso"), QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"),
-        common::MsgIcon::Question, withCancel ? common::MsgButtons::YesNoCancel : common::MsgButtons::YesNo);
+        common::MsgIcon::Question, common::MsgButtons::YesNoCancel);
     if (a == common::MsgAnswer::Cancel)
         return false;
     if (a == common::MsgAnswer::Yes)
@@ -293,7 +302,7 @@ bool askToSaveChanges(bool withCancel)
 bool OpenProgram(const QString &extFileName)
 {
     EditorState &s = ed();
-    if (!askToSaveChanges(false))
+    if (!askToSaveChanges())
         return false;
     QString path;
     if (!extFileName.isEmpty()) {
@@ -317,7 +326,9 @@ bool OpenProgram(const QString &extFileName)
         return false;
     }
 
-    // A waiting insert or replace would land in the program read now.
+    // A waiting insert or replace, or an open block window, would land in the program
+    // read now.
+    programReplacing();
     cancelPendingEdit();
     s.GridLocked = false;
     s.EditorMode = kEditorNormal;
@@ -353,6 +364,7 @@ bool OpenProgram(const QString &extFileName)
 
 void ClearWorkSpace()
 {
+    programReplacing();
     EditorState &s = ed();
     s.imlstBuffer.clear();
     s.NextBufferImage = 1;

@@ -65,6 +65,6 @@ void ClearWorkSpace();
 
 // The save question of New, Open and closing; false when the command must stop
 // (Cancel, or Yes followed by a save that did not complete).
-bool askToSaveChanges(bool withCancel);
+bool askToSaveChanges();
 
 } // namespace editor

@@ -299,6 +299,11 @@ LabelDecision labelRule(const GrafoRecord &label, LabelJudging judging)
     const int sheet = prog().ActiveSheet;
     const int length = sheetLength(sheet);
     LabelDecision d;
+    // A sheet of its first block alone: nothing can flow into the label yet.
+    if (length <= 1) {
+        d.picture = 1;
+        return d;
+    }
     if (!s.NewMode) {
         d.picture = label.Result == 15 ? 1 : 2;
         return d;
@@ -306,10 +311,6 @@ LabelDecision labelRule(const GrafoRecord &label, LabelJudging judging)
     // The record the label follows: the sheet's last one before it is stored, the
     // one before the last once it is.
     const int before = judging == LabelJudging::Preview ? length - 1 : length - 2;
-    if (before < 0) {
-        d.picture = 1;
-        return d;
-    }
     const GrafoRecord &prev = sheetRecord(sheet, before);
     const bool noInflow = prev.is(Saltos, SaltarEtiqueta) || prev.is(Saltos, FinPrograma) ||
                           prev.Type == Separador;

@@ -109,15 +109,22 @@ bool arithmetic(const QByteArray &upper, const program::GrafoRecord &r, QByteArr
     return true;
 }
 
+// A name from a record as the source spells it: a control character from a file
+// would otherwise break the line, or end the program, in the middle of a name.
+QByteArray nameBytes(const program::GrafoRecord &record)
+{
+    return common::replaceControls(common::toAnsi(record.Text), '_');
+}
+
 QByteArray clabel(const program::GrafoRecord &record, int16_t sheet)
 {
-    return "C" + plainBytes(sheet) + "_" + common::toAnsi(record.Text);
+    return "C" + plainBytes(sheet) + "_" + nameBytes(record);
 }
 
 // A subroutine's call target. The name alone could read as a number ("12", "$1F") or
 // as a name the assembler looks up before labels (a MACTION, MTIME or VAR name such as
 // AVANZAR or VAzul); behind "S_" it is a label and nothing else.
-QByteArray slabel(const program::GrafoRecord &record) { return "S_" + common::toAnsi(record.Text); }
+QByteArray slabel(const program::GrafoRecord &record) { return "S_" + nameBytes(record); }
 
 } // namespace
 
@@ -185,7 +192,7 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
     } else if (u == "_RSLT") {
         return VarName(r.Result);
     } else if (u == "_LABEL") {
-        return common::toAnsi(r.Text);
+        return nameBytes(r);
     } else if (u == "_CLABEL") {
         return clabel(r, sheet);
     } else if (u == "_SLABEL") {
@@ -243,7 +250,7 @@ void handleLine(QByteArray line, const program::GrafoRecord &record, int16_t she
         return;
     }
     if (directive == "_PLACELABEL:") {
-        out = common::toAnsi(record.Text) + ':';
+        out = nameBytes(record) + ':';
     } else if (directive == "_PLACECLABEL:") {
         out = clabel(record, sheet) + ':';
     } else if (directive == "_PLACESLABEL:") {

@@ -26,10 +26,7 @@ constexpr TemplateKey kMelodyNoteKey{11, 12, 14};
 // block may hold one) would end the comment and hand the rest to the assembler.
 QByteArray commentText(const QString &description)
 {
-    QByteArray text = common::toAnsi(description);
-    text.replace('\r', ' ');
-    text.replace('\n', ' ');
-    return text;
+    return common::replaceControls(common::toAnsi(description), ' ');
 }
 
 class Emitter {

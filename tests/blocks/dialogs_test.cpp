@@ -620,7 +620,7 @@ TEST_F(Dialogs, SoundDialogModify)
     ok(d);
     EXPECT_EQ(stored().Result, 32);
 
-    // A tone from variables always holds Arg1 32, and its payload is left alone.
+    // A tone from variables always holds Arg1 32; it reads no payload, so it stores blanks.
     GrafoRecord vars = record({11, 12, 10, 7, 0, 0, ""});
     vars.Payload[0] = 9;
     d = modify<formSalidaSonido>(vars);
@@ -629,7 +629,7 @@ TEST_F(Dialogs, SoundDialogModify)
     EXPECT_TRUE(d->lblConstant()->isHidden());
     ok(d);
     EXPECT_EQ(stored().Arg1, 32);
-    EXPECT_EQ(stored().Payload[0], 9);
+    EXPECT_EQ(stored().Payload[0], ' ');
 }
 
 TEST_F(Dialogs, PcMessageDialog)

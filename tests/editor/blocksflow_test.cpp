@@ -21,6 +21,7 @@
 #include "blocks/win/waitdialogs.h"
 #include "blocks/win/formmotoresbasico.h"
 #include "blocks/win/formmotortour.h"
+#include "blocks/win/formsaltoinicioprog.h"
 #include "blocks/win/formsalidamensaje.h"
 #include "blocks/win/formsalidasonido.h"
 #include "blocks/win/formsalidasonidotour.h"
@@ -63,6 +64,7 @@
 
 using namespace editor;
 using namespace program;
+using testing_support::FakeFileChooser;
 using testing_support::ScriptedMessages;
 using testing_support::TempProgramFolder;
 
@@ -123,6 +125,15 @@ protected:
         settle();
     }
     blocks::formMotoresBasico *motorDialog() const { return activeWindow<blocks::formMotoresBasico>(); }
+    // The motor palette's first cell, as the user chooses it.
+    blocks::formMotoresBasico *newMotorDialog()
+    {
+        QPointer<blocks::BlockPalette> p = pressTool(0);
+        if (!p)
+            return nullptr;
+        clickCell(p, 0);
+        return motorDialog();
+    }
     void ok(blocks::BlockDialog *d)
     {
         QTest::mouseClick(d->cmdOk(), Qt::LeftButton);
@@ -662,6 +673,173 @@ TEST_F(BlocksFlow, QuickHelpOfABlock)
         EXPECT_EQ(s.GrafoBuffer.Type, prog().ProgGrafos[c.cell].Type);
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// The start block's dialog is a block dialog like the others: its caption, its options
+// in their order, its caption over the picture, OK writing record 0 and the tooltip,
+// Cancel and loss of activation writing nothing.
+TEST_F(BlocksFlow, TheStartBlockDialog)
+{
+    const auto openStart = [this] {
+        QTest::mouseClick(w->cell(0), Qt::LeftButton);
+        return activeWindow<blocks::formSaltoInicioProg>();
+    };
+    QPointer<blocks::formSaltoInicioProg> d = openStart();
+    ASSERT_NE(d, nullptr);
+    QMdiSubWindow *sub = common::childFrame(d);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Modo de Inicio de Programa"));
+    EXPECT_FALSE(sub->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                       Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+    EXPECT_EQ(sub->pos(), QPoint(200, 200));
+    EXPECT_EQ(d->optTouchEna()->text(),
+              QStringLiteral("Habilitar el sensor tacil (desactiva la tecla de apagado/encendido)"));
+    EXPECT_EQ(d->optNormal()->text(), QStringLiteral("Inicio normal"));
+    EXPECT_LT(d->optTouchEna()->geometry().bottom(), d->optNormal()->geometry().top());
+    EXPECT_TRUE(d->optNormal()->isChecked());
+    EXPECT_EQ(d->Label1()->text(), QStringLiteral("Inicio"));
+    EXPECT_TRUE(d->Label1()->font().bold());
+    EXPECT_TRUE(d->imgGrafo()->geometry().contains(d->Label1()->geometry()));
+    const QImage start = blockPicture(BlockList::Saltos, 1);
+    EXPECT_EQ(d->imgGrafo()->pixmap().toImage(), QPixmap::fromImage(start).toImage());
+    EXPECT_GE(d->imgGrafo()->width(), start.width());
+    EXPECT_GE(d->imgGrafo()->height(), start.height());
+    for (QWidget *c : {static_cast<QWidget *>(d->optTouchEna()), static_cast<QWidget *>(d->optNormal())})
+        EXPECT_GE(c->width(), c->sizeHint().width()) << c->objectName().toStdString();
+
+    // Losing activation is Cancel: nothing written.
+    const int16_t toolState = ed().ToolState;
+    QTest::mouseClick(d->optTouchEna(), Qt::LeftButton, {}, QPoint(6, d->optTouchEna()->height() / 2));
+    frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioNormal);
+    EXPECT_EQ(ed().ToolState, toolState);
+    EXPECT_FALSE(ed().ProgramChanged);
+
+    d = openStart();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->optTouchEna(), Qt::LeftButton, {}, QPoint(6, d->optTouchEna()->height() / 2));
+    ok(d);
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioConTacto);
+    EXPECT_EQ(prog().ProgGrafos[0].Description, QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
+    EXPECT_EQ(w->cell(0)->toolTip(), QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
+    EXPECT_EQ(ed().ToolState, toolState);
+
+    // A touch start opens with its option chosen; Cancel keeps it.
+    d = openStart();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->optTouchEna()->isChecked());
+    QTest::mouseClick(d->optNormal(), Qt::LeftButton, {}, QPoint(6, d->optNormal()->height() / 2));
+    QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioConTacto);
+}
+
+// Nuevo and Abrir close every palette and block dialog as Cancel does before they
+// replace the program: none of them can commit into the new one.
+TEST_F(BlocksFlow, NewAndOpenCloseTheBlockWindowsFirst)
+{
+    enum Window { Palette, NewDialog, ModifyDialog, StartDialog };
+    struct Case {
+        const char *what;
+        Window window;
+        bool open; // Abrir, else Nuevo
+    };
+    const Case cases[] = {
+        {"palette, Nuevo", Palette, false},        {"palette, Abrir", Palette, true},
+        {"new dialog, Nuevo", NewDialog, false},   {"new dialog, Abrir", NewDialog, true},
+        {"modify dialog, Nuevo", ModifyDialog, false}, {"modify dialog, Abrir", ModifyDialog, true},
+        {"start dialog, Nuevo", StartDialog, false}, {"start dialog, Abrir", StartDialog, true},
+    };
+    bool first = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(first);
+        first = false;
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+        QPointer<QWidget> window;
+        switch (c.window) {
+        case Palette: window = pressTool(0); break;
+        case NewDialog: {
+            QPointer<blocks::BlockPalette> p = pressTool(0);
+            ASSERT_NE(p, nullptr);
+            clickCell(p, 0);
+            window = motorDialog();
+            break;
+        }
+        case ModifyDialog:
+            commit(Motores, MotorAvanzar, MotoresAB, "AB");
+            modify(3);
+            window = motorDialog();
+            EXPECT_TRUE(marked(3));
+            break;
+        case StartDialog:
+            QTest::mouseClick(w->cell(0), Qt::LeftButton);
+            window = activeWindow<blocks::formSaltoInicioProg>();
+            break;
+        }
+        ASSERT_NE(window, nullptr);
+        ed().ProgramChanged = false;
+        FakeFileChooser files;
+        if (c.open) {
+            files.result(testing_support::fixture(QStringLiteral("programs/start_only.gtf")));
+            ASSERT_TRUE(OpenProgram(QString()));
+        } else {
+            frame->mnuFileNuevo_Click();
+        }
+        settle();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(prog().ProgLength, 1);
+        EXPECT_EQ(prog().ProgGrafos[1].Type, Vacio);
+        EXPECT_FALSE(marked(3));
+        EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioNormal);
+        EXPECT_TRUE(msgs.shown.isEmpty());
+    }
+}
+
+// A dialog that somehow outlived its program still commits nothing into the next.
+TEST_F(BlocksFlow, ADialogCommitsOnlyIntoItsOwnProgram)
+{
+    QPointer<blocks::formMotoresBasico> d = newMotorDialog();
+    ASSERT_NE(d, nullptr);
+    ed().closeBlockWindows = nullptr;
+    frame->mnuFileNuevo_Click();
+    ASSERT_NE(d, nullptr);
+    ok(d);
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(prog().ProgLength, 1);
+    EXPECT_EQ(prog().ProgGrafos[1].Type, Vacio);
+}
+
+// Every caption and picture of the motor dialog and of the grid shows whole: the help
+// line of both motors, the preview's right border, a display pattern of five LEDs.
+TEST_F(BlocksFlow, CaptionsAndPicturesShowWhole)
+{
+    QPointer<blocks::formMotoresBasico> d = newMotorDialog();
+    ASSERT_NE(d, nullptr);
+    const QImage preview = d->imgGrafo()->pixmap().toImage();
+    EXPECT_GE(d->imgGrafo()->width(), preview.width());
+    EXPECT_GE(d->imgGrafo()->height(), preview.height());
+    for (int motor = 0; motor < 2; ++motor) {
+        QTest::mouseClick(d->chkMotor(motor), Qt::LeftButton, {}, QPoint(6, d->chkMotor(motor)->height() / 2));
+        QLabel *help = d->lblQuickHelp();
+        SCOPED_TRACE(help->text().toStdString());
+        EXPECT_TRUE(help->text().endsWith(motor == 0 ? QStringLiteral("Encender") : QStringLiteral("Sin Cambio")));
+        EXPECT_LE(help->heightForWidth(help->width()), help->height());
+        EXPECT_TRUE(help->parentWidget()->rect().contains(help->geometry()));
+        EXPECT_TRUE(d->rect().contains(help->parentWidget()->geometry()));
+    }
+    QTest::mouseClick(d->cmdCancel(), Qt::LeftButton);
+    settle();
+
+    commit(Salidas, SalidaPantalla, CargarPorConstante, "10101");
+    QLabel *pattern = w->lblTwo(1);
+    ASSERT_FALSE(pattern->isHidden());
+    EXPECT_EQ(pattern->text(), QStringLiteral("10101"));
+    EXPECT_GE(pattern->width(), pattern->fontMetrics().horizontalAdvance(pattern->text()));
 }
 
 // A route drawn in the recorder from motors cell 6 becomes one path block whose source

@@ -86,7 +86,7 @@ TEST(GridCaptions, Layouts)
         {"constant tone", rec(11, 12, 11, "", 100, 440), "440Hz", 850, 255, true, 0xFFFFFF},
         {"calculation constant", rec(14, 10, 11, "", 1, -7), "-7", 375, 195, false, 0xFFFFFF},
         {"motor set", rec(10, 10, 10, "AB", 0, 0), "AB", 450, 240, true, 0xFFFFFF},
-        {"display pattern", rec(11, 11, 11, "1010", 0, 0), "1010", 450, 240, false, 0xFFFFFF},
+        {"display pattern", rec(11, 11, 11, "10101", 0, 0), "10101", 660, 240, false, 0xFFFFFF},
         {"jump", rec(17, 12, 10, "fin", 0, 0), "fin", 855, 255, true, 0xFFFFFF},
         {"label", rec(17, 11, 10, "fin", 0, 0), "fin", 855, 255, false, 0xC0FFFF},
         {"subroutine start", rec(17, 13, 10, "Sub", 0, 0), "Sub", 855, 255, false, 0xC0FFC0},

@@ -232,6 +232,54 @@ TEST_F(Model, ModifyStoresInPlaceButNeverTheStartBlock)
     EXPECT_TRUE(prog().SubGrafos[1][0].is(Saltos, InicioSubrutina));
 }
 
+// The buffer keeps the last block's Payload across ResetGrafoBuffer, an open and New:
+// only a kind that uses it may store it.
+TEST_F(Model, OnlyKindsThatUseThePayloadStoreIt)
+{
+    PayloadBytes melody;
+    melody.fill(0x5A);
+    struct Case {
+        uint8_t type, subtype, variant;
+        bool kept;
+    };
+    const Case cases[] = {
+        {Motores, MotorRecorrido, 10, true},     {Salidas, SalidaSonido, CargarPorConstante, true},
+        {Salidas, SalidaSonido, EjecutarSecuencia, true}, {Salidas, SalidaMensaje, EnviarTexto, true},
+        {Motores, 10, 12, false},                {Salidas, SalidaSonido, CargarPorVariable, false},
+        {Salidas, SalidaSonido, SonidoOk, false}, {Salidas, SalidaMensaje, 10, false},
+        {Calculo, CalcMas, 11, false},           {Saltos, Etiqueta, 10, false},
+        {Saltos, FinSubrutina, 10, false},
+    };
+    EditorState &s = ed();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << "/" << int(c.subtype) << "/" << int(c.variant));
+        // New mode, appended.
+        s.GrafoBuffer.Payload = melody;
+        commit(c.type, c.subtype, c.variant);
+        const int last = prog().ProgLength - 1;
+        EXPECT_EQ(prog().ProgGrafos[last].Payload, c.kept ? melody : blankPayload());
+        // Modify mode, stored in place.
+        s.NewMode = false;
+        s.SelectedCell = int16_t(last);
+        s.GrafoBuffer = prog().ProgGrafos[last];
+        s.GrafoBuffer.Payload = melody;
+        CommitGrafo();
+        EXPECT_EQ(prog().ProgGrafos[last].Payload, c.kept ? melody : blankPayload());
+    }
+}
+
+TEST_F(Model, NewProgramEmptiesEveryRecordToBlanks)
+{
+    ed().GrafoBuffer.Payload.fill(0x5A);
+    prog().SubGrafos[3][7].Payload.fill(0x5A);
+    resetProgramModel();
+    for (int i = 0; i < kMainRecords; ++i)
+        ASSERT_EQ(prog().ProgGrafos[i].Payload, blankPayload()) << i;
+    for (int n = 1; n < kSheets; ++n)
+        for (int i = 0; i < kSubRecords; ++i)
+            ASSERT_EQ(prog().SubGrafos[n][i].Payload, blankPayload()) << n << " " << i;
+}
+
 TEST(Names, SanitizeReplacesBlanksColonsAndCommas)
 {
     struct Case { const char *in; const char *out; };

@@ -319,6 +319,76 @@ TEST_F(ProgramFiles, RefusedFilesLeaveTheProgramAsItWas)
     }
 }
 
+// A sheet longer than it can hold is refused by name, never cut: cutting it dropped
+// every later sheet while the calls into them stayed.
+TEST_F(ProgramFiles, OverfullSheetsAreRefusedByName)
+{
+    GrafoRecord start, wait, subStart;
+    start.Type = 17; start.Subtype = 10; start.Text = "Inicio";
+    wait.Type = 13; wait.Subtype = 10;
+    subStart.Type = 17; subStart.Subtype = 13;
+    const auto sheet = [&](GrafoRecord first, const char *name, int length) {
+        first.Text = QString::fromLatin1(name);
+        QByteArray b = PackGrafoRecord(first);
+        for (int i = 1; i < length; ++i)
+            b += PackGrafoRecord(wait);
+        return b;
+    };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"main sheet of 601", sheet(start, "Inicio", 601), "El Programa Principal tiene mas de 600 objetos."},
+        {"second subroutine of 129", sheet(start, "Inicio", 3) + sheet(subStart, "Uno", 5) + sheet(subStart, "Dos", 129) +
+                                         sheet(subStart, "Tres", 2),
+         "La subrutina 2 (Dos) tiene mas de 128 objetos."},
+        {"subroutine of 201", sheet(start, "Inicio", 2) + sheet(subStart, "Larga", 201), "La subrutina 1 (Larga) tiene mas de 128 objetos."},
+    };
+    append(13, 10, 10, 5);
+    ed().ProgramChanged = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto image = parseProgramFile(c.bytes);
+        ASSERT_FALSE(image);
+        EXPECT_EQ(image.error().text, QString::fromLatin1(c.message));
+        const QString path = folder.file("overfull.gtf");
+        ASSERT_TRUE(common::writeWholeFile(path, c.bytes).ok());
+        msgs.shown.clear();
+        const QByteArray before = serializeProgram();
+        EXPECT_FALSE(open(path));
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_TRUE(msgs.shown[0].text.endsWith(QString::fromLatin1(c.message)));
+        EXPECT_EQ(serializeProgram(), before);
+        EXPECT_EQ(prog().ProgLength, 2);
+    }
+}
+
+// An open passes every record through the buffer: the records it empties, and the
+// block committed after it, hold no payload of the program read before.
+TEST_F(ProgramFiles, AfterAnOpenNoRecordInheritsAPayload)
+{
+    ed().GrafoBuffer.Payload.fill(0x5A);
+    prog().SubGrafos[2][3].Payload.fill(0x5A);
+    ClearWorkSpace();
+    EXPECT_EQ(ed().GrafoBuffer.Payload[0], 0x5A); // the buffer itself keeps it
+    for (int i = 0; i < kMainRecords; ++i)
+        ASSERT_EQ(prog().ProgGrafos[i].Payload, blankPayload()) << i;
+    for (int n = 1; n < kSheets; ++n)
+        for (int i = 0; i < kSubRecords; ++i)
+            ASSERT_EQ(prog().SubGrafos[n][i].Payload, blankPayload()) << n << " " << i;
+
+    ASSERT_TRUE(open(fixture("programs/start_only.gtf")));
+    ResetGrafoBuffer();
+    ed().GrafoBuffer.Type = Motores;
+    ed().GrafoBuffer.Subtype = 10;
+    CommitGrafo();
+    const QByteArray saved = saveAs(folder.file("turn.gtf"));
+    ASSERT_EQ(saved.size(), 2 * 92);
+    EXPECT_EQ(saved.mid(92 + 28, 64), QByteArray(64, ' '));
+}
+
 TEST_F(ProgramFiles, AcceptedEdgesOfTheChecks)
 {
     ASSERT_TRUE(open(fixture("programs/labels_at_limit.gtf")));

@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -293,6 +295,89 @@ TEST_F(Startup, UnreadableLineSixNoLongerStopsEveryStart)
     EXPECT_EQ(configBytes(), defaultConfig());
 }
 
+// Everything on the right of the grid lies inside the workspace, past the scroll bar,
+// each picture whole.
+void expectRightColumnInside(formMain *w)
+{
+    const QRect inside = w->rect();
+    const QScrollBar *scroll = w->scrbarGrafo();
+    EXPECT_TRUE(inside.contains(scroll->geometry()));
+    for (int i = 0; i < 5; ++i) {
+        const auto *e = w->findChild<QLabel *>(QStringLiteral("imgRobotCenter(%1)").arg(i));
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_GT(e->geometry().left(), scroll->geometry().right());
+        EXPECT_TRUE(inside.contains(e->geometry()));
+        EXPECT_GE(e->width(), e->pixmap().width());
+        EXPECT_GE(e->height(), e->pixmap().height());
+    }
+    for (int i = 0; i < 2; ++i) {
+        const auto *m = w->findChild<QToolButton *>(QStringLiteral("optSysMode(%1)").arg(i));
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(inside.contains(m->geometry())) << i;
+    }
+}
+
+// The window manager maximises the frame some time after it first shows, and its size
+// may change later: the workspace follows each size, and the welcome window placed
+// before the frame had its size is centred again.
+TEST_F(Startup, WorkspaceAndWelcomeFollowTheFramesSize)
+{
+    QPoint welcomeAt, wanted;
+    start([&](formWelcome *w) {
+        QMdiSubWindow *sub = common::childFrame(w);
+        sub->move(0, 0);
+        frame->resize(frame->width() - 100, frame->height() - 100);
+        const auto centre = [&] {
+            return QPoint(int(frame->width() / 2.0 - sub->width() / 2.0), int(frame->height() / 2.5 - sub->height() / 2.0));
+        };
+        // The frame is maximised again, then the welcome follows: give a busy machine time.
+        QElapsedTimer t;
+        t.start();
+        runEventsFor(50);
+        while (sub->pos() != centre() && t.elapsed() < 3000)
+            runEventsFor(20);
+        welcomeAt = sub->pos();
+        wanted = centre();
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_EQ(welcomeAt, wanted);
+    formMain *w = frame->formMain();
+    EXPECT_EQ(ed().MainAreaWidth, common::pxToTwips(w->width()));
+    expectRightColumnInside(w);
+
+    // The workspace given another size, as the frame does once its own changed.
+    frame->formMainWindow()->resize(640, 560);
+    runEventsFor(20);
+    ASSERT_EQ(w->size(), QSize(640, 560));
+    EXPECT_EQ(ed().MainAreaWidth, common::pxToTwips(640));
+    EXPECT_EQ(ed().MainAreaHeight, common::pxToTwips(560));
+    expectRightColumnInside(w);
+}
+
+// The interface-mode buttons show their pictures at their size and say which mode
+// each one gives; the welcome window has no title bar to minimise, maximise or close.
+TEST_F(Startup, ModeButtonsAndTheWelcomeFrame)
+{
+    Qt::WindowFlags welcomeFlags;
+    start([&](formWelcome *w) {
+        welcomeFlags = common::childFrame(w)->windowFlags();
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_TRUE(welcomeFlags & Qt::FramelessWindowHint);
+    EXPECT_FALSE(welcomeFlags & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                 Qt::WindowCloseButtonHint));
+    const char *tips[2] = {"Interfaz Completa", "Interfaz Basica"};
+    for (int i = 0; i < 2; ++i) {
+        const auto *m = frame->formMain()->findChild<QToolButton *>(QStringLiteral("optSysMode(%1)").arg(i));
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->iconSize(), QSize(48, 48));
+        EXPECT_GE(m->width(), 48);
+        EXPECT_GE(m->height(), 48);
+        EXPECT_EQ(m->toolTip(), QString::fromUtf8(tips[i]));
+    }
+}
+
 TEST_F(Startup, RestoredFrameIsMaximisedAgain)
 {
     start();
@@ -510,6 +595,8 @@ TEST(About, BannerOfTheLoadedLibraryAndClosing)
                                      QStringLiteral("\nMaquina Virtual : \nVersion Libreria: \nCodigo Control  : \n"));
     }
     QPointer<formAbout> about = formAbout::showAbout();
+    EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
     ASSERT_TRUE(QTest::qWaitForWindowActive(about));
     QWidget other;
     other.show();

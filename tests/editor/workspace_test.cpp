@@ -1,5 +1,4 @@
 #include "editor/win/formmain.h"
-#include "editor/win/formsaltoinicioprog.h"
 #include "editor/grid.h"
 #include "app/frame.h"
 #include "editor/win/mdiform1.h"
@@ -7,7 +6,12 @@
 #include "program/panels.h"
 #include "editor/programfile.h"
 
+#include "common/win/widgetservices.h"
 #include "support/fakes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QLabel>
 #include <QPushButton>
@@ -145,19 +149,6 @@ TEST_F(Workspace, DoubleClickOnAJumpTagShowsItsLabel)
     EXPECT_EQ(tip(37 - 14), prog().ProgGrafos[37].Description);
 }
 
-TEST_F(Workspace, TheStartBlockDialog)
-{
-    QTest::mouseClick(w->cell(0), Qt::LeftButton);
-    formSaltoInicioProg *d = w->startDialog();
-    ASSERT_FALSE(d->isHidden());
-    d->findChild<QRadioButton *>(QStringLiteral("optInicio(1)"))->setChecked(true);
-    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    EXPECT_TRUE(d->isHidden());
-    EXPECT_EQ(prog().ProgGrafos[0].Variant, 11);
-    EXPECT_EQ(tip(0), QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
-    EXPECT_TRUE(ed().ProgramChanged);
-}
-
 TEST_F(Workspace, ARefusedFileLeavesTheProgramUntouched)
 {
     waits(3);
@@ -189,6 +180,69 @@ TEST_F(Workspace, ClosingAsksAndCancelKeepsTheApplicationOpen)
     EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoCancel);
     msgs.answer(common::MsgAnswer::No);
     EXPECT_TRUE(frame->close());
+}
+
+// The save question of Nuevo, Abrir and closing, in the real message box: Escape and
+// closing the box are Cancel, and the command stops with the program kept.
+TEST_F(Workspace, EscapeOrClosingTheSaveQuestionKeepsTheProgram)
+{
+    enum Command { Nuevo, Abrir, Cerrar };
+    struct Case {
+        const char *what;
+        Command command;
+        bool escape; // else the box is closed
+    };
+    const Case cases[] = {
+        {"Nuevo, Escape", Nuevo, true},   {"Nuevo, closed", Nuevo, false}, {"Abrir, Escape", Abrir, true},
+        {"Abrir, closed", Abrir, false}, {"Cerrar, Escape", Cerrar, true},
+    };
+    common::MessageService *scripted = common::setMessageService(nullptr);
+    common::FileChooser *chooser = common::setFileChooser(nullptr);
+    common::installWidgetServices();
+    {
+    testing_support::FakeFileChooser files;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        waits(1);
+        ASSERT_EQ(prog().ProgLength, 2);
+        ed().ProgramChanged = true;
+        files.result(fixture(QStringLiteral("programs/start_only.gtf")));
+        QStringList buttons;
+        QString text;
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || answered)
+                return;
+            answered = true;
+            text = box->text();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            if (c.escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        poll.start(10);
+        switch (c.command) {
+        case Nuevo: frame->mnuFileNuevo_Click(); break;
+        case Abrir: EXPECT_FALSE(OpenProgram(QString())); break;
+        case Cerrar: EXPECT_FALSE(frame->close()); break;
+        }
+        poll.stop();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({QStringLiteral("Cancelar"), QStringLiteral("No"), QString::fromUtf8("Sí")}));
+        EXPECT_EQ(prog().ProgLength, 2);
+        EXPECT_TRUE(ed().ProgramChanged);
+        resetProgramModel();
+        frame->formMain()->DrawAppendedGrafo();
+    }
+    }
+    common::setMessageService(scripted);
+    common::setFileChooser(chooser);
 }
 
 } // namespace

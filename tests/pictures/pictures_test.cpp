@@ -185,6 +185,25 @@ TEST(BlockLayers, UpperLayersLeaveTheLowerLayersVisible)
     }
 }
 
+// The white motor arrows stay inside the block's frame (x 8..87, y 6..90), clear of
+// its border.
+TEST(BlockLayers, MotorArrowsStayInsideTheFrame)
+{
+    for (int index = 1; index <= 6; ++index) {
+        SCOPED_TRACE(index);
+        const QImage img = imageList(QStringLiteral("imlstGrafosMotores")).pixmap(index).toImage();
+        int outside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                const bool arrow = c.alpha() > 128 && c.red() >= 245 && c.green() >= 245 && c.blue() >= 245;
+                if (arrow && (x <= 11 || x >= 84 || y <= 9 || y >= 87))
+                    ++outside;
+            }
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(MaskColour, OnlyExactMaskPixelsBecomeTransparent)
 {
     QImage img(3, 1, QImage::Format_ARGB32_Premultiplied);

@@ -80,6 +80,12 @@ TEST_F(Expand, SheetLabels)
     EXPECT_EQ(expand("   CALL _LABEL\n", 2), QByteArray("    CALL Fin\r\n"));
     // A subroutine's call target, the same from every sheet.
     EXPECT_EQ(expand("_PLACESLABEL:\n   CALL _slabel\n", 4), QByteArray("S_Fin:\r\n    CALL S_Fin\r\n"));
+
+    // A name from a file with control characters stays one name on its line.
+    rec.Text = QString::fromLatin1("A\r\nEND\tB\x7f");
+    EXPECT_EQ(expand("_PLACELABEL:\n   JMP _LABEL\n"), QByteArray("A__END_B_:\r\n    JMP A__END_B_\r\n"));
+    EXPECT_EQ(expand("_PLACECLABEL:\n   JMP _CLABEL\n", 1), QByteArray("C1_A__END_B_:\r\n    JMP C1_A__END_B_\r\n"));
+    EXPECT_EQ(expand("_PLACESLABEL:\n   CALL _SLABEL\n", 2), QByteArray("S_A__END_B_:\r\n    CALL S_A__END_B_\r\n"));
 }
 
 TEST_F(Expand, AutomaticLabels)

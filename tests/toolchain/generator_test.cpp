@@ -118,6 +118,11 @@ TEST_F(Generate, DescriptionsStayOneCommentLine)
     EXPECT_EQ(after(r), QByteArray(";Enviar Texto: Hola!  [12]\r\n    MOTOR  6\r\n\r\n"));
     GrafoRecord m = block(12, 11, 10, "dos\r\nlineas");
     EXPECT_EQ(after(m), QByteArray(";No Code for:  12,  11,  10  (dos  lineas)\r\n    NOP \r\n\r\n"));
+    // Every other control character of a file's record becomes a blank too.
+    GrafoRecord c = block(10, 10, 10);
+    c.Text = QStringLiteral("AB");
+    c.Description = QString::fromLatin1("a\tb\x01" "c\x0b" "d\x0c" "e\x1a" "f\x7f" "g\x00h", 15);
+    EXPECT_EQ(after(c), QByteArray(";a b c d e f g h\r\n    MOTOR  6\r\n\r\n"));
 }
 
 TEST_F(Generate, LightReferenceSubstitutes)

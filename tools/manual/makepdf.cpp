@@ -157,7 +157,9 @@ QString contentsHtml(const std::vector<Heading> &headings, int firstChapterPage)
 void drawPage(QPainter &p, QTextDocument &doc, int page, QSizeF size)
 {
     p.save();
-    p.setClipRect(QRectF(QPointF(0, 0), size));
+    // A line pushed to the next page starts right at this page's foot; without the
+    // pixel kept back, the viewer paints its top row here as a stray line.
+    p.setClipRect(QRectF(0, 0, size.width(), size.height() - 1));
     p.translate(0, -page * size.height());
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, page * size.height(), size.width(), size.height());

@@ -39,15 +39,15 @@ def p_motor(k):
     recorded path, motors off."""
     white = PAPER
     if k == 1:
-        return p_car() + arrow([(50, 68), (50, 4)], white, 10, outline=INK)
+        return p_car() + arrow([(50, 72), (50, 14)], white, 10, outline=INK)
     if k == 2:
-        return p_car() + arrow([(50, 20), (50, 96)], white, 10, outline=INK)
+        return p_car() + arrow([(50, 24), (50, 86)], white, 10, outline=INK)
     if k == 3:
-        return p_car() + arrow(quad((58, 84), (58, 30), (16, 30)), white, 10, 22, outline=INK)
+        return p_car() + arrow(quad((58, 80), (58, 34), (22, 34)), white, 10, 20, outline=INK)
     if k == 4:
         return mirror(p_motor(3))
     if k == 5:
-        return p_car() + arrow(arc_pts(50, 50, 36, -25, 205, 30), white, 9, 19, outline=INK)
+        return p_car() + arrow(arc_pts(50, 50, 29, -25, 205, 30), white, 9, 17, outline=INK)
     if k == 6:
         return mirror(p_motor(5))
     if k == 7:
@@ -186,7 +186,7 @@ def block_outputs():
     add(L, BLOCK, sw(2), 'Switch-off mark (grey switch)', '11/10/13, 11/11/13')
     add(L, BLOCK, sw(3), 'Mark of Variant 14 (switch halfway)', 'no kind the editor produces')
     add(L, BLOCK, out_device(p_lamp(True)), 'Light: a lit bulb on the amber device badge', '11/10')
-    add(L, BLOCK, badge(FAM['salidas']) + place(p_display(), 42, 6, 44),
+    add(L, BLOCK, badge(FAM['salidas']) + place(p_display(), 50, 8, 38),
         'Display: the brick\'s three LEDs, right half of the badge (left half kept for the pattern caption)',
         '11/11 (also the constant pattern mark)')
     add(L, BLOCK, out_device(p_speaker(2)), 'Sound: a speaker', '11/12 from variables')

@@ -64,7 +64,8 @@ BlockDialog::BlockDialog(const QString &name, const QString &designCaption, int 
     whiteBackground(shpGrafoBack_);
 
     imgGrafo_->setObjectName(QStringLiteral("imgGrafo"));
-    imgGrafo_->setGeometry(twipsRect(300, 120, 1335, 1815));
+    // The preview holds a block picture whole, its right border included.
+    imgGrafo_->setGeometry(twipsRect(300, 120, editor::kPictureWidth * 15, editor::kPictureHeight * 15));
     imgGrafo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     lblConstant_->setObjectName(QStringLiteral("lblConstant"));
@@ -94,7 +95,12 @@ QString BlockDialog::modifyCaption() const { return designCaption_ + QStringLite
 
 void BlockDialog::load()
 {
+    program_ = editor::ed().ProgramNumber;
     loadDesign();
+    if (!usesBuffer()) {
+        loadControls();
+        return;
+    }
     if (editor::ed().NewMode) {
         loadNew();
     } else {
@@ -194,11 +200,19 @@ void BlockDialog::keyPressEvent(QKeyEvent *e)
 
 void BlockDialog::ok()
 {
-    if (ended_ || !acceptOk())
+    if (ended_)
+        return;
+    // Another program has replaced the one this dialog was opened for.
+    if (program_ != editor::ed().ProgramNumber) {
+        end();
+        return;
+    }
+    if (!acceptOk())
         return;
     ended_ = true;
     if (completeBlock()) {
-        afterCommit(editor::CommitGrafo());
+        if (usesBuffer())
+            afterCommit(editor::CommitGrafo());
         end();
     } else {
         discard();
@@ -221,9 +235,11 @@ void BlockDialog::dropEdit()
 {
     ended_ = true;
     editor::EditorState &s = editor::ed();
-    if (!s.NewMode)
-        host().clearCellMark(s.SelectedCell);
-    s.ToolState = 0;
+    if (usesBuffer()) {
+        if (!s.NewMode && program_ == s.ProgramNumber)
+            host().clearCellMark(s.SelectedCell);
+        s.ToolState = 0;
+    }
 }
 
 void BlockDialog::closeEvent(QCloseEvent *e)

@@ -36,6 +36,8 @@ public:
     double heightTw() const;
     // Shows it at a position in the frame's client space, in twips, and makes it active.
     void showAt(QPointF atTw);
+    // Cancel: also what losing activation and a replaced program do.
+    void cancel();
 
     QLabel *imgGrafo() const { return imgGrafo_; }
     QLabel *lblConstant() const { return lblConstant_; }
@@ -59,6 +61,9 @@ protected:
     virtual void afterCommit(bool stored) { (void)stored; }
     // Called after each render, with the record's new caption offsets.
     virtual void placeCaptions() {}
+    // False for a dialog that writes its record itself: it has no modes, renders no
+    // preview, commits nothing and leaves ToolState and the cell's mark alone.
+    virtual bool usesBuffer() const { return true; }
 
     // Renders GrafoBuffer into the preview; a block that cannot be drawn shows none.
     void refreshPreview();
@@ -96,8 +101,6 @@ protected:
 
 private:
     void ok();
-    // Also the Deactivate handler: another window of the frame became active.
-    void cancel();
     // The mark cleared and ToolState 0: the edit leaves nothing behind.
     void dropEdit();
 
@@ -108,6 +111,8 @@ private:
     QPushButton *cmdOk_;
     QPushButton *cmdCancel_;
     bool ended_ = false;
+    // The program the dialog was loaded for.
+    uint32_t program_ = 0;
     bool controlBox_ = false;
     bool blankWhenUndrawn_ = false;
 };

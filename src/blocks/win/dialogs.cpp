@@ -5,6 +5,7 @@
 #include "blocks/win/decisiondialogs.h"
 #include "blocks/win/formmotoresbasico.h"
 #include "blocks/win/formmotortour.h"
+#include "blocks/win/paletteform.h"
 #include "blocks/win/inputdialogs.h"
 #include "blocks/win/lightdialogs.h"
 #include "blocks/win/structuredialogs.h"
@@ -17,6 +18,7 @@
 #include "blocks/palettes.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace blocks {
 
@@ -121,6 +123,16 @@ BlockDialog *openModifyDialog(DialogKind kind, QMdiArea *area, QPointF atTw)
     if (d)
         d->showAt(atTw);
     return d;
+}
+
+void cancelBlockWindows(QMdiArea *area)
+{
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *d = qobject_cast<BlockDialog *>(sub->widget()))
+            d->cancel();
+        else if (auto *p = qobject_cast<BlockPalette *>(sub->widget()))
+            p->closePalette();
+    }
 }
 
 } // namespace blocks

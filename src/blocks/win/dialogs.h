@@ -27,4 +27,7 @@ BlockDialog *openNewDialog(DialogKind kind, QMdiArea *area, const QString &capti
 // nullptr when the dialog is not built; the caller then removes the mark.
 BlockDialog *openModifyDialog(DialogKind kind, QMdiArea *area, QPointF atTw);
 
+// Closes every palette and block dialog of the area as its Cancel does.
+void cancelBlockWindows(QMdiArea *area);
+
 } // namespace blocks

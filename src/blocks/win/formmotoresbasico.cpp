@@ -17,13 +17,15 @@ using namespace program;
 using common::twipsRect;
 
 namespace {
-constexpr int kWidthTw = 6300;
-constexpr int kHeightTw = 2460;
+// Wide enough for the help line of both motors on one line with the default names, and
+// high enough for two lines with longer ones.
+constexpr int kWidthTw = 7800;
+constexpr int kHeightTw = 2520;
 } // namespace
 
 formMotoresBasico::formMotoresBasico()
     : BlockDialog(QStringLiteral("formMotoresBasico"), QStringLiteral("Motores"), kWidthTw, kHeightTw)
-    , band_(addQuickHelpBand(this, {1935, 2040, kWidthTw - 1935, 420}, {1995, 2115, kWidthTw - 1935 - 120, 255}))
+    , band_(addQuickHelpBand(this, {1935, 2040, kWidthTw - 1935, 480}, {1995, 2115, kWidthTw - 1935 - 120, 255}))
 {
     for (int i = 0; i < 2; ++i) {
         chkMotor_[i] = new QCheckBox(this);

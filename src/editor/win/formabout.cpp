@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -15,8 +16,8 @@
 namespace editor {
 
 formAbout::formAbout(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    // A fixed border without a title bar: no title-bar buttons, and no caption of its own.
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       lblInfo_(new QLabel(this))
 {
     setObjectName(QStringLiteral("formAbout"));
@@ -38,11 +39,16 @@ formAbout::formAbout(QWidget *parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *border = new QFrame(this);
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(border);
+    auto *layout = new QVBoxLayout(border);
     layout->addWidget(imgIntro);
     layout->addWidget(lblInfo_);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 formAbout *formAbout::showAbout(QWidget *parent)

@@ -2,7 +2,6 @@
 
 #include "editor/config.h"
 #include "editor/descriptions.h"
-#include "editor/win/formsaltoinicioprog.h"
 #include "editor/grid.h"
 #include "editor/gridedit.h"
 #include "editor/win/mdiform1.h"
@@ -53,6 +52,9 @@ const ExampleButton kExamples[5] = {
     {"imlstRobotCentSmall", 1, 2, "Programas del manual (Ejemplos)"},
     {"imlstRobotCentSmall", 6, 7, "Programas para Lumpo"},
 };
+
+constexpr int kExampleGapPx = 8;
+const char *const kModeTips[2] = {"Interfaz Completa", "Interfaz Basica"};
 
 constexpr int kTabLeft = 1200, kTabTop = 30, kTabWidth = 1300, kTabHeight = 350;
 
@@ -190,6 +192,8 @@ void formMain::createControls()
         b->setObjectName(QStringLiteral("optSysMode(%1)").arg(i));
         b->setCheckable(true);
         b->setAutoRaise(true);
+        b->setToolTip(QString::fromUtf8(kModeTips[i]));
+        b->setIconSize(::pictures::imageList(QStringLiteral("imgTarvokMode")).size());
         modeGroup_->addButton(b, i);
         modes_[i] = b;
     }
@@ -197,14 +201,12 @@ void formMain::createControls()
         if (const common::FileResult<void> stored = optSysModeClick(i); !stored.ok())
             common::showFileError(stored.error());
     });
-    startDialog_ = new formSaltoInicioProg(this);
 }
 
 void formMain::Form_Load()
 {
     resetProgramModel();
     EditorState &s = ed();
-    pixmaps_.clear();
     resetSheetTabs();
     clearGridCells();
     DrawCellCaptions(0, false, false);
@@ -242,23 +244,34 @@ void formMain::Form_Resize()
     EditorState &s = ed();
     for (int i = 0; i < 7; ++i)
         tools_[i]->move(common::twipsToPx(120, 360 + 1080 * i));
-    // Taken while the frame starts up, whether or not it is maximised yet.
-    if (s.FirstResize == 1) {
+    // The window manager maximises the frame some time after it first shows, and the
+    // user may change its size later: the workspace follows every size but a minimised one.
+    if (!frame_->isMinimized()) {
         s.MainAreaWidth = int16_t(common::pxToTwips(width()));
         s.MainAreaHeight = int16_t(common::pxToTwips(height()));
-        prog().NoSintaxis = 0;
     }
+    if (s.FirstResize == 1)
+        prog().NoSintaxis = 0;
     const int shapeWidth = std::max(0, s.MainAreaWidth - 4200);
     const int shapeHeight = std::max(0, s.MainAreaHeight - 860);
     shpWorkSpace_->setGeometry(twipsRect(1200, 380, shapeWidth, shapeHeight));
     shpWorkSpace_->lower();
     const int scrollLeft = shapeWidth + 1200;
     scroll_->setGeometry(twipsRect(scrollLeft, 360, 255, shapeHeight));
-    for (int i = 0; i < 5; ++i)
-        examples_[i]->setGeometry(twipsRect(scrollLeft + 290, 360 + 1300 * i, 1200, 1200));
-    lblHelp_->setGeometry(twipsRect(scrollLeft + 290, 360 + 1300 * 5, 2000, 300));
-    for (int i = 0; i < 2; ++i)
-        modes_[i]->setGeometry(twipsRect(scrollLeft + 290 + 960 * i, 360 + 1300 * 5 + 400, 900, 900));
+    // The example buttons stand one under the other, each the size of its picture.
+    const int left = twipsToPx(scrollLeft + 290);
+    int top = twipsToPx(360);
+    for (QLabel *e : examples_) {
+        const QSize size = e->pixmap().isNull() ? QSize(80, 80) : e->pixmap().deviceIndependentSize().toSize();
+        e->setGeometry(QRect(QPoint(left, top), size));
+        top += size.height() + kExampleGapPx;
+    }
+    lblHelp_->setGeometry(left, top, std::max(lblHelp_->sizeHint().width(), twipsToPx(2000)), lblHelp_->sizeHint().height());
+    top += lblHelp_->height() + kExampleGapPx;
+    for (int i = 0; i < 2; ++i) {
+        const QSize size = modes_[i]->sizeHint();
+        modes_[i]->setGeometry(QRect(QPoint(left + (size.width() + kExampleGapPx) * i, top), size));
+    }
 }
 
 void formMain::Form_Activate()
@@ -340,6 +353,11 @@ QPixmap formMain::pixmapOf(const QImage &img)
 {
     if (img.isNull())
         return blank_;
+    // The pictures of a replaced program never show again.
+    if (pixmapsProgram_ != ed().ProgramNumber) {
+        pixmaps_.clear();
+        pixmapsProgram_ = ed().ProgramNumber;
+    }
     const qint64 key = img.cacheKey();
     auto it = pixmaps_.find(key);
     if (it != pixmaps_.end())
@@ -469,7 +487,7 @@ void formMain::scrbarGrafo_Change(int value)
 void formMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
 {
     switch (cellClick(c)) {
-    case CellAction::StartDialog: startDialog_->open(); break;
+    case CellAction::StartDialog: emit startDialogRequested(); break;
     case CellAction::BlockMenu: emit blockMenuRequested(globalPos); break;
     case CellAction::Nothing: break;
     }
@@ -497,7 +515,7 @@ void formMain::sbarMain_PanelClick(int panel)
 bool formMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frame_) {
-        if (event->type() == QEvent::Close && !askToSaveChanges(true)) {
+        if (event->type() == QEvent::Close && !askToSaveChanges()) {
             event->ignore();
             return true;
         }

@@ -23,7 +23,6 @@ class QToolButton;
 namespace editor {
 
 class MDIForm1;
-class formSaltoInicioProg;
 
 class formMain : public QWidget, public WorkspaceView, public blocks::BlocksHost {
     Q_OBJECT
@@ -57,7 +56,6 @@ public:
     QLabel *lblFilas(int i) const { return rows_[i]; }
     QLabel *lblSubTags(int n) const { return tabs_[n]; }
     QScrollBar *scrbarGrafo() const { return scroll_; }
-    formSaltoInicioProg *startDialog() const { return startDialog_; }
 
     // Handlers, also called by tests.
     void imgGrafoScreen_Click(int c, const QPoint &globalPos);
@@ -96,6 +94,8 @@ signals:
     void exampleMenuRequested(int i, const QPoint &globalPos);
     // The program-help label was clicked.
     void helpRequested();
+    // The main sheet's start block was clicked: its dialog opens.
+    void startDialogRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -128,9 +128,9 @@ private:
     QFrame *shpConectTag_ = nullptr;
     QScrollBar *scroll_ = nullptr;
     QLabel *lblHelp_ = nullptr;
-    formSaltoInicioProg *startDialog_ = nullptr;
     QPixmap blank_;
     QHash<qint64, QPixmap> pixmaps_;
+    uint32_t pixmapsProgram_ = 0;
 };
 
 } // namespace editor

@@ -27,6 +27,9 @@ formWelcome::formWelcome(MDIForm1 *frame)
     : frame_(frame), chkDontShow_(new QCheckBox(this)), cmdAccept_(new QPushButton(this))
 {
     setObjectName(QStringLiteral("formWelcome"));
+    // A single fixed border and no title bar: nothing to minimise, maximise or close.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -65,8 +68,7 @@ QMdiSubWindow *formWelcome::create(MDIForm1 *frame)
     auto *w = new formWelcome(frame);
     // Another child becoming active is the user clicking elsewhere.
     QMdiSubWindow *sub = common::addChild(frame->mdiArea(), w,
-                                          {.flags = Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                    Qt::MSWindowsFixedSizeDialogHint,
+                                          {.flags = common::kFramelessChild,
                                            .deactivated = [w] { w->CmdAccept_Click(); }});
     ed().DialogDone = false;
     return sub;

@@ -1,6 +1,6 @@
 #pragma once
 // The welcome window of the start-up, with its don't-show-again box.
-#include <QWidget>
+#include <QFrame>
 
 class QCheckBox;
 class QMdiSubWindow;
@@ -10,7 +10,7 @@ namespace editor {
 
 class MDIForm1;
 
-class formWelcome : public QWidget {
+class formWelcome : public QFrame {
     Q_OBJECT
 public:
     // Loads the window as a hidden child window of the frame; DialogDone := 0.

@@ -375,12 +375,14 @@ void MDIForm1::mnuFileNuevo_Click()
         const common::MsgAnswer a =
             common::showMessage(QStringLiteral("Aviso"),
                                 QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"),
-                                common::MsgIcon::Question, common::MsgButtons::YesNo);
-        // A save that was cancelled or failed keeps the program.
-        if (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true)))
+                                common::MsgIcon::Question, common::MsgButtons::YesNoCancel);
+        // Cancel, Escape or closing the question keeps the program, and so does a save
+        // that was cancelled or failed.
+        if (a == common::MsgAnswer::Cancel || (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true))))
             return;
     }
-    // A waiting insert or replace would land in the new program.
+    // A waiting insert or replace, or an open block window, would land in the new program.
+    programReplacing();
     cancelPendingEdit();
     LibraryLoader &lib = libraryLoader();
     program::setLibraryPanel(libraryPanelText(lib.model()));
@@ -592,6 +594,8 @@ void MDIForm1::fitFormMain()
 {
     formMainWindow_->setGeometry(QRect(QPoint(0, 0), area_->viewport()->size()));
     formMainWindow_->show();
+    if (waiting_)
+        placeCentred(waiting_, waitingDivisor_);
 }
 
 void MDIForm1::CheckLibControlCode()
@@ -609,12 +613,19 @@ void MDIForm1::closeEvent(QCloseEvent *e)
         emit closing();
 }
 
-bool MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
+void MDIForm1::placeCentred(QMdiSubWindow *child, double heightDivisor)
 {
-    QPointer<QMdiSubWindow> w(child);
     const double left = width() / 2.0 - child->width() / 2.0;
     const double top = height() / heightDivisor - child->height() / 2.0;
     child->move(static_cast<int>(left), static_cast<int>(top));
+}
+
+bool MDIForm1::showAndWait(QMdiSubWindow *child, double heightDivisor)
+{
+    QPointer<QMdiSubWindow> w(child);
+    waiting_ = child;
+    waitingDivisor_ = heightDivisor;
+    placeCentred(child, heightDivisor);
     child->show();
     area_->setActiveSubWindow(child);
     QEventLoop loop;

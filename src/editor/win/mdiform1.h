@@ -7,6 +7,7 @@
 #include "brick/link.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -153,6 +154,8 @@ private:
     bool readOrWriteConfig();
     void reportResizeFailure(int number, const QString &description);
     void fitFormMain();
+    // At the frame's width / 2 and height / `heightDivisor`.
+    void placeCentred(QMdiSubWindow *child, double heightDivisor);
     void CheckLibControlCode();
 
     QMdiArea *area_;
@@ -170,6 +173,9 @@ private:
     std::vector<std::pair<QAction *, Command>> menuCommands_;
     std::vector<QMenu *> popups_;
     bool resizeQueued_ = false;
+    // The window start-up waits for, kept centred while the frame's size changes.
+    QPointer<QMdiSubWindow> waiting_;
+    double waitingDivisor_ = 2;
     bool startupRunning_ = false;
 };
 
