@@ -431,7 +431,8 @@ int main(int argc, char *argv[])
     // A program folder of its own, so the pictures never depend on (or change) the
     // Config.txt a user keeps beside the executable; and a screen of a classroom's
     // size, whatever machine builds the manual.
-    QTemporaryDir folder;
+    // Named so, since the settings picture shows the library's path in it.
+    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("TarvokLab-XXXXXX")));
     const QString screen = folder.filePath(QStringLiteral("screen.json"));
     {
         QFile f(screen);
