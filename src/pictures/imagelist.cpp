@@ -3,8 +3,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QResource>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -156,17 +159,63 @@ void clearMaskColour(QImage &image, QRgb maskColour)
     }
 }
 
+namespace {
+
+// The application icon at each of its drawn sides, unpacked only when a size is asked
+// for: the window system takes them once, and nothing needs to keep them afterwards.
+class ApplicationIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    // The largest side that fits, as an icon of pixmaps gives it; below the smallest side
+    // that one scaled down.
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int want = std::min(size.width(), size.height());
+        const std::vector<int> all = sides();
+        int side = all.front();
+        for (int s : all)
+            if (s <= want)
+                side = s;
+        const QPixmap p = unpack(side);
+        return side > want ? p.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation) : p;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> out;
+        for (int s : sides())
+            out.append(QSize(s, s));
+        return out;
+    }
+    QIconEngine *clone() const override { return new ApplicationIconEngine; }
+    QString key() const override { return QStringLiteral("ApplicationIconEngine"); }
+
+private:
+    static std::vector<int> sides()
+    {
+        std::vector<int> all(std::begin(kApplicationIconSides), std::end(kApplicationIconSides));
+        all.push_back(listSize(QString::fromLatin1(kApplicationList)).width());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    static QPixmap unpack(int side)
+    {
+        const QString list = QString::fromLatin1(kApplicationList);
+        if (side == listSize(list).width())
+            return imageList(list).pixmap(1);
+        return QPixmap::fromImage(
+            decode(QStringLiteral(":/pictures/%1/1-%2.pixels").arg(list).arg(side), QSize(side, side)));
+    }
+};
+
+} // namespace
+
 QIcon applicationIcon()
 {
     initPictureResources();
-    QIcon icon;
-    const QString list = QString::fromLatin1(kApplicationList);
-    for (int side : kApplicationIconSides) {
-        const QString path = QStringLiteral(":/pictures/%1/1-%2.pixels").arg(list).arg(side);
-        icon.addPixmap(QPixmap::fromImage(decode(path, QSize(side, side))));
-    }
-    icon.addPixmap(imageList(list).pixmap(1));
-    return icon;
+    return QIcon(new ApplicationIconEngine);
 }
 
 } // namespace pictures
