@@ -13,21 +13,6 @@ namespace {
 // Past this many lines the editor's build stops on its own bound.
 constexpr qsizetype kFewLines = 30000;
 
-struct Result {
-    decltype(toolchain::ToolchainState::ProgBytes) image;
-    decltype(toolchain::ToolchainState::ProgCounter) counter;
-    bool done;
-    decltype(toolchain::ToolchainState::ErrorCount) errors;
-    QString messages;
-    bool operator==(const Result &) const = default;
-};
-
-Result result()
-{
-    const toolchain::ToolchainState &s = toolchain::tc();
-    return {s.ProgBytes, s.ProgCounter, s.CompiDone, s.ErrorCount, s.CompiMessages};
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -49,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(gen.calls.empty() && brick.sent.isEmpty());
     if (bytes.count('\r') >= kFewLines)
         return 0;
-    const Result built = result();
+    const fuzzing::Assembly built = fuzzing::assemblyResult();
 
     fuzzing::loadShippedLibrary();
     tc().ProgBytes.fill(0);
     assembleSource(bytes + "\r\n    END\r\n");
-    FUZZ_CHECK(result() == built);
+    FUZZ_CHECK(fuzzing::assemblyResult() == built);
     return 0;
 }
