@@ -1,28 +1,46 @@
-// Times the whole process of startup_frame against startup_bare and prints the ratio.
-// Usage: startup_bench [rounds]   (offscreen when no display is set)
+// Runs startup_frame and startup_bare in pairs and prints the ratios of the medians of
+// their whole-process wall time and peak memory (the figures of the start-up goal).
+// Usage: startup_bench [pairs]   (offscreen when no display is set)
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
-double runOnce(const QString &program)
+struct Run {
+    double ms = -1;   // whole-process wall time
+    double mib = -1;  // peak resident memory
+};
+
+Run runOnce(const QByteArray &program)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, {});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s did not end cleanly\n", qPrintable(program));
-        return -1;
+    char *argv[] = {const_cast<char *>(program.constData()), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "%s could not start\n", program.constData());
+        return {};
     }
-    return t.nsecsElapsed() / 1e6;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s did not end cleanly\n", program.constData());
+        return {};
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return {took.count(), usage.ru_maxrss / 1024.0};
 }
 
 double median(std::vector<double> v)
@@ -36,27 +54,30 @@ double median(std::vector<double> v)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QDir dir(QCoreApplication::applicationDirPath());
-    const QString frame = dir.filePath(QStringLiteral("startup_frame"));
-    const QString bare = dir.filePath(QStringLiteral("startup_bare"));
+    const QByteArray frame = dir.filePath(QStringLiteral("startup_frame")).toLocal8Bit();
+    const QByteArray bare = dir.filePath(QStringLiteral("startup_bare")).toLocal8Bit();
     // One untimed run each warms the file cache.
-    if (runOnce(frame) < 0 || runOnce(bare) < 0)
+    if (runOnce(frame).ms < 0 || runOnce(bare).ms < 0)
         return 1;
-    std::vector<double> f, b;
-    for (int i = 0; i < rounds; ++i) {
-        const double tf = runOnce(frame);
-        const double tb = runOnce(bare);
-        if (tf < 0 || tb < 0)
+    std::vector<double> fMs, bMs, fMiB, bMiB;
+    for (int i = 0; i < pairs; ++i) {
+        const Run f = runOnce(frame);
+        const Run b = runOnce(bare);
+        if (f.ms < 0 || b.ms < 0)
             return 1;
-        f.push_back(tf);
-        b.push_back(tb);
+        fMs.push_back(f.ms);
+        bMs.push_back(b.ms);
+        fMiB.push_back(f.mib);
+        bMiB.push_back(b.mib);
     }
-    const double mf = median(f), mb = median(b);
-    std::printf("rounds %d, median whole-process time: frame %.1f ms, bare %.1f ms\n", rounds, mf, mb);
-    std::printf("ratio %.2f (goal: at most 1.30)\n", mf / mb);
+    const double tf = median(fMs), tb = median(bMs), mf = median(fMiB), mb = median(bMiB);
+    std::printf("pairs %d, medians: frame %.1f ms %.1f MiB, yardstick %.1f ms %.1f MiB\n", pairs, tf, mf, tb, mb);
+    std::printf("wall time ratio %.2f (goal: at most 1.20)\n", tf / tb);
+    std::printf("peak memory ratio %.2f (goal: at most 1.10)\n", mf / mb);
     return 0;
 }

@@ -1,10 +1,11 @@
 #include "pictures/imagelist.h"
+#include "pictures/listtable.h"
 
 #include <QFile>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QResource>
 
+#include <cstring>
 #include <memory>
 
 // Outside the namespace: the resource initialiser is a global symbol. The pictures live in a
@@ -12,7 +13,7 @@
 static void initPictureResources()
 {
     static const bool done = [] {
-        Q_INIT_RESOURCE(pictures_svg);
+        Q_INIT_RESOURCE(pictures_baked);
         return true;
     }();
     (void)done;
@@ -31,43 +32,36 @@ const QHash<QString, ListInfo> &lists()
 {
     static const QHash<QString, ListInfo> table = [] {
         QHash<QString, ListInfo> t;
-        const QSize block(95, 119);
-        for (const char *n : {"imlstGrafosFrame", "imlstGrafosMotores", "imlstGrafosSalidas", "imlstGrafosEntradas",
-                              "imlstGrafosEsperas", "imlstGrafosCalculos", "imlstGrafosDecisiones", "imlstGrafosSaltos",
-                              "imlstGrafosEspecial"})
-            t.insert(QString::fromLatin1(n), {block, std::nullopt});
-        // Palette cells and their tool buttons: 975 twips square.
-        for (const char *n : {"imlstMotores", "imlstSalidas", "imlstEntradas", "imlstEsperas", "imlstCalculo",
-                              "imlstDecisiones", "imlstSaltos"})
-            t.insert(QString::fromLatin1(n), {QSize(65, 65), std::nullopt});
-        // Items of the dialogs' picture-only lists, sized to fit a 330-twip list box.
-        t.insert(QStringLiteral("imlstTeclas"), {QSize(48, 18), std::nullopt});
-        t.insert(QStringLiteral("imlstToolBar"), {QSize(32, 32), std::nullopt});
-        t.insert(QStringLiteral("imlstRobotCenter"), {QSize(144, 96), qRgb(0, 255, 0)});
-        t.insert(QStringLiteral("imlstRobotCentSmall"), {QSize(144, 48), std::nullopt});
-        t.insert(QStringLiteral("imgTarvokMode"), {QSize(48, 48), std::nullopt});
-        t.insert(QStringLiteral("imlstMenuScreen"), {QSize(64, 64), std::nullopt});
-        // The web picture is 5200 twips wide.
-        t.insert(QStringLiteral("imlstMisc"), {QSize(346, 40), std::nullopt});
-        t.insert(QStringLiteral("imlstIntro"), {QSize(400, 260), std::nullopt});
-        t.insert(QStringLiteral("application"), {QSize(256, 256), std::nullopt});
+        for (const ListSpec &l : kListSpecs)
+            t.insert(QString::fromLatin1(l.name),
+                     {QSize(l.width, l.height), l.mask ? std::optional<QRgb>(l.mask) : std::nullopt});
         return t;
     }();
     return table;
 }
 
-QImage render(const QString &path, QSize size)
+// The pictures are rendered from their SVGs at build time; here their pixels are only
+// unpacked, and used in place where they lie aligned.
+QImage decode(const QString &path, QSize size)
 {
-    QSvgRenderer svg(path);
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    if (!svg.isValid())
+    const QResource resource(path);
+    auto *pixels = new QByteArray(resource.uncompressedData());
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+    if (pixels->size() != bytes) {
+        delete pixels;
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
         return img;
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p);
-    p.end();
-    return img;
+    }
+    uchar *data = reinterpret_cast<uchar *>(pixels->data());
+    if (reinterpret_cast<quintptr>(data) % alignof(QRgb) != 0) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(img.bits(), data, size_t(bytes));
+        delete pixels;
+        return img;
+    }
+    return QImage(data, size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied,
+                  [](void *p) { delete static_cast<QByteArray *>(p); }, pixels);
 }
 
 } // namespace
@@ -77,7 +71,7 @@ ImageList::ImageList(QString name, QSize size, std::optional<QRgb> maskColour)
 {
 }
 
-// Only counts the pictures; each one is rendered the first time it is asked for, so a
+// Only counts the pictures; each one is decoded the first time it is asked for, so a
 // window that shows two pictures of a list does not pay for all of them.
 void ImageList::load() const
 {
@@ -93,7 +87,7 @@ void ImageList::load() const
 
 QString ImageList::picturePath(int index) const
 {
-    return QStringLiteral(":/pictures/%1/%2.svg").arg(name_).arg(index);
+    return QStringLiteral(":/pictures/%1/%2.pixels").arg(name_).arg(index);
 }
 
 int ImageList::count() const
@@ -102,21 +96,35 @@ int ImageList::count() const
     return static_cast<int>(images_.size());
 }
 
+QImage ImageList::unpack(int index) const
+{
+    QImage img = decode(picturePath(index), size_);
+    if (mask_)
+        clearMaskColour(img, *mask_);
+    return img;
+}
+
 QImage ImageList::image(int index) const
 {
     load();
     if (index < 1 || index > static_cast<int>(images_.size()))
         return {};
     QImage &img = images_[index - 1];
-    if (img.isNull()) {
-        img = render(picturePath(index), size_);
-        if (mask_)
-            clearMaskColour(img, *mask_);
-    }
+    if (img.isNull())
+        img = unpack(index);
     return img;
 }
 
-QPixmap ImageList::pixmap(int index) const { return QPixmap::fromImage(image(index)); }
+// A pixmap holds its own copy of the pixels, so a picture that is not kept for drawing is
+// unpacked straight into it rather than held twice.
+QPixmap ImageList::pixmap(int index) const
+{
+    load();
+    if (index < 1 || index > static_cast<int>(images_.size()))
+        return {};
+    const QImage &kept = images_[index - 1];
+    return kept.isNull() ? QPixmap::fromImage(unpack(index)) : QPixmap::fromImage(kept);
+}
 
 QIcon ImageList::icon(int index) const { return QIcon(pixmap(index)); }
 
@@ -152,8 +160,12 @@ QIcon applicationIcon()
 {
     initPictureResources();
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(render(QStringLiteral(":/pictures/application/1.svg"), QSize(side, side))));
+    const QString list = QString::fromLatin1(kApplicationList);
+    for (int side : kApplicationIconSides) {
+        const QString path = QStringLiteral(":/pictures/%1/1-%2.pixels").arg(list).arg(side);
+        icon.addPixmap(QPixmap::fromImage(decode(path, QSize(side, side))));
+    }
+    icon.addPixmap(imageList(list).pixmap(1));
     return icon;
 }
 

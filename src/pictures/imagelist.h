@@ -1,7 +1,8 @@
 #pragma once
 // Picture lists as the controls use them: 1-based, every picture of one size.
-// The pictures are our own SVGs compiled into the binary, rendered once on first use
-// onto a transparent background, so that stacked layers compose by alpha.
+// The pictures are our own SVGs, rendered at build time onto a transparent background
+// (so that stacked layers compose by alpha) and compiled in as bitmaps, each decoded on
+// first use.
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -30,6 +31,7 @@ public:
 private:
     void load() const;
     QString picturePath(int index) const;
+    QImage unpack(int index) const;
     QString name_;
     QSize size_;
     std::optional<QRgb> mask_;

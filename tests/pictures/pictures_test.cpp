@@ -1,7 +1,10 @@
 #include "pictures/imagelist.h"
+#include "pictures/listtable.h"
+#include "svgrender.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSet>
 
 #include <vector>
@@ -87,6 +90,31 @@ TEST(PictureLists, EveryListHasItsCountAndSizeAndNoEmptyPicture)
     // A list added to the loader must be added here too.
     const QStringList known = pictures::listNames();
     EXPECT_EQ(QSet<QString>(known.begin(), known.end()), tested);
+}
+
+// The bitmaps are made at build time; they must be exactly what drawing their SVGs now gives.
+TEST(PictureLists, EveryPictureIsItsSvgDrawnAtTheListSize)
+{
+    const QDir source(QStringLiteral(TARVOK_PICTURES));
+    for (const ListCase &c : kLists) {
+        SCOPED_TRACE(c.name);
+        const auto &list = imageList(QString::fromLatin1(c.name));
+        ASSERT_EQ(list.count(), c.count);
+        for (int i = 1; i <= list.count(); ++i) {
+            SCOPED_TRACE(i);
+            QImage drawn = renderSvg(source.filePath(QStringLiteral("%1/%2.svg").arg(c.name).arg(i)), c.size);
+            for (const pictures::ListSpec &spec : pictures::kListSpecs)
+                if (QLatin1String(spec.name) == QLatin1String(c.name) && spec.mask)
+                    pictures::clearMaskColour(drawn, spec.mask);
+            EXPECT_TRUE(list.image(i) == drawn);
+        }
+    }
+    const QString icon = source.filePath(QStringLiteral("application/1.svg"));
+    for (int side : pictures::kApplicationIconSides) {
+        SCOPED_TRACE(side);
+        const QImage shown = pictures::applicationIcon().pixmap(QSize(side, side)).toImage();
+        EXPECT_TRUE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied) == renderSvg(icon, QSize(side, side)));
+    }
 }
 
 TEST(PictureLists, IndexesOutsideTheListAndUnknownNamesGiveNothing)

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@ namespace {
 constexpr int kDpi = 96;
 constexpr double kFooter = 36; // room under the text for the page number
 constexpr double kPictureScale = 0.8; // screen pixels to page pixels
+constexpr double kPageBand = 4;
 
 QString readText(const QString &path)
 {
@@ -47,6 +49,13 @@ void prepare(QTextDocument &doc, QPaintDevice *device, QSizeF page)
     doc.documentLayout()->setPaintDevice(device);
     doc.setDefaultFont(bodyFont());
     doc.setDocumentMargin(0);
+    // A picture pushed to the next page would start right on the page's edge, and a
+    // viewer's smoothing paints its top row at the foot of the page before as a stray
+    // line: every page keeps a thin empty band at its top and foot.
+    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    frame.setTopMargin(kPageBand);
+    frame.setBottomMargin(kPageBand);
+    doc.rootFrame()->setFrameFormat(frame);
     doc.setPageSize(page);
 }
 

@@ -18,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QApplication>
 #include <QDir>
@@ -140,6 +142,24 @@ public:
         settle(200);
     }
 
+    // The full interface, as a teacher switches to it under "Ayuda del programa": the
+    // first start comes up in the basic one, which has no palette buttons.
+    void fullInterface()
+    {
+        auto *full = workspace()->findChild<QAbstractButton *>(QStringLiteral("optSysMode(0)"));
+        if (!full || !full->isVisible()) {
+            std::fprintf(stderr, "manualshots: no button for the full interface\n");
+            ++failures;
+            return;
+        }
+        click(full);
+        settle();
+        if (!workspace()->imgTools(0)->isVisible()) {
+            std::fprintf(stderr, "manualshots: the palette buttons did not come up\n");
+            ++failures;
+        }
+    }
+
     blocks::BlockPalette *pressTool(int k)
     {
         click(workspace()->imgTools(k));
@@ -207,6 +227,34 @@ public:
         }
     }
 
+    // The display window in its constant mode with LEDs A and C ticked: the boxes
+    // show only once a pattern mode is chosen.
+    void displayPattern()
+    {
+        blocks::BlockPalette *p = pressTool(1);
+        if (!p)
+            return;
+        click(p->cell(0));
+        settle();
+        blocks::BlockDialog *d = activeDialog();
+        auto *mode = d ? d->findChild<QComboBox *>(QStringLiteral("icmbArgOne")) : nullptr;
+        if (!mode) {
+            save(QStringLiteral("dialogo-2-1-leds"), QImage());
+            return;
+        }
+        const int constant = 5;
+        mode->setCurrentIndex(constant);
+        emit mode->activated(constant);
+        settle();
+        for (const char *box : {"chkLeds(0)", "chkLeds(2)"})
+            if (auto *b = d->findChild<QCheckBox *>(QString::fromLatin1(box)))
+                click(b);
+        settle();
+        save(QStringLiteral("dialogo-2-1-leds"), active()->grab().toImage());
+        d->cmdCancel()->click();
+        settle();
+    }
+
     // A menu item that opens a child window of the frame.
     void menuWindow(const char *item, const char *name) { takeMenuWindow(item, name, true); }
 
@@ -233,6 +281,18 @@ public:
                               exit->click();
                   });
         settle(200);
+    }
+
+    // A click on the start block opens the window of its start mode.
+    void startMode()
+    {
+        click(workspace()->cell(0));
+        settle();
+        blocks::BlockDialog *d = activeDialog();
+        save(QStringLiteral("dialogo-inicio"), d ? active()->grab().toImage() : QImage());
+        if (d)
+            d->cmdCancel()->click();
+        settle();
     }
 
     void quickHelp(int cell)
@@ -371,7 +431,8 @@ int main(int argc, char *argv[])
     // A program folder of its own, so the pictures never depend on (or change) the
     // Config.txt a user keeps beside the executable; and a screen of a classroom's
     // size, whatever machine builds the manual.
-    QTemporaryDir folder;
+    // Named so, since the settings picture shows the library's path in it.
+    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("TarvokLab-XXXXXX")));
     const QString screen = folder.filePath(QStringLiteral("screen.json"));
     {
         QFile f(screen);
@@ -416,14 +477,17 @@ int main(int argc, char *argv[])
     {
         Shooter shooter;
         shooter.startUp();
+        shooter.fullInterface();
         shooter.palettes();
         shooter.dialogs();
+        shooter.displayPattern();
         shooter.recorder();
         shooter.tabbedMenuWindow("mnuConfig", "configuracion");
         shooter.addBlock(0, 0); // Avanzar
         shooter.addBlock(3, 0); // a wait
         shooter.addBlock(0, 7); // Detener
         shooter.program();
+        shooter.startMode();
         shooter.quickHelp(0);
         shooter.buildWindow();
         shooter.menuWindow("mnuEditSource", "codigo-fuente");
