@@ -45,24 +45,13 @@ QTemporaryDir &folder()
     return dir;
 }
 
-// What an assembly leaves behind.
-struct Assembly {
-    std::array<uint8_t, toolchain::kImageBytes> image;
-    decltype(toolchain::ToolchainState::ProgCounter) counter;
-    decltype(toolchain::ToolchainState::CompiPass) pass;
-    bool done;
-    decltype(toolchain::ToolchainState::ErrorCount) errors;
-    QString messages;
-    bool operator==(const Assembly &) const = default;
-};
+} // namespace
 
 Assembly assemblyResult()
 {
     const toolchain::ToolchainState &s = toolchain::tc();
     return {s.ProgBytes, s.ProgCounter, s.CompiPass, s.CompiDone, s.ErrorCount, s.CompiMessages};
 }
-
-} // namespace
 
 void fail(const char *file, int line, const char *what)
 {

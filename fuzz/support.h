@@ -2,9 +2,12 @@
 // What the fuzz targets share: each input starts from the process as it starts, in a
 // program folder of its own, with a tick clock that never waits; a property that does
 // not hold stops the run, and libFuzzer keeps the input that broke it.
+#include "toolchain/state.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +37,18 @@ void useBlankPictures();
 
 // The tick clock of every target: time moves only while something waits.
 void setClock(uint32_t start);
+
+// What an assembly leaves behind.
+struct Assembly {
+    std::array<uint8_t, toolchain::kImageBytes> image;
+    decltype(toolchain::ToolchainState::ProgCounter) counter;
+    decltype(toolchain::ToolchainState::CompiPass) pass;
+    bool done;
+    decltype(toolchain::ToolchainState::ErrorCount) errors;
+    QString messages;
+    bool operator==(const Assembly &) const = default;
+};
+Assembly assemblyResult();
 
 // Assembles `source` with the loaded instruction set line by line, as the build does,
 // and checks that both passes meet every line at the same address and that the

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets that no test fixture gives: a program
 per block kind and one of full sheets, Config.txt files, a small library using every
-line kind, report descriptors and scripts of a brick's answers for the protocol
-target (see protocol_fuzz.cpp for how it reads them)."""
+line kind, report descriptors, scripts of a brick's answers for the protocol
+target (see protocol_fuzz.cpp for how it reads them), example lists and scripts of
+the calls under the hidraw layer."""
 import os
 import struct
 
@@ -133,3 +134,47 @@ put("protocol", "descriptor_timeout_lost.bin",
 # the order the bench asks (a key byte below E0 is Enter). A brick that connects and
 # answers every command with an empty reply passes up to the light check.
 put("factory", "answers_empty.bin", bytes(4) + b"\x00" + connect + bytes(400))
+
+# Example lists: a stop at an unknown list, names that leave the program folder, a
+# kit list with one entry more than its menu, a truncated last entry, a caption ended
+# by a line feed alone.
+put("examples", "stop_unknown_list.txt", b"0 lumpo_uno.gtf%lumpo_uno.txt%Uno\r\n; otro.gtf%otro.txt%Otro\r\n")
+put("examples", "unsafe_names.txt",
+    b"9 ../fuera.gtf%/etc/passwd%Fuera\r\n9 carpeta\\ej.gtf%C:ayuda.txt%Otra\r\n: lista10.gtf%VOID%Diez\r\n%")
+put("examples", "too_many.txt", b"".join(b"0 ejemplo%d.gtf%%ayuda%d.txt%%Ejemplo %d\r\n" % (i, i, i) for i in range(9)))
+put("examples", "truncated.txt", b"1 medio.gtf%ayu")
+put("examples", "lf_caption.txt", b"2 curvas.gtf%curvas.txt%linea\nsigue\r\n3 x.gtf%void%\r\n")
+
+# hidraw scripts, round by round: flags (1 hidapi opens the node, 2 a sysfs copy,
+# 4 the node opens for its ioctls, 8 and 16 those fail, 32 the node tells a size of the
+# next 4 bytes), the descriptor's length (2 bytes) and bytes, then a byte for each init
+# hidapi is asked for until one succeeds, then the operations: a count, and per
+# operation a buffer length and a kind (0 write: the report and how it goes, 0 sent,
+# 1 gone, 2 the next 2 bytes; 1 read: the time-out in 2 bytes and 0xFE nothing came,
+# 0xFF gone, or a length and the bytes).
+with open(os.path.join(HERE, "descriptor", "numbered.bin"), "rb") as f:
+    numbered = f.read()
+
+
+def hround(flags, desc, told=None):
+    b = bytes([flags]) + struct.pack("<H", len(desc)) + desc
+    return b + (struct.pack("<i", told) if told is not None else b"")
+
+
+def hwrite(report, how=0):
+    return bytes([len(report), 0]) + report + bytes([how])
+
+
+def hread(length, answer, timeout=100):
+    return bytes([length, 1]) + struct.pack("<H", timeout) + (answer if isinstance(answer, bytes) else bytes([answer]))
+
+
+put("hidraw", "sysfs_vendor64.bin",
+    hround(1 | 2, vendor64) + b"\x01" + b"\x03" + hwrite(bytes(range(65)))
+    + hread(65, bytes([64]) + bytes(range(1, 65))) + hread(65, 0xFE))
+put("hidraw", "node_numbered.bin",
+    hround(1 | 4, numbered) + b"\x01" + b"\x02" + hwrite(b"\x03" + bytes(16), 2) + b"\x10\x00"
+    + hread(33, bytes([33, 2]) + bytes(range(32)), 50))
+put("hidraw", "init_late_size_long.bin",
+    hround(1 | 4 | 32, vendor64, 100) + b"\x00\x01" + b"\x01" + hread(65, 0xFF, 0)
+    + hround(0, b"") + hround(1 | 4 | 32, vendor64, 4096) + b"\x01" + hwrite(bytes(65), 1))
