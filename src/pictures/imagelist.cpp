@@ -1,7 +1,6 @@
 #include "pictures/imagelist.h"
 #include "pictures/listtable.h"
 
-#include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -84,8 +83,11 @@ void ImageList::load() const
     initPictureResources();
     if (!size_.isValid())
         return;
-    for (int i = 1; QFile::exists(picturePath(i)); ++i)
-        images_.emplace_back();
+    int n = 0;
+    while (QResource(picturePath(n + 1)).isValid())
+        ++n;
+    images_.resize(size_t(n));
+    pixmaps_.resize(size_t(n));
 }
 
 QString ImageList::picturePath(int index) const
@@ -118,15 +120,19 @@ QImage ImageList::image(int index) const
     return img;
 }
 
-// A pixmap holds its own copy of the pixels, so a picture that is not kept for drawing is
-// unpacked straight into it rather than held twice.
+// Buttons and toolbar pictures are set again at every new program and link change, so
+// the pixmap is kept too; a picture not kept for drawing is unpacked straight into it.
 QPixmap ImageList::pixmap(int index) const
 {
     load();
-    if (index < 1 || index > static_cast<int>(images_.size()))
+    if (index < 1 || index > static_cast<int>(pixmaps_.size()))
         return {};
-    const QImage &kept = images_[index - 1];
-    return kept.isNull() ? QPixmap::fromImage(unpack(index)) : QPixmap::fromImage(kept);
+    QPixmap &p = pixmaps_[size_t(index - 1)];
+    if (p.isNull()) {
+        const QImage &kept = images_[size_t(index - 1)];
+        p = kept.isNull() ? QPixmap::fromImage(unpack(index)) : QPixmap::fromImage(kept);
+    }
+    return p;
 }
 
 QIcon ImageList::icon(int index) const { return QIcon(pixmap(index)); }
@@ -203,10 +209,9 @@ private:
     static QPixmap unpack(int side)
     {
         const QString list = QString::fromLatin1(kApplicationList);
-        if (side == listSize(list).width())
-            return imageList(list).pixmap(1);
-        return QPixmap::fromImage(
-            decode(QStringLiteral(":/pictures/%1/1-%2.pixels").arg(list).arg(side), QSize(side, side)));
+        const QString path = side == listSize(list).width() ? QStringLiteral(":/pictures/%1/1.pixels").arg(list)
+                                                            : QStringLiteral(":/pictures/%1/1-%2.pixels").arg(list).arg(side);
+        return QPixmap::fromImage(decode(path, QSize(side, side)));
     }
 };
 
