@@ -15,7 +15,8 @@
 static void initPictureResources()
 {
     static const bool done = [] {
-        Q_INIT_RESOURCE(pictures_baked);
+        Q_INIT_RESOURCE(pictures_plain);
+        Q_INIT_RESOURCE(pictures_packed);
         return true;
     }();
     (void)done;
@@ -42,28 +43,23 @@ const QHash<QString, ListInfo> &lists()
     return table;
 }
 
-// The pictures are rendered from their SVGs at build time; here their pixels are only
-// unpacked, and used in place where they lie aligned.
+// The pictures are rendered from their SVGs at build time. Those stored as they are stay
+// where they lie (an image of them copies them before any change); the others are unpacked.
 QImage decode(const QString &path, QSize size)
 {
     const QResource resource(path);
-    auto *pixels = new QByteArray(resource.uncompressedData());
-    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
-    if (pixels->size() != bytes) {
-        delete pixels;
-        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    const int w = size.width(), h = size.height();
+    const qsizetype bytes = qsizetype(w) * h * 4;
+    if (resource.compressionAlgorithm() == QResource::NoCompression && resource.size() == bytes &&
+        reinterpret_cast<quintptr>(resource.data()) % alignof(QRgb) == 0)
+        return QImage(resource.data(), w, h, w * 4, QImage::Format_ARGB32_Premultiplied);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    const QByteArray pixels = resource.uncompressedData();
+    if (pixels.size() == bytes)
+        std::memcpy(img.bits(), pixels.constData(), size_t(bytes));
+    else
         img.fill(Qt::transparent);
-        return img;
-    }
-    uchar *data = reinterpret_cast<uchar *>(pixels->data());
-    if (reinterpret_cast<quintptr>(data) % alignof(QRgb) != 0) {
-        QImage img(size, QImage::Format_ARGB32_Premultiplied);
-        std::memcpy(img.bits(), data, size_t(bytes));
-        delete pixels;
-        return img;
-    }
-    return QImage(data, size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied,
-                  [](void *p) { delete static_cast<QByteArray *>(p); }, pixels);
+    return img;
 }
 
 } // namespace
@@ -121,7 +117,7 @@ QImage ImageList::image(int index) const
 }
 
 // Buttons and toolbar pictures are set again at every new program and link change, so
-// the pixmap is kept too; a picture not kept for drawing is unpacked straight into it.
+// the pixmap is kept too.
 QPixmap ImageList::pixmap(int index) const
 {
     load();
@@ -130,7 +126,8 @@ QPixmap ImageList::pixmap(int index) const
     QPixmap &p = pixmaps_[size_t(index - 1)];
     if (p.isNull()) {
         const QImage &kept = images_[size_t(index - 1)];
-        p = kept.isNull() ? QPixmap::fromImage(unpack(index)) : QPixmap::fromImage(kept);
+        // Handed over, not copied: the pixmap shares the pixels with the kept image.
+        p = QPixmap::fromImage(kept.isNull() ? unpack(index) : QImage(kept));
     }
     return p;
 }
@@ -157,11 +154,15 @@ void clearMaskColour(QImage &image, QRgb maskColour)
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb opaqueMask = maskColour | 0xff000000u;
+    // Read first: a picture with nothing to clear (the stored ones are cleared already)
+    // is not copied.
     for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (row[x] == opaqueMask)
-                row[x] = 0;
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::find(row, row + image.width(), opaqueMask) != row + image.width()) {
+            for (int from = y; from < image.height(); ++from)
+                clearMaskPixels(reinterpret_cast<QRgb *>(image.scanLine(from)), image.width(), maskColour);
+            return;
+        }
     }
 }
 
