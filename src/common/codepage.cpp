@@ -38,10 +38,10 @@ bool charToAnsi(QChar ch, unsigned char &byte)
 
 QString fromAnsi(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (char c : bytes)
-        out.append(ansiToChar(static_cast<unsigned char>(c)));
+        *to++ = ansiToChar(static_cast<unsigned char>(c));
     return out;
 }
 

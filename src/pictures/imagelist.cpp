@@ -1,10 +1,12 @@
 #include "pictures/imagelist.h"
 #include "pictures/listtable.h"
 
-#include <QFile>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QResource>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -81,8 +83,11 @@ void ImageList::load() const
     initPictureResources();
     if (!size_.isValid())
         return;
-    for (int i = 1; QFile::exists(picturePath(i)); ++i)
-        images_.emplace_back();
+    int n = 0;
+    while (QResource(picturePath(n + 1)).isValid())
+        ++n;
+    images_.resize(size_t(n));
+    pixmaps_.resize(size_t(n));
 }
 
 QString ImageList::picturePath(int index) const
@@ -115,15 +120,19 @@ QImage ImageList::image(int index) const
     return img;
 }
 
-// A pixmap holds its own copy of the pixels, so a picture that is not kept for drawing is
-// unpacked straight into it rather than held twice.
+// Buttons and toolbar pictures are set again at every new program and link change, so
+// the pixmap is kept too; a picture not kept for drawing is unpacked straight into it.
 QPixmap ImageList::pixmap(int index) const
 {
     load();
-    if (index < 1 || index > static_cast<int>(images_.size()))
+    if (index < 1 || index > static_cast<int>(pixmaps_.size()))
         return {};
-    const QImage &kept = images_[index - 1];
-    return kept.isNull() ? QPixmap::fromImage(unpack(index)) : QPixmap::fromImage(kept);
+    QPixmap &p = pixmaps_[size_t(index - 1)];
+    if (p.isNull()) {
+        const QImage &kept = images_[size_t(index - 1)];
+        p = kept.isNull() ? QPixmap::fromImage(unpack(index)) : QPixmap::fromImage(kept);
+    }
+    return p;
 }
 
 QIcon ImageList::icon(int index) const { return QIcon(pixmap(index)); }
@@ -156,17 +165,62 @@ void clearMaskColour(QImage &image, QRgb maskColour)
     }
 }
 
+namespace {
+
+// The application icon at each of its drawn sides, unpacked only when a size is asked
+// for: the window system takes them once, and nothing needs to keep them afterwards.
+class ApplicationIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    // The largest side that fits, as an icon of pixmaps gives it; below the smallest side
+    // that one scaled down.
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int want = std::min(size.width(), size.height());
+        const std::vector<int> all = sides();
+        int side = all.front();
+        for (int s : all)
+            if (s <= want)
+                side = s;
+        const QPixmap p = unpack(side);
+        return side > want ? p.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation) : p;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> out;
+        for (int s : sides())
+            out.append(QSize(s, s));
+        return out;
+    }
+    QIconEngine *clone() const override { return new ApplicationIconEngine; }
+    QString key() const override { return QStringLiteral("ApplicationIconEngine"); }
+
+private:
+    static std::vector<int> sides()
+    {
+        std::vector<int> all(std::begin(kApplicationIconSides), std::end(kApplicationIconSides));
+        all.push_back(listSize(QString::fromLatin1(kApplicationList)).width());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    static QPixmap unpack(int side)
+    {
+        const QString list = QString::fromLatin1(kApplicationList);
+        const QString path = side == listSize(list).width() ? QStringLiteral(":/pictures/%1/1.pixels").arg(list)
+                                                            : QStringLiteral(":/pictures/%1/1-%2.pixels").arg(list).arg(side);
+        return QPixmap::fromImage(decode(path, QSize(side, side)));
+    }
+};
+
+} // namespace
+
 QIcon applicationIcon()
 {
     initPictureResources();
-    QIcon icon;
-    const QString list = QString::fromLatin1(kApplicationList);
-    for (int side : kApplicationIconSides) {
-        const QString path = QStringLiteral(":/pictures/%1/1-%2.pixels").arg(list).arg(side);
-        icon.addPixmap(QPixmap::fromImage(decode(path, QSize(side, side))));
-    }
-    icon.addPixmap(imageList(list).pixmap(1));
-    return icon;
+    return QIcon(new ApplicationIconEngine);
 }
 
 } // namespace pictures

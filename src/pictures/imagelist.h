@@ -37,6 +37,7 @@ private:
     std::optional<QRgb> mask_;
     mutable bool loaded_ = false;
     mutable std::vector<QImage> images_;
+    mutable std::vector<QPixmap> pixmaps_;
 };
 
 // The list of that name (for example "imlstGrafosFrame"); an unknown name gives an empty list.

@@ -57,7 +57,11 @@ bool OpenCompLib(const QString &path)
 
 namespace {
 
-bool isEndLine(const QString &line) { return upperAnsi(common::trimBlanks(line)) == u"END"; }
+bool isEndLine(const QString &line)
+{
+    const QString word = common::trimBlanks(line);
+    return word.size() == 3 && upperAnsi(word) == u"END";
+}
 
 } // namespace
 
@@ -68,17 +72,14 @@ QString ReadLibLine()
         return QStringLiteral("END");
     s.LibLineStart = s.LibFilePos;
     const int32_t size = int32_t(s.LibBytes.size());
-    QByteArray line;
-    bool ended = false;
-    while (s.LibFilePos <= size) {
-        const char b = s.LibBytes[s.LibFilePos - 1];
-        ++s.LibFilePos;
-        if (b == '\r' || b == '\n') {
-            ended = true;
-            break;
-        }
-        line.append(b);
-    }
+    const char *bytes = s.LibBytes.constData();
+    const int32_t from = s.LibFilePos - 1;
+    int32_t to = from;
+    while (to < size && bytes[to] != '\r' && bytes[to] != '\n')
+        ++to;
+    const bool ended = to < size;
+    const QByteArray line = s.LibBytes.mid(from, to - from);
+    s.LibFilePos = to + 1 + (ended ? 1 : 0);
     if (!ended && line.isEmpty()) {
         s.LibOpen = false;
         return QStringLiteral("END");

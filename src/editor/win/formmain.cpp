@@ -63,13 +63,11 @@ QPixmap listPixmap(const char *list, int index)
     return ::pictures::imageList(QString::fromLatin1(list)).pixmap(index);
 }
 
-// The example pictures are drawn on green, their list's mask colour.
+// The example pictures are drawn on green, their list's mask colour, which the list
+// already makes transparent.
 QPixmap examplePixmap(const ExampleButton &b, bool pressed)
 {
-    QPixmap p = listPixmap(b.list, pressed ? b.pressed : b.released);
-    if (!p.isNull() && QString::fromLatin1(b.list) == QStringLiteral("imlstRobotCenter"))
-        p.setMask(p.createMaskFromColor(QColor(0, 255, 0)));
-    return p;
+    return listPixmap(b.list, pressed ? b.pressed : b.released);
 }
 
 QRectF rectTw(const QRect &r)
