@@ -5,6 +5,7 @@
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,32 +16,91 @@ namespace brick {
 
 namespace {
 
+// hidapi and the udev library beneath it are loaded at the first use: nothing may touch
+// the link before the first window is painted, and the two libraries cost start-up time
+// and memory for every run, brick or no brick.
 class RealCalls final : public HidrawCalls {
 public:
-    bool init() override { return hid_init() == 0; }
+    bool init() override { return load() && api_.init() == 0; }
     std::vector<HidDeviceInfo> enumerate() override
     {
         std::vector<HidDeviceInfo> found;
-        hid_device_info *list = hid_enumerate(0, 0);
+        if (!load())
+            return found;
+        hid_device_info *list = api_.enumerate(0, 0);
         for (hid_device_info *d = list; d; d = d->next)
             found.push_back({d->path ? d->path : "", d->vendor_id, d->product_id});
-        hid_free_enumeration(list);
+        api_.freeEnumeration(list);
         return found;
     }
-    void *openPath(const std::string &path) override { return hid_open_path(path.c_str()); }
-    void close(void *device) override { hid_close(static_cast<hid_device *>(device)); }
+    void *openPath(const std::string &path) override { return load() ? api_.openPath(path.c_str()) : nullptr; }
+    void close(void *device) override
+    {
+        if (device && load())
+            api_.close(static_cast<hid_device *>(device));
+    }
     int write(void *device, const uint8_t *data, size_t length) override
     {
-        return hid_write(static_cast<hid_device *>(device), data, length);
+        return load() ? api_.write(static_cast<hid_device *>(device), data, length) : -1;
     }
     int readTimeout(void *device, uint8_t *data, size_t length, int timeoutMs) override
     {
-        return hid_read_timeout(static_cast<hid_device *>(device), data, length, timeoutMs);
+        return load() ? api_.readTimeout(static_cast<hid_device *>(device), data, length, timeoutMs) : -1;
     }
     int openNode(const std::string &path) override { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
     int ioctl(int fd, unsigned long request, void *arg) override { return ::ioctl(fd, request, arg); }
     void closeNode(int fd) override { ::close(fd); }
     std::string sysfsRoot() const override { return "/sys/class/hidraw"; }
+
+private:
+    struct Api {
+        decltype(&hid_init) init = nullptr;
+        decltype(&hid_enumerate) enumerate = nullptr;
+        decltype(&hid_free_enumeration) freeEnumeration = nullptr;
+        decltype(&hid_open_path) openPath = nullptr;
+        decltype(&hid_close) close = nullptr;
+        decltype(&hid_write) write = nullptr;
+        decltype(&hid_read_timeout) readTimeout = nullptr;
+    };
+
+    // The library by its fixed soname, never by a path from outside; a missing library
+    // or symbol is a link that cannot start, as with no brick.
+    bool load()
+    {
+        if (tried_)
+            return loaded_;
+        tried_ = true;
+        void *lib = ::dlopen(kHidapiLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            std::fprintf(stderr, "%s\n", ::dlerror());
+            return false;
+        }
+        Api a;
+        const bool all = resolve(lib, "hid_init", a.init) && resolve(lib, "hid_enumerate", a.enumerate) &&
+                         resolve(lib, "hid_free_enumeration", a.freeEnumeration) &&
+                         resolve(lib, "hid_open_path", a.openPath) && resolve(lib, "hid_close", a.close) &&
+                         resolve(lib, "hid_write", a.write) && resolve(lib, "hid_read_timeout", a.readTimeout);
+        if (!all) {
+            std::fprintf(stderr, "%s\n", ::dlerror());
+            ::dlclose(lib);
+            return false;
+        }
+        api_ = a;
+        loaded_ = true; // kept loaded for the rest of the process
+        return true;
+    }
+
+    template <typename Fn>
+    static bool resolve(void *lib, const char *name, Fn &fn)
+    {
+        fn = reinterpret_cast<Fn>(::dlsym(lib, name));
+        return fn != nullptr;
+    }
+
+    static constexpr const char *kHidapiLibrary = "libhidapi-hidraw.so.0";
+    Api api_;
+    bool tried_ = false;
+    bool loaded_ = false;
 };
 
 std::vector<uint8_t> sysfsDescriptor(const HidrawCalls &calls, const std::string &path)

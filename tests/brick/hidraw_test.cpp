@@ -232,6 +232,17 @@ TEST(HidrawDescriptor, UnknownPathOpensNothing)
     EXPECT_EQ(calls.openDevices, 0);
 }
 
+// The real calls load the USB library at their first use; every call they make must be
+// found in it, and a path that is no device opens nothing.
+TEST(HidrawRealCalls, LoadTheLibraryAtFirstUse)
+{
+    brick::HidrawCalls &calls = brick::realHidrawCalls();
+    ASSERT_TRUE(calls.init());
+    EXPECT_EQ(calls.openPath("/nonexistent/hidraw"), nullptr);
+    calls.close(nullptr);
+    (void)calls.enumerate();
+}
+
 // The transport on the hidraw layer: a brick that cannot be read ends as no brick, and
 // a time-out or a write error ends the link.
 class HidrawLink : public LinkTest {
