@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QResource>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -79,8 +80,16 @@ void ImageList::load() const
     initPictureResources();
     if (!size_.isValid())
         return;
+    // Counted from the folder's listing: opening each picture's resource would read its
+    // length from the pixel data and so bring every picture of the list into memory.
+    struct Folder : QResource {
+        using QResource::children;
+        using QResource::QResource;
+    };
+    const QStringList names = Folder(QStringLiteral(":/pictures/") + name_).children();
+    const QSet<QString> present(names.cbegin(), names.cend());
     int n = 0;
-    while (QResource(picturePath(n + 1)).isValid())
+    while (present.contains(QStringLiteral("%1.pixels").arg(n + 1)))
         ++n;
     images_.resize(size_t(n));
     pixmaps_.resize(size_t(n));
