@@ -144,8 +144,8 @@ TEST(Manual, TheBuiltPdfOpensWithItsContentsAndAChapterPerToolWindow)
         for (const QString &chunk : body.split(QRegularExpression(QStringLiteral("\\n\\s*\\n|\\n(?=- |\\d+\\. )")))) {
             QString start = chunk.trimmed();
             start.remove(QRegularExpression(QStringLiteral("^(- |\\d+\\. )")));
-            if (start.isEmpty() || !start.at(0).isLetter() && start.at(0) != QLatin1Char('"') &&
-                                       start.at(0) != QLatin1Char('*'))
+            if (start.isEmpty() || (!start.at(0).isLetter() && start.at(0) != QLatin1Char('"') &&
+                                    start.at(0) != QLatin1Char('*')))
                 continue;
             start.remove(QLatin1Char('*')).remove(QLatin1Char('`'));
             const QString words = squeezed(start).section(QLatin1Char(' '), 0, 4);
