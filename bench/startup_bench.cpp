@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
+
+#include "programfolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +27,10 @@ struct Run {
     double mib = -1;  // peak resident memory
 };
 
-Run runOnce(const QByteArray &program)
+Run runOnce(const QByteArray &program, const QByteArray &arg = {})
 {
-    char *argv[] = {const_cast<char *>(program.constData()), nullptr};
+    char *argv[] = {const_cast<char *>(program.constData()), arg.isEmpty() ? nullptr : const_cast<char *>(arg.constData()),
+                    nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
@@ -61,12 +65,21 @@ int main(int argc, char *argv[])
     const QDir dir(QCoreApplication::applicationDirPath());
     const QByteArray frame = dir.filePath(QStringLiteral("startup_frame")).toLocal8Bit();
     const QByteArray bare = dir.filePath(QStringLiteral("startup_bare")).toLocal8Bit();
+    // The frame's program folder is laid out once, outside the timed runs; each start
+    // then reads it and writes its Config.txt as any start does.
+    QTemporaryDir folder;
+    const QString laidOut = folder.isValid() ? layOutProgramFolder(folder.path()) : folder.errorString();
+    if (!laidOut.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(laidOut));
+        return 1;
+    }
+    const QByteArray folderArg = folder.path().toLocal8Bit();
     // One untimed run each warms the file cache.
-    if (runOnce(frame).ms < 0 || runOnce(bare).ms < 0)
+    if (runOnce(frame, folderArg).ms < 0 || runOnce(bare).ms < 0)
         return 1;
     std::vector<double> fMs, bMs, fMiB, bMiB;
     for (int i = 0; i < pairs; ++i) {
-        const Run f = runOnce(frame);
+        const Run f = runOnce(frame, folderArg);
         const Run b = runOnce(bare);
         if (f.ms < 0 || b.ms < 0)
             return 1;

@@ -1,7 +1,8 @@
 // The real frame running its whole start-up, the welcome window kept away, gone after
-// the first paint that follows the start-up. It runs in a program folder of its own
-// so that the Config.txt beside the application is not touched.
+// the first paint that follows the start-up. It runs in the program folder its first
+// argument names, or else in one of its own.
 #include "firstpaint.h"
+#include "programfolder.h"
 
 #include "app/frame.h"
 #include "editor/win/mdiform1.h"
@@ -9,14 +10,12 @@
 #include "app/libraryloader.h"
 
 #include "common/services.h"
-#include "common/textfile.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -42,17 +41,20 @@ int main(int argc, char *argv[])
     PrintedMessages messages;
     common::setMessageService(&messages);
 
-    QTemporaryDir folder;
-    const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
-    QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(lib), folder.filePath(lib));
-    common::setProgramFolder(folder.path());
-    const common::FileResult<void> config = common::writeWholeFile(
-        folder.filePath(QStringLiteral("Config.txt")),
-        "1\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + folder.filePath(lib).toLocal8Bit() + "\r\n\r\n");
-    if (!config.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(config.error().text));
-        return 1;
+    // startup_bench lays the folder out once and names it, so that a timed run does only
+    // what a start does; run alone, the frame lays out a folder of its own.
+    std::optional<QTemporaryDir> own;
+    if (argc <= 1)
+        own.emplace();
+    const QString folder = own ? own->path() : QString::fromLocal8Bit(argv[1]);
+    if (own) {
+        const QString error = layOutProgramFolder(folder);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
     }
+    common::setProgramFolder(folder);
 
     app::installLibraryLoader();
     bool started = false;
