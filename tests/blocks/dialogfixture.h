@@ -16,6 +16,8 @@
 
 #include "support/fakes.h"
 
+#include "workspaceframe.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -92,16 +94,10 @@ protected:
     {
         resetProgramModel();
         QuickHelpPhrase().clear();
-        frame.resize(1200, 800);
-        frame.setCentralWidget(area);
-        workspace = area->addSubWindow(new QWidget);
-        workspace->resize(800, 600);
-        frame.show();
-        workspace->show();
-        area->setActiveSubWindow(workspace);
+        workspace = blocktest::showWorkspaceFrame(frame, area, {1200, 800}, {800, 600});
     }
     void TearDown() override { settle(); }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void settle() { blocktest::deleteClosedWindows(); }
 
     template <typename T>
     T *active() const

@@ -13,6 +13,8 @@
 
 #include "support/fakes.h"
 
+#include "workspaceframe.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -66,16 +68,10 @@ protected:
     void SetUp() override
     {
         resetProgramModel();
-        frame.resize(1200, 900);
-        frame.setCentralWidget(area);
-        workspace = area->addSubWindow(new QWidget);
-        workspace->resize(300, 200);
-        frame.show();
-        workspace->show();
-        area->setActiveSubWindow(workspace);
+        workspace = blocktest::showWorkspaceFrame(frame, area, {1200, 900}, {300, 200});
     }
     void TearDown() override { settle(); }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void settle() { blocktest::deleteClosedWindows(); }
 
     formMotorTour *openNew()
     {

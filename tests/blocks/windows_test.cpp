@@ -12,6 +12,8 @@
 
 #include "support/fakes.h"
 
+#include "workspaceframe.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -70,17 +72,11 @@ protected:
         QuickHelpPhrase().clear();
         host.preview = QImage(89, 121, QImage::Format_RGB32);
         host.preview.fill(Qt::red);
-        frame.resize(1200, 800);
-        frame.setCentralWidget(area);
-        workspace = area->addSubWindow(new QWidget);
+        workspace = blocktest::showWorkspaceFrame(frame, area, {1200, 800}, {800, 600});
         workspace->setObjectName(QStringLiteral("formMain"));
-        workspace->resize(800, 600);
-        frame.show();
-        workspace->show();
-        area->setActiveSubWindow(workspace);
     }
     void TearDown() override { settle(); }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void settle() { blocktest::deleteClosedWindows(); }
     template <typename T>
     T *child(QObject *w, const char *name)
     {

@@ -174,6 +174,13 @@ protected:
     }
     void modify(int c) { command(c, "mnuGrafoModificar"); }
     QLabel *panel(int i) const { return w->panel(i); }
+    // The open program's source, generated with the shipped library as a build does.
+    static QByteArray generatedSource()
+    {
+        toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
+        gen.resetOpenSubCount();
+        return toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    }
 
     TempProgramFolder folder;
     ScriptedMessages msgs;
@@ -497,9 +504,7 @@ TEST_F(BlocksFlow, CountingProgramFromThePalettesCompiles)
     EXPECT_EQ(w->lblOne(3)->text(), QStringLiteral("20"));
     EXPECT_TRUE(w->cell(3)->toolTip().startsWith(QStringLiteral("Decision: Var. Roja Mayor a 20?")));
 
-    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
-    gen.resetOpenSubCount();
-    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    const QByteArray source = generatedSource();
     EXPECT_FALSE(source.contains(";No Code for"));
     toolchain::assembleSource(source);
     EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
@@ -514,8 +519,7 @@ TEST_F(BlocksFlow, CountingProgramFromThePalettesCompiles)
     type(repeat->cmbEtiquetas()->lineEdit(), QStringLiteral("NADIE"));
     ok(repeat);
     EXPECT_EQ(prog().ProgGrafos[4].Text, QStringLiteral("NADIE"));
-    gen.resetOpenSubCount();
-    toolchain::assembleSource(toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary()));
+    toolchain::assembleSource(generatedSource());
     EXPECT_TRUE(toolchain::tc().CompiMessages.contains(QStringLiteral("NADIE")))
         << toolchain::tc().CompiMessages.toStdString();
 }
@@ -870,9 +874,7 @@ TEST_F(BlocksFlow, RecordedRouteFromThePaletteCompiles)
     EXPECT_TRUE(w->cell(1)->toolTip().startsWith(QStringLiteral("Ejecutar Recorrido (Camino 1)")))
         << w->cell(1)->toolTip().toStdString();
 
-    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
-    gen.resetOpenSubCount();
-    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    const QByteArray source = generatedSource();
     EXPECT_TRUE(source.contains(";Ejecutar Recorrido (Camino 1)")) << source.toStdString();
     EXPECT_FALSE(source.contains(";No Code for"));
     const qsizetype up = source.indexOf("WAITD  20"), right = source.indexOf("WAITD  10"),
@@ -995,9 +997,7 @@ TEST_F(BlocksFlow, LabelsSubroutineInputAndLedsFromThePalettes)
     ASSERT_TRUE(SaveProgram(true));
     EXPECT_EQ(*common::readWholeFile(folder.file(QStringLiteral("otra.gtf"))), saved);
 
-    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
-    gen.resetOpenSubCount();
-    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    const QByteArray source = generatedSource();
     EXPECT_FALSE(source.contains(";No Code for"));
     toolchain::assembleSource(source);
     EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
@@ -1091,9 +1091,7 @@ TEST_F(BlocksFlow, SoundsMessageAndMelodyFromThePalettes)
     ASSERT_TRUE(SaveProgram(true));
     EXPECT_EQ(*common::readWholeFile(folder.file(QStringLiteral("otra.gtf"))), saved);
 
-    toolchain::SourceGenerator &gen = toolchain::grafoGenerator();
-    gen.resetOpenSubCount();
-    const QByteArray source = toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
+    const QByteArray source = generatedSource();
     EXPECT_FALSE(source.contains(";No Code for"));
     const auto tones = [](const PayloadBytes &p, int group) {
         QByteArray line("TONE  ");
