@@ -2,6 +2,7 @@
 
 #include "editor/model.h"
 
+#include "common/codepage.h"
 #include "common/services.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace blocks {
 
 using program::prog;
 
-QString cutToNameLength(const QString &text) { return text.left(kNameLength); }
+QString nameAsTyped(const QString &text) { return common::withAnsiBytesOnly(text).left(kNameLength); }
 
 QStringList activeSheetLabels()
 {
@@ -35,7 +36,7 @@ std::optional<QString> targetAtOk(const QString &target, const QString &loaded)
 {
     QString t = target;
     if (t != loaded)
-        editor::SanitizeName(t);
+        t = program::labelSafeName(t);
     if (t.isEmpty())
         return std::nullopt;
     return t;

@@ -2,6 +2,7 @@
 
 #include "blocks/sound.h"
 
+#include "common/codepage.h"
 #include "common/numbers.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ QString melodyDurationText(const QString &typed)
 QString melodyTitle(const QString &typed)
 {
     QString t;
-    for (QChar c : typed)
+    for (QChar c : common::withAnsiBytesOnly(typed))
         if (!c.isNull() && c.category() != QChar::Other_Control)
             t += c;
     return t.left(kMelodyTitleLength);

@@ -30,8 +30,9 @@ const std::array<MelodyKey, kMelodyKeyCount> &melodyKeys();
 QString customFrequencyText(const QString &typed);
 // The duration as typed: at most five characters, above 20000 "20000", below 0 "0".
 QString melodyDurationText(const QString &typed);
-// The title: no control characters (it ends up in a comment line of the source), at
-// most nine characters.
+// The title: no control characters (it ends up in a comment line of the source) and
+// none without a byte in the code page (the program file could not keep it), at most
+// nine characters.
 QString melodyTitle(const QString &typed);
 // "Herramienta para Crear Melodias : " and the title, without the title's part when it is
 // empty, " [Modificar]" after it in modify mode.

@@ -15,9 +15,10 @@ using namespace program;
 
 namespace {
 
-// The clash searches' ranges, as the tables have always been read.
+// The clash searches' ranges. A sheet's labels are read whole: entry 200 holds its
+// 200th label.
 constexpr int kSubroutineClashEntries = 32; // 0..31
-constexpr int kLabelClashEntries = 200;     // 0..199
+constexpr int kLabelClashEntries = kLabelEntries; // 0..200
 constexpr int kSubroutineUniqueEntries = 9; // 0..8
 constexpr int kMaxSubroutines = 8;
 
@@ -35,17 +36,6 @@ void exclaim(const char *title, const QString &text)
 }
 
 } // namespace
-
-QString sanitizeNewName(const QString &typed)
-{
-    QString name = typed;
-    editor::SanitizeName(name);
-    for (QChar &c : name) {
-        if (c == u';' || c.category() == QChar::Other_Control)
-            c = u'_';
-    }
-    return name;
-}
 
 bool labelClash(const QString &name, int sheet)
 {
@@ -113,8 +103,14 @@ SubroutineOk subroutineOk(const QString &name, bool newMode, bool insertWaiting)
         return SubroutineOk::Discard;
     if (!subroutineUnique(name))
         return SubroutineOk::Clash;
-    if (!newMode)
+    if (!newMode) {
+        // The start block places its name as a label of its sheet: a label of the same
+        // name would stand there twice.
+        const int sheet = std::min<int>(prog().ActiveSheet, kSheets - 1);
+        if (anyEqual(prog().LabelNames[size_t(sheet)], kLabelEntries, name))
+            return SubroutineOk::Clash;
         return SubroutineOk::Rename;
+    }
     return prog().SubroutineCount >= kMaxSubroutines ? SubroutineOk::Limit : SubroutineOk::Create;
 }
 

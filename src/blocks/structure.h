@@ -11,12 +11,7 @@
 
 namespace blocks {
 
-// A new label or subroutine name as OK takes it: blanks, ":" and "," become "_" as
-// SanitizeName has it, and so do ";" (it opens a comment in the generated source) and
-// control characters.
-QString sanitizeNewName(const QString &typed);
-
-// The label dialog's clash search: subroutine names 0..31, then the sheet's labels 0..199.
+// The label dialog's clash search: subroutine names 0..31, then the sheet's labels 0..200.
 bool labelClash(const QString &name, int sheet);
 // No subroutine name 0..8 equals it; labels do not count. An empty name never is (entry 0 is "").
 bool subroutineUnique(const QString &name);
@@ -46,7 +41,7 @@ void showLabelTableFull();
 enum class SubroutineOk {
     InsertWaiting, // an insert or replace waits for a block: said, ToolState 1, CommitDone
     Discard,       // empty: ends like Cancel, nothing said
-    Clash,         // said, then ends like Cancel
+    Clash,         // a subroutine's name, or on a rename a label of its sheet: said, then ends like Cancel
     Limit,         // a ninth subroutine: said, then ends like Cancel
     Create,
     Rename,

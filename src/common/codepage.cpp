@@ -56,4 +56,16 @@ QByteArray toAnsi(const QString &text)
     return out;
 }
 
+QString withAnsiBytesOnly(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar ch : text) {
+        unsigned char b;
+        if (charToAnsi(ch, b))
+            kept += ch;
+    }
+    return kept;
+}
+
 } // namespace common

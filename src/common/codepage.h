@@ -14,5 +14,8 @@ bool charToAnsi(QChar ch, unsigned char &byte);
 QString fromAnsi(const QByteArray &bytes);
 // Characters without a byte become '?'.
 QByteArray toAnsi(const QString &text);
+// The characters of a text that have a byte: what a box keeps of what was typed, so
+// that a name reads back from a file as it was entered.
+QString withAnsiBytesOnly(const QString &text);
 
 } // namespace common

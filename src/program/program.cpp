@@ -8,6 +8,16 @@ ProgramState &prog() { return common::processState<ProgramState>(); }
 
 void resetProgramState() { common::resetState<ProgramState>(); }
 
+QString labelSafeName(const QString &name)
+{
+    QString safe = name;
+    for (QChar &c : safe) {
+        if (c == u' ' || c == u':' || c == u',' || c == u';' || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    return safe;
+}
+
 int16_t &sheetLength(int sheet)
 {
     ProgramState &p = prog();

@@ -49,6 +49,12 @@ struct ProgramState {
     ToneTicks Tone;
 };
 
+// A label or subroutine name as the generated source can hold it: a blank, ":", ","
+// or ";" (it opens a comment there) and a control character become "_". What the name
+// dialogs and the typed targets store goes through it, and so does every name the
+// generator writes, for a program file made elsewhere.
+QString labelSafeName(const QString &name);
+
 // The process-wide program.
 ProgramState &prog();
 void resetProgramState();

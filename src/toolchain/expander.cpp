@@ -109,11 +109,12 @@ bool arithmetic(const QByteArray &upper, const program::GrafoRecord &r, QByteArr
     return true;
 }
 
-// A name from a record as the source spells it: a control character from a file
-// would otherwise break the line, or end the program, in the middle of a name.
+// A name from a record as the source spells it, through the rule the dialogs store
+// names by: a ";" from a file would otherwise cut the line, a control character break
+// it, and a blank part a label from the jumps that name it.
 QByteArray nameBytes(const program::GrafoRecord &record)
 {
-    return common::replaceControls(common::toAnsi(record.Text), '_');
+    return common::toAnsi(program::labelSafeName(record.Text));
 }
 
 QByteArray clabel(const program::GrafoRecord &record, int16_t sheet)

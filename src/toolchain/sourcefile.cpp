@@ -127,6 +127,6 @@ QString imageHexDump(const std::array<uint8_t, kImageBytes> &image)
 
 QString errorsLabel(int16_t errorCount) { return QStringLiteral("Errores : (%1)").arg(errorCount); }
 
-QString progSizeLabel(int16_t progCounter) { return QStringLiteral("Memoria: %1").arg(progCounter); }
+QString progSizeLabel(int32_t progCounter) { return QStringLiteral("Memoria: %1").arg(progCounter); }
 
 } // namespace toolchain

@@ -42,6 +42,6 @@ QString imageHexDump(const std::array<uint8_t, kImageBytes> &image);
 
 // The editor's labels after a build; warnings are not in ErrorCount.
 QString errorsLabel(int16_t errorCount);
-QString progSizeLabel(int16_t progCounter);
+QString progSizeLabel(int32_t progCounter);
 
 } // namespace toolchain

@@ -224,9 +224,11 @@ TEST(DialogRules, JumpTarget)
 {
     const struct {
         const char *text, *cut;
-    } cuts[] = {{"Etiqueta12", "Etiqueta"}, {"Etiqueta", "Etiqueta"}, {"GIRO", "GIRO"}, {"", ""}, {"123456789", "12345678"}};
+    } cuts[] = {{"Etiqueta12", "Etiqueta"}, {"Etiqueta", "Etiqueta"}, {"GIRO", "GIRO"}, {"", ""}, {"123456789", "12345678"},
+               // A character without a byte in the code page is dropped, not counted.
+               {"Ωa", "a"}, {"ΦΩ12345678", "12345678"}, {"Año€ŠŽ", "Año€ŠŽ"}};
     for (const auto &c : cuts)
-        EXPECT_EQ(cutToNameLength(QString::fromUtf8(c.text)), QString::fromUtf8(c.cut));
+        EXPECT_EQ(nameAsTyped(QString::fromUtf8(c.text)), QString::fromUtf8(c.cut));
 
     EXPECT_EQ(decisionTargetAtLoad(QString(), QStringLiteral("Inicio")), QStringLiteral("Inicio"));
     EXPECT_EQ(decisionTargetAtLoad(QStringLiteral("NADIE"), QStringLiteral("Inicio")), QStringLiteral("NADIE"));
@@ -238,6 +240,8 @@ TEST(DialogRules, JumpTarget)
         {"mi meta", "Inicio", "mi_meta"}, {"a:b,c", "", "a_b_c"},   {"NADIE", "Inicio", "NADIE"},
         {"mi meta", "mi meta", "mi meta"}, {"", "Inicio", nullptr}, {"", "", nullptr},
         {" ", "", "_"},
+        // The label rule whole: ";" would cut the source line, a control character break it.
+        {"A;B", "Inicio", "A_B"}, {"X Y:Z", "", "X_Y_Z"}, {"t\tu\x7f", "", "t_u_"},
     };
     for (const auto &o : oks) {
         const std::optional<QString> t = targetAtOk(QString::fromUtf8(o.target), QString::fromUtf8(o.loaded));

@@ -280,6 +280,8 @@ TEST(MelodyRules, TypedTexts)
         {melodyDurationText, "123456", "12345"}, {melodyDurationText, "-5", "0"},
         {melodyDurationText, "1000", "1000"},   {melodyTitle, "Melodia 123", "Melodia 1"},
         {melodyTitle, "A\tB\nC\x7f", "ABC"},    {melodyTitle, "", ""},
+        // Without a byte in the code page a character would read back as "?".
+        {melodyTitle, "Ωmega→Ñu€", "megaÑu€"},  {melodyTitle, "ΦΦΦΦΦΦΦΦΦΦ1234567890", "123456789"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.rule(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;

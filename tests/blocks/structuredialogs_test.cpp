@@ -223,6 +223,16 @@ TEST_F(StructureDialogs, ModifyAJumpKeepsOrLosesNothing)
     EXPECT_TRUE(modifyEnded());
     EXPECT_EQ(stored().Text, QStringLiteral("DOS"));
     EXPECT_TRUE(msgs.shown.isEmpty());
+
+    // A target from a file is kept as it came unless it is retyped: typed, it is cleaned
+    // as a label's name is.
+    d = modify<formSaltoSaltar>(record({Saltos, SaltarEtiqueta, 10, 1, 0, 0, "A B;C"}));
+    ok(d);
+    EXPECT_EQ(stored().Text, QStringLiteral("A B;C"));
+    d = modify<formSaltoSaltar>(stored());
+    typeTarget(d->cmbEtiquetas(), QStringLiteral("A B;C:D"));
+    ok(d);
+    EXPECT_EQ(stored().Text, QStringLiteral("A_B_C_D"));
 }
 
 TEST_F(StructureDialogs, CallOffersTheSubroutines)
@@ -349,6 +359,53 @@ TEST_F(StructureDialogs, RenameASubroutine)
     EXPECT_EQ(prog().SubroutineCount, 1);
     EXPECT_TRUE(ed().ProgramChanged);
     EXPECT_EQ(host.cleared, (std::vector<int>{0, 0}));
+    // The rename held ToolState at 20000 and no block was rendered since.
+    EXPECT_EQ(ed().ToolState, 0);
+}
+
+// The start block places the name as a label of the sheet: a rename onto one of its
+// labels is refused as a subroutine clash, and nothing changes.
+TEST_F(StructureDialogs, RenameOntoALabelOfItsSheetIsRefused)
+{
+    subroutineGiro();
+    prog().LabelNames[1][1].Name = QStringLiteral("OTRA");
+    prog().LabelNames[1][200].Name = QStringLiteral("ULTIMA");
+    prog().LabelCount[1] = kLabelEntries;
+    for (const char *taken : {"OTRA", "ULTIMA"}) {
+        msgs.shown.clear();
+        ed().NewMode = false;
+        ed().SelectedCell = 0;
+        ed().GrafoBuffer = prog().SubGrafos[1][0];
+        auto *d = qobject_cast<formSaltoNuevaSub *>(openModifyDialog(DialogKind::SaltoNuevaSub, area, {3750, 2245}));
+        ASSERT_NE(d, nullptr);
+        type(d->txtEtiqueta(), QString::fromUtf8(taken));
+        ok(d);
+        EXPECT_FALSE(open());
+        ASSERT_EQ(msgs.shown.size(), 1) << taken;
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error: Subrutina en Uso"));
+        EXPECT_EQ(prog().SubroutineNames[1].Name, QStringLiteral("GIRO"));
+        EXPECT_EQ(prog().LabelNames[1][0].Name, QStringLiteral("GIRO"));
+        EXPECT_EQ(prog().SubGrafos[1][0].Text, QStringLiteral("GIRO"));
+        EXPECT_EQ(ed().ToolState, 0);
+    }
+}
+
+// A label renamed onto the 200th label of a full sheet, held in entry 200, is a clash.
+TEST_F(StructureDialogs, LabelRenameOntoThe200thLabelIsAClash)
+{
+    storedLabel(1, "UNO");
+    for (int i = 2; i < kLabelEntries; ++i)
+        prog().LabelNames[0][size_t(i)].Name = QStringLiteral("E%1").arg(i);
+    prog().LabelCount[0] = kLabelEntries;
+    auto *d = modify<formSaltoNuevaEtiq>(sheetRecord(0, 1));
+    ASSERT_NE(d, nullptr);
+    type(d->txtEtiqueta(), QStringLiteral("E200"));
+    ok(d);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error: Etiqueta en Uso"));
+    EXPECT_TRUE(open());
+    EXPECT_EQ(prog().LabelNames[0][1].Name, QStringLiteral("UNO"));
+    cancel(d);
 }
 
 TEST_F(StructureDialogs, SubroutineControlBoxCloseIsCancel)

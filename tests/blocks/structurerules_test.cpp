@@ -46,15 +46,18 @@ TEST(NameRules, SanitisingMapsSeparatorsCommentsAndControlCharacters)
         {"UNO DOS", "UNO_DOS"}, {"A:B,C", "A_B_C"},   {"x;y", "x_y"},       {"tab\there", "tab_here"},
         {"\x7f" "z", "_z"},       {"Niño", "Niño"},     {"", ""},             {"  ", "__"},
         {"A-B.C", "A-B.C"},     {"línea\r\n", "línea__"},
+        // Byte 81 of a file reads as the control U+0081.
+        {"a\xc2\x81" "b", "a_b"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sanitizeNewName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_EQ(labelSafeName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;
 }
 
 TEST_F(StructureRules, LabelClashRanges)
 {
     subroutine(1, "GIRO");
-    // Subroutine names count up to entry 31; labels up to entry 199 of the sheet.
+    // Subroutine names count up to entry 31; labels up to entry 200 of the sheet, which
+    // holds its 200th label.
     prog().SubroutineNames[31].Name = QStringLiteral("S31");
     prog().SubroutineNames[32].Name = QStringLiteral("S32");
     prog().LabelNames[0][199].Name = QStringLiteral("L199");
@@ -67,7 +70,7 @@ TEST_F(StructureRules, LabelClashRanges)
     } cases[] = {
         {"Inicio", 0, true},  {"inicio", 0, false}, {"GIRO", 0, true},  {"GIRO", 1, true},
         {"GIRO", 2, true},    {"S31", 0, true},     {"S32", 0, false},  {"L199", 0, true},
-        {"L200", 0, false},   {"OTRA", 1, true},    {"OTRA", 0, false}, {"Inicio", 1, false},
+        {"L200", 0, true},    {"OTRA", 1, true},    {"OTRA", 0, false}, {"Inicio", 1, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(labelClash(QString::fromUtf8(c.name), c.sheet), c.clash) << c.name << " on sheet " << c.sheet;
@@ -104,6 +107,9 @@ TEST_F(StructureRules, LabelOkOrder)
     EXPECT_EQ(labelOk(QStringLiteral("NUEVA"), true, 0), LabelOk::Full);
     EXPECT_EQ(labelOk(QStringLiteral("UNO"), true, 0), LabelOk::Clash);
     EXPECT_EQ(labelOk(QStringLiteral("NUEVA"), false, 0), LabelOk::Commit);
+    // Another label renamed to the 200th one's name, held in entry 200.
+    ASSERT_EQ(prog().LabelNames[0][200].Name, QStringLiteral("E200"));
+    EXPECT_EQ(labelOk(QStringLiteral("E200"), false, 0), LabelOk::Clash);
     EXPECT_EQ(labelOk(QStringLiteral("NUEVA"), true, 1), LabelOk::Commit);
 }
 
@@ -160,6 +166,35 @@ TEST_F(StructureRules, SubroutineOkOrder)
         EXPECT_EQ(subroutineOk(QString::fromUtf8(c.name), c.newMode, c.waiting), c.want)
             << c.name << " new " << c.newMode << " waiting " << c.waiting << " count " << c.count;
     }
+}
+
+// The start block places the subroutine's name as a label of its sheet, so a rename
+// onto one of that sheet's labels would place it twice; other sheets' labels are free.
+TEST_F(StructureRules, SubroutineRenameClashesWithTheLabelsOfItsSheet)
+{
+    subroutine(1, "GIRO");
+    subroutine(2, "VUELTA");
+    label(0, "PRINCIPA");
+    label(1, "OTRA");
+    label(2, "LEJOS");
+    for (int i = 2; i <= kLabelEntries - 1; ++i)
+        addLabel(1, QStringLiteral("E%1").arg(i));
+    ASSERT_EQ(prog().LabelNames[1][200].Name, QStringLiteral("E200"));
+    prog().ActiveSheet = 1;
+    const struct {
+        const char *name;
+        bool newMode;
+        SubroutineOk want;
+    } cases[] = {
+        {"OTRA", false, SubroutineOk::Clash}, {"E200", false, SubroutineOk::Clash},
+        {"E2", false, SubroutineOk::Clash},   {"LEJOS", false, SubroutineOk::Rename},
+        {"PRINCIPA", false, SubroutineOk::Rename}, {"Inicio", false, SubroutineOk::Rename},
+        {"otra", false, SubroutineOk::Rename},
+        // A new subroutine gets a sheet of its own, without labels.
+        {"OTRA", true, SubroutineOk::Create},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(subroutineOk(QString::fromUtf8(c.name), c.newMode, false), c.want) << c.name << " new " << c.newMode;
 }
 
 TEST_F(StructureRules, MessagesAndTheirBreaks)

@@ -37,3 +37,17 @@ TEST(CodePage, UnmappedCharacterBecomesQuestionMark)
     unsigned char b;
     EXPECT_FALSE(charToAnsi(QChar(0x0080), b)); // 0x80 is the euro sign, not U+0080
 }
+
+TEST(CodePage, WithAnsiBytesOnlyKeepsWhatAFileHolds)
+{
+    const struct {
+        const char *text, *kept;
+    } cases[] = {
+        {"Ωa", "a"}, {"a\u4e2db\u0100", "ab"}, {"Año€Š\u0081", "Año€Š\u0081"}, {"", ""}, {"\u2192\u03a6", ""},
+    };
+    for (const auto &c : cases) {
+        const QString kept = withAnsiBytesOnly(QString::fromUtf8(c.text));
+        EXPECT_EQ(kept, QString::fromUtf8(c.kept)) << c.text;
+        EXPECT_EQ(fromAnsi(toAnsi(kept)), kept) << c.text;
+    }
+}

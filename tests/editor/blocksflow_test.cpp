@@ -54,13 +54,16 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace editor;
 using namespace program;
@@ -1105,4 +1108,209 @@ TEST_F(BlocksFlow, SoundsMessageAndMelodyFromThePalettes)
     toolchain::assembleSource(source);
     EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
     EXPECT_TRUE(toolchain::tc().CompiDone);
+}
+
+// A target typed with a separator, a comment's ";" or a control character, in each of
+// the four target windows, names the label made with the same typed name. The source
+// keeps the whole name on its line, so the jump goes there and not to the label named
+// by the part before it, which stands beside it as a decoy; a jump from a program file
+// that still holds the typed name is written the same way.
+TEST_F(BlocksFlow, TypedTargetsNameTheLabelOfTheSameName)
+{
+    ASSERT_TRUE(toolchain::loadCompLib(
+                    QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))
+                    .ok());
+    const auto dialog = [this](int tool, int cell) {
+        clickCell(pressTool(tool), cell);
+        return activeWindow<blocks::BlockDialog>();
+    };
+    // Typed as the user types; a control character can only come pasted.
+    const auto put = [](QLineEdit *t, const QString &text) {
+        if (text.contains(u'\t')) {
+            t->setText(text);
+            return;
+        }
+        t->selectAll();
+        QTest::keyClicks(t, text);
+    };
+    const auto name = [&](int cell, const QString &text) {
+        auto *d = qobject_cast<blocks::NameDialog *>(dialog(6, cell));
+        ASSERT_NE(d, nullptr);
+        put(d->txtEtiqueta(), text);
+        ok(d);
+    };
+    const auto target = [&](blocks::BlockDialog *d, blocks::JumpTargetCombo *c, const QString &text) {
+        put(c->lineEdit(), text);
+        ok(d);
+    };
+    const auto code = [](const QByteArray &line) {
+        const qsizetype semi = line.indexOf(';');
+        return (semi < 0 ? line : line.left(semi)).trimmed();
+    };
+    const auto address = [](const char *label) -> std::optional<int32_t> {
+        const toolchain::ToolchainState &t = toolchain::tc();
+        for (int i = 0; i < t.AsmLabelCount; ++i)
+            if (t.AsmLabels[size_t(i)].Name.compare(QString::fromLatin1(label), Qt::CaseInsensitive) == 0)
+                return t.AsmLabels[size_t(i)].Value;
+        return std::nullopt;
+    };
+
+    const char *const separators[] = {";", ",", ":", " ", "\t"};
+    bool first = true;
+    for (const char *sep : separators) {
+        fresh(first);
+        first = false;
+        const QString typed = QStringLiteral("X") + QString::fromLatin1(sep) + QStringLiteral("Y");
+        const QString typedSub = QStringLiteral("S") + QString::fromLatin1(sep) + QStringLiteral("T");
+        SCOPED_TRACE(typed.toStdString());
+
+        // Subroutines "S" and the typed one, each closed; then, on the main sheet, the
+        // label "X", a wait and the typed label.
+        for (const QString &sub : {QStringLiteral("S"), typedSub}) {
+            name(2, sub);
+            clickCell(pressTool(6), 4);
+            QTest::mouseClick(w->lblSubTags(0), Qt::LeftButton);
+        }
+        ASSERT_EQ(prog().SubroutineNames[2].Name, QStringLiteral("S_T"));
+        name(0, QStringLiteral("X"));
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+        name(0, typed);
+        ASSERT_EQ(prog().LabelNames[0][2].Name, QStringLiteral("X_Y"));
+
+        auto *call = qobject_cast<blocks::formSaltoSaltar *>(dialog(6, 3));
+        ASSERT_NE(call, nullptr);
+        target(call, call->cmbEtiquetas(), typedSub);
+        auto *compare = qobject_cast<blocks::formDecisionComparar *>(dialog(5, 4));
+        ASSERT_NE(compare, nullptr);
+        target(compare, compare->cmbEtiquetas(), typed);
+        auto *repeat = qobject_cast<blocks::formSaltosRepetir *>(dialog(6, 5));
+        ASSERT_NE(repeat, nullptr);
+        target(repeat, repeat->cmbEtiquetas(), typed);
+        auto *jump = qobject_cast<blocks::formSaltoSaltar *>(dialog(6, 1));
+        ASSERT_NE(jump, nullptr);
+        target(jump, jump->cmbEtiquetas(), typed);
+        // A jump is followed by a label.
+        name(0, QStringLiteral("FIN"));
+        commit(Saltos, SaltarEtiqueta, 10, typed.toLatin1().constData());
+        for (const auto &m : msgs.shown)
+            ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+        ASSERT_EQ(prog().ProgLength, 10);
+        for (int i = 4; i <= 7; ++i)
+            EXPECT_EQ(prog().ProgGrafos[size_t(i)].Text, QString::fromLatin1(i == 4 ? "S_T" : "X_Y")) << i;
+        EXPECT_EQ(prog().ProgGrafos[9].Text, typed);
+
+        const QByteArray source = generatedSource();
+        toolchain::assembleSource(source);
+        EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
+        EXPECT_TRUE(toolchain::tc().CompiDone);
+        // Only the decoys' own lines name "X" and "S"; every jump and the call name the
+        // whole typed name.
+        QByteArrayList toDecoy, toTyped;
+        static const QRegularExpression decoy(QStringLiteral("\\b(C0_X|S_S)\\b"));
+        for (const QByteArray &line : source.split('\n')) {
+            const QByteArray c = code(line);
+            if (decoy.match(QString::fromLatin1(c)).hasMatch())
+                toDecoy << c;
+            if (c.contains("C0_X_Y") || c.contains("S_S_T"))
+                toTyped << c;
+        }
+        std::sort(toDecoy.begin(), toDecoy.end());
+        EXPECT_EQ(toDecoy, (QByteArrayList{"C0_X:", "S_S:"})) << source.toStdString();
+        EXPECT_EQ(toTyped.count(QByteArray("C0_X_Y:")), 1);
+        EXPECT_EQ(toTyped.count(QByteArray("S_S_T:")), 1);
+        EXPECT_EQ(toTyped.count(QByteArray("JMP C0_X_Y")), 2);
+        EXPECT_EQ(toTyped.count(QByteArray("CALL S_S_T")), 1);
+        // The decision's and the repeat's conditional jumps.
+        EXPECT_EQ(toTyped.size(), 2 + 3 + 2) << toTyped.join('|').toStdString();
+        ASSERT_TRUE(address("C0_X") && address("C0_X_Y") && address("S_S") && address("S_S_T"));
+        EXPECT_NE(*address("C0_X"), *address("C0_X_Y"));
+        EXPECT_NE(*address("S_S"), *address("S_S_T"));
+    }
+}
+
+// A name keeps only what the program file can hold: "Ωa" and "Φa" are both "a", the
+// second a clash; saved and opened, every name reads as it was stored.
+TEST_F(BlocksFlow, NamesHoldOnlyWhatTheProgramFileKeeps)
+{
+    FakeFileChooser files;
+    // Key by key, with characters QTest's key table has no code for.
+    const auto typeKeys = [](QWidget *to, const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    const auto dialog = [this](int tool, int cell) {
+        clickCell(pressTool(tool), cell);
+        return activeWindow<blocks::BlockDialog>();
+    };
+    const auto name = [&, typeKeys](int cell, const char *text) {
+        auto *d = qobject_cast<blocks::NameDialog *>(dialog(6, cell));
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return QString();
+        typeKeys(d->txtEtiqueta(), QString::fromUtf8(text));
+        const QString kept = d->txtEtiqueta()->text();
+        ok(d);
+        if (auto *open = activeWindow<blocks::NameDialog>())
+            QTest::mouseClick(open->cmdCancel(), Qt::LeftButton);
+        settle();
+        return kept;
+    };
+    EXPECT_EQ(name(0, "Ωa"), QStringLiteral("a"));
+    EXPECT_EQ(name(0, "Φa"), QStringLiteral("a"));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error: Etiqueta en Uso"));
+    EXPECT_EQ(name(0, "Año€ŠΣ"), QString::fromUtf8("Año€Š"));
+    auto *jump = qobject_cast<blocks::formSaltoSaltar *>(dialog(6, 1));
+    ASSERT_NE(jump, nullptr);
+    jump->cmbEtiquetas()->lineEdit()->selectAll();
+    typeKeys(jump->cmbEtiquetas()->lineEdit(), QString::fromUtf8("→Año€Š"));
+    EXPECT_EQ(jump->cmbEtiquetas()->currentText(), QString::fromUtf8("Año€Š"));
+    ok(jump);
+    EXPECT_EQ(name(2, "ΔGiro"), QStringLiteral("Giro"));
+    ASSERT_EQ(msgs.shown.size(), 1);
+
+    const QStringList before{prog().LabelNames[0][1].Name, prog().LabelNames[0][2].Name, prog().ProgGrafos[3].Text,
+                             prog().SubroutineNames[1].Name};
+    EXPECT_EQ(before, (QStringList{QStringLiteral("a"), QString::fromUtf8("Año€Š"), QString::fromUtf8("Año€Š"),
+                                   QStringLiteral("Giro")}));
+    files.result(folder.file(QStringLiteral("nombres.gtf")));
+    ASSERT_TRUE(SaveProgram(true));
+    ASSERT_TRUE(OpenProgram(QStringLiteral("nombres.gtf")));
+    const QStringList after{prog().LabelNames[0][1].Name, prog().LabelNames[0][2].Name, prog().ProgGrafos[3].Text,
+                            prog().SubroutineNames[1].Name};
+    EXPECT_EQ(after, before);
+}
+
+// Renaming a subroutine from its start block leaves the workspace's scroll bar working.
+TEST_F(BlocksFlow, ScrollBarWorksRightAfterASubroutineRename)
+{
+    const auto dialog = [this](int tool, int cell) {
+        clickCell(pressTool(tool), cell);
+        return activeWindow<blocks::BlockDialog>();
+    };
+    auto *sub = qobject_cast<blocks::formSaltoNuevaSub *>(dialog(6, 2));
+    ASSERT_NE(sub, nullptr);
+    QTest::keyClicks(sub->txtEtiqueta(), QStringLiteral("GIRO"));
+    ok(sub);
+    ASSERT_EQ(prog().ActiveSheet, 1);
+    for (int i = 1; i < 40; ++i)
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+    ASSERT_EQ(prog().SubLength[1], 40);
+    w->scrbarGrafo()->setValue(0);
+    ASSERT_EQ(ed().ScrollOffset[1], 0);
+
+    modify(0);
+    sub = activeWindow<blocks::formSaltoNuevaSub>();
+    ASSERT_NE(sub, nullptr);
+    sub->txtEtiqueta()->selectAll();
+    QTest::keyClicks(sub->txtEtiqueta(), QStringLiteral("VUELTA"));
+    ok(sub);
+    ASSERT_EQ(prog().SubroutineNames[1].Name, QStringLiteral("VUELTA"));
+    EXPECT_EQ(ed().ToolState, 0);
+
+    const int last = w->scrbarGrafo()->maximum();
+    ASSERT_GT(last, 0);
+    w->scrbarGrafo()->setValue(last);
+    EXPECT_EQ(ed().ScrollOffset[1], last * 7);
+    EXPECT_EQ(w->cell(0)->toolTip(), prog().SubGrafos[1][size_t(last * 7)].Description.trimmed());
 }

@@ -86,6 +86,13 @@ TEST_F(Expand, SheetLabels)
     EXPECT_EQ(expand("_PLACELABEL:\n   JMP _LABEL\n"), QByteArray("A__END_B_:\r\n    JMP A__END_B_\r\n"));
     EXPECT_EQ(expand("_PLACECLABEL:\n   JMP _CLABEL\n", 1), QByteArray("C1_A__END_B_:\r\n    JMP C1_A__END_B_\r\n"));
     EXPECT_EQ(expand("_PLACESLABEL:\n   CALL _SLABEL\n", 2), QByteArray("S_A__END_B_:\r\n    CALL S_A__END_B_\r\n"));
+
+    // So does one with a comment's ";" or the separators the label dialog maps: the
+    // line keeps what follows, and the label and its jumps spell it alike.
+    rec.Text = QStringLiteral("A;B C:D,");
+    EXPECT_EQ(expand("_PLACELABEL:\n   JMP _LABEL\n"), QByteArray("A_B_C_D_:\r\n    JMP A_B_C_D_\r\n"));
+    EXPECT_EQ(expand("_PLACECLABEL:\n   JNE _CLABEL\n", 1), QByteArray("C1_A_B_C_D_:\r\n    JNE C1_A_B_C_D_\r\n"));
+    EXPECT_EQ(expand("_PLACESLABEL:\n   CALL _SLABEL\n", 2), QByteArray("S_A_B_C_D_:\r\n    CALL S_A_B_C_D_\r\n"));
 }
 
 TEST_F(Expand, AutomaticLabels)

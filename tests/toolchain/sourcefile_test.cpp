@@ -101,6 +101,10 @@ TEST(SourceBytes, Labels)
     EXPECT_EQ(errorsLabel(151), QStringLiteral("Errores : (151)"));
     EXPECT_EQ(progSizeLabel(0), QStringLiteral("Memoria: 0"));
     EXPECT_EQ(progSizeLabel(1234), QStringLiteral("Memoria: 1234"));
+    // An image past 16 bits (a long DS line) reads as the build window counts it.
+    EXPECT_EQ(progSizeLabel(32767), QStringLiteral("Memoria: 32767"));
+    EXPECT_EQ(progSizeLabel(33001), QStringLiteral("Memoria: 33001"));
+    EXPECT_EQ(progSizeLabel(70000), QStringLiteral("Memoria: 70000"));
 }
 
 class SourceDialogs : public ::testing::Test {

@@ -62,7 +62,7 @@ void JumpTargetCombo::change(const QString &text)
 {
     if (putting_ || isHidden())
         return;
-    const QString cut = cutToNameLength(text);
+    const QString cut = nameAsTyped(text);
     if (cut != text) {
         putting_ = true;
         setEditText(cut);
@@ -74,7 +74,7 @@ void JumpTargetCombo::change(const QString &text)
 void JumpTargetCombo::click(int index)
 {
     if (!isHidden() && index >= 0)
-        emit targetTaken(cutToNameLength(itemText(index)));
+        emit targetTaken(nameAsTyped(itemText(index)));
 }
 
 QLabel *addNameCaption(QWidget *dialog, QRect designTw)

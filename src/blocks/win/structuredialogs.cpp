@@ -127,7 +127,7 @@ void NameDialog::change(const QString &text)
 {
     if (cutting_ || txtEtiqueta_->isHidden())
         return;
-    TypedName_ = cutToNameLength(text);
+    TypedName_ = nameAsTyped(text);
     if (TypedName_ != text) {
         cutting_ = true;
         txtEtiqueta_->setText(TypedName_);
@@ -159,7 +159,7 @@ void formSaltoNuevaEtiq::loadModify()
 
 bool formSaltoNuevaEtiq::acceptOk()
 {
-    TypedName_ = sanitizeNewName(TypedName_);
+    TypedName_ = labelSafeName(TypedName_);
     switch (labelOk(TypedName_, editor::ed().NewMode, activeSheet())) {
     case LabelOk::Discard: discard(); return false;
     case LabelOk::Clash: showLabelClash(); return false;
@@ -201,7 +201,7 @@ void formSaltoNuevaSub::loadNew()
 
 bool formSaltoNuevaSub::acceptOk()
 {
-    TypedName_ = sanitizeNewName(TypedName_);
+    TypedName_ = labelSafeName(TypedName_);
     editor::EditorState &s = editor::ed();
     switch (subroutineOk(TypedName_, s.NewMode, panels().visible[7])) {
     case SubroutineOk::InsertWaiting:
@@ -221,9 +221,9 @@ bool formSaltoNuevaSub::acceptOk()
         return false;
     case SubroutineOk::Rename:
         renameSubroutine(TypedName_);
-        // Nothing is committed, so the mark goes here.
-        host().clearCellMark(s.SelectedCell);
-        end();
+        // Nothing is committed: it ends as Cancel does, its mark gone and ToolState back
+        // to 0, which the rename held at 20000 and no render resets.
+        discard();
         return false;
     case SubroutineOk::Create:
         // Its start block is then committed as the new sheet's first record.
@@ -260,6 +260,7 @@ void formSaltoSaltar::loadControls()
     cmbEtiquetas_->setTarget(choices.text);
     if (!editor::ed().NewMode)
         cmbEtiquetas_->setTarget(stored);
+    loadedTarget_ = editor::ed().NewMode ? QString() : TypedName_;
     cmbEtiquetas_->setFocus();
 }
 
@@ -270,7 +271,15 @@ void formSaltoSaltar::take(const QString &target)
     lblEtiqueta_->setText(target);
 }
 
-bool formSaltoSaltar::completeBlock() { return !TypedName_.isEmpty(); }
+bool formSaltoSaltar::completeBlock()
+{
+    // An empty target adds nothing; a typed one names the label of the name typed.
+    const std::optional<QString> target = targetAtOk(TypedName_, loadedTarget_);
+    if (!target)
+        return false;
+    buffer().Text = *target;
+    return true;
+}
 
 void formSaltoSaltar::placeCaptions()
 {

@@ -94,6 +94,8 @@ private:
     JumpTargetCombo *cmbEtiquetas_;
     QLabel *lblEtiqueta_;
     QString TypedName_;
+    // The target as a modified block brought it: left so, it is stored as it was.
+    QString loadedTarget_;
 };
 
 // How the program ends: one of five modes.
