@@ -1,6 +1,5 @@
 #include "blocks/win/structuredialogs.h"
 
-#include "blocks/host.h"
 #include "blocks/jumptarget.h"
 #include "blocks/structure.h"
 #include "blocks/win/jumptargetcombo.h"
