@@ -192,10 +192,13 @@ bool isPicture(const QTextBlock &b)
 }
 
 // A block that must share its page with the block after it: a heading, a picture
-// (its caption follows), and a line that ends in ":" (what it announces follows).
+// (its caption follows), a line that ends in ":" (what it announces follows) and the
+// text a picture shows (the picture follows).
 bool keptWithNext(const QTextBlock &b)
 {
-    return b.blockFormat().headingLevel() > 0 || isPicture(b) || b.text().trimmed().endsWith(QLatin1Char(':'));
+    if (b.blockFormat().headingLevel() > 0 || isPicture(b) || b.text().trimmed().endsWith(QLatin1Char(':')))
+        return true;
+    return !b.blockFormat().hasProperty(kCaptionProperty) && b.next().isValid() && isPicture(b.next());
 }
 
 int pageOfY(double y, double pageHeight) { return int(std::floor((y + 1) / pageHeight)); }
@@ -227,11 +230,13 @@ int nextBreak(QTextDocument &doc, const std::set<int> &breaks)
         while (first.previous().isValid() && keptWithNext(first.previous()) &&
                first.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore)
             first = first.previous();
-        const double top = layout->blockBoundingRect(first).top();
-        // A run that starts its page already would not fit on any.
-        if (breaks.count(first.blockNumber()) || pageOfY(top, pageHeight) * pageHeight + kPageBand + 2 >= top)
-            continue;
-        return first.blockNumber();
+        // A run that starts its page already would not fit on any: then at least the
+        // block goes over with the one after it.
+        for (const QTextBlock &from : {first, b}) {
+            const double top = layout->blockBoundingRect(from).top();
+            if (!breaks.count(from.blockNumber()) && pageOfY(top, pageHeight) * pageHeight + kPageBand + 2 < top)
+                return from.blockNumber();
+        }
     }
     return -1;
 }

@@ -15,10 +15,11 @@ namespace manual {
 inline QString frameGap(const QWidget &frame, const QMdiArea &area, const QMdiSubWindow &workspace)
 {
     const QScreen *screen = frame.screen() ? frame.screen() : QGuiApplication::primaryScreen();
-    if (screen && frame.size() != screen->availableGeometry().size())
+    // Its border included: a maximised frame's border lies on the screen's edge.
+    if (screen && frame.frameGeometry().size() != screen->availableGeometry().size())
         return QStringLiteral("the frame is %1 x %2, the screen %3 x %4")
-            .arg(frame.width())
-            .arg(frame.height())
+            .arg(frame.frameGeometry().width())
+            .arg(frame.frameGeometry().height())
             .arg(screen->availableGeometry().width())
             .arg(screen->availableGeometry().height());
     const QSize room = area.viewport()->size();
