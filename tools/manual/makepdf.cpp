@@ -19,6 +19,7 @@
 #include <QTextFragment>
 #include <QTextFrame>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <cstdio>
@@ -203,26 +204,29 @@ bool keptWithNext(const QTextBlock &b)
 
 int pageOfY(double y, double pageHeight) { return int(std::floor((y + 1) / pageHeight)); }
 
+// Where a line of a block is laid out: a page break moves the block's lines, not the
+// block's own top.
+double lineY(QTextDocument &doc, const QTextBlock &b, int line)
+{
+    double y = doc.documentLayout()->blockBoundingRect(b).top();
+    if (const QTextLayout *lines = b.layout(); lines && lines->lineCount() > 0)
+        y += lines->lineAt(std::clamp(line, 0, lines->lineCount() - 1)).y();
+    return y;
+}
+
 // The block a page break must go before so that no kept block is parted from the one
 // after it, once the layout is whole; -1 when the layout keeps them all together.
 int nextBreak(QTextDocument &doc, const std::set<int> &breaks)
 {
     doc.pageCount(); // finishes the layout
-    QAbstractTextDocumentLayout *layout = doc.documentLayout();
     const double pageHeight = doc.pageSize().height();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextBlock next = b.next();
         if (!next.isValid() || !keptWithNext(b))
             continue;
-        const QRectF r = layout->blockBoundingRect(b);
-        const QTextLayout *lines = b.layout();
-        double lastLine = r.top();
-        if (lines && lines->lineCount() > 0)
-            lastLine += lines->lineAt(lines->lineCount() - 1).y();
-        const QRectF n = layout->blockBoundingRect(next);
-        double nextLine = n.top();
-        if (next.layout() && next.layout()->lineCount() > 0)
-            nextLine += next.layout()->lineAt(0).y();
+        const double lastLine = lineY(doc, b, b.layout() ? b.layout()->lineCount() - 1 : 0);
+        // A heading takes two lines of its text along, where its text has them.
+        const double nextLine = lineY(doc, next, b.blockFormat().headingLevel() > 0 ? 1 : 0);
         if (pageOfY(lastLine, pageHeight) == pageOfY(nextLine, pageHeight))
             continue;
         // The whole run of kept blocks goes over, from its first.
@@ -233,7 +237,7 @@ int nextBreak(QTextDocument &doc, const std::set<int> &breaks)
         // A run that starts its page already would not fit on any: then at least the
         // block goes over with the one after it.
         for (const QTextBlock &from : {first, b}) {
-            const double top = layout->blockBoundingRect(from).top();
+            const double top = lineY(doc, from, 0);
             if (!breaks.count(from.blockNumber()) && pageOfY(top, pageHeight) * pageHeight + kPageBand + 2 < top)
                 return from.blockNumber();
         }
@@ -262,8 +266,7 @@ std::vector<Heading> headings(QTextDocument &doc)
         const int level = b.blockFormat().headingLevel();
         if (level < 1 || level > 2)
             continue;
-        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        headings.push_back({level, b.text(), pageOfY(r.top(), pageHeight)});
+        headings.push_back({level, b.text(), pageOfY(lineY(doc, b, 0), pageHeight)});
     }
     return headings;
 }
