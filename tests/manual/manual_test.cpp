@@ -343,3 +343,26 @@ TEST(Manual, TheLayoutKeepsHeadingsAndPicturesWithWhatFollows)
     ASSERT_EQ(made.status, 0) << qPrintable(made.err);
     expectLayoutRules(pdf, outline(texts));
 }
+
+// The status bar of a picture of the whole frame must read in print: every picture is
+// taken at twice the screen's resolution and goes into the PDF without a lossy encoding.
+TEST(Manual, PicturesKeepEveryPixelInPrint)
+{
+    const QDir shots(QStringLiteral(TARVOK_MANUAL_SHOTS));
+    const QStringList names = shots.entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        const QImage image(shots.filePath(name));
+        ASSERT_FALSE(image.isNull()) << qPrintable(name);
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 192, 1) << qPrintable(name);
+    }
+    const QImage frame(shots.filePath(QStringLiteral("principal.png")));
+    EXPECT_EQ(frame.size(), QImage(shots.filePath(QStringLiteral("inicio.png"))).size());
+
+    const ToolRun list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral(TARVOK_MANUAL_PDF)});
+    ASSERT_EQ(list.status, 0) << qPrintable(list.err);
+    const QStringList rows = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_GT(rows.size(), 20);
+    for (const QString &row : rows)
+        EXPECT_FALSE(row.contains(QStringLiteral(" jpeg ")) || row.contains(QStringLiteral(" jpx "))) << qPrintable(row);
+}
