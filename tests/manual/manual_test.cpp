@@ -6,8 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -61,6 +67,125 @@ QList<QPair<QString, QString>> chapters()
 QString squeezed(QString s)
 {
     return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+// A line of text or a picture on a page, where a PDF reader finds it (in the page's
+// pixels, from the top).
+struct Placed {
+    int page = 0;
+    double top = 0, left = 0, width = 0, height = 0;
+    bool picture = false;
+    QString text;
+    double bottom() const { return top + height; }
+};
+
+struct PageLayout {
+    double height = 0;
+    std::vector<Placed> items;
+};
+
+// Every page's lines and pictures, as pdftohtml reads them.
+std::vector<PageLayout> layout(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("layout"));
+    const ToolRun r = run(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-q"),
+                                                       QStringLiteral("-nodrm"), pdf, out});
+    EXPECT_EQ(r.status, 0) << qPrintable(r.err);
+    QFile f(out + QStringLiteral(".xml"));
+    std::vector<PageLayout> pages;
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "pdftohtml wrote nothing";
+        return pages;
+    }
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto number = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == QLatin1String("page")) {
+            pages.push_back({number("height"), {}});
+            continue;
+        }
+        if (pages.empty() || (xml.name() != QLatin1String("image") && xml.name() != QLatin1String("text")))
+            continue;
+        Placed p;
+        p.page = int(pages.size());
+        p.top = number("top");
+        p.left = number("left");
+        p.width = number("width");
+        p.height = number("height");
+        p.picture = xml.name() == QLatin1String("image");
+        if (!p.picture)
+            p.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        pages.back().items.push_back(p);
+    }
+    return pages;
+}
+
+// The headings and the picture captions of a set of chapters.
+struct Outline {
+    QStringList headings;
+    QStringList captions;
+};
+
+Outline outline(const QList<QPair<QString, QString>> &texts)
+{
+    Outline o;
+    const QRegularExpression heading(QStringLiteral("^#+ (.+)$"), QRegularExpression::MultilineOption);
+    const QRegularExpression picture(QStringLiteral("!\\[([^\\]]*)\\]\\([^)\\s]+\\)"));
+    for (const auto &[name, body] : texts) {
+        if (name.startsWith(QLatin1String("00-")))
+            continue;
+        for (auto m = heading.globalMatch(body); m.hasNext();)
+            o.headings << squeezed(m.next().captured(1)).trimmed();
+        for (auto m = picture.globalMatch(body); m.hasNext();)
+            o.captions << squeezed(m.next().captured(1)).trimmed();
+    }
+    return o;
+}
+
+// The reader's two layout rules: no page ends with a heading (its text is on the page
+// after), and every picture has its caption right under it, on the same page, in
+// the order the chapters name them.
+void expectLayoutRules(const QString &pdf, const Outline &o)
+{
+    const std::vector<PageLayout> pages = layout(pdf);
+    ASSERT_FALSE(pages.empty());
+    const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
+    int pictures = 0;
+    for (const PageLayout &page : pages) {
+        const Placed *last = nullptr;
+        for (const Placed &p : page.items)
+            if (!p.picture && !pageNumber.match(p.text).hasMatch() && (!last || p.top > last->top))
+                last = &p;
+        // A line of the contents has its page number beside it.
+        const bool contents = last && std::any_of(page.items.begin(), page.items.end(), [last, &pageNumber](const Placed &p) {
+            return &p != last && !p.picture && std::abs(p.top - last->top) < 2 && pageNumber.match(p.text).hasMatch();
+        });
+        if (last && !contents)
+            EXPECT_FALSE(o.headings.contains(last->text))
+                << "page " << last->page << " ends with the heading \"" << qPrintable(last->text) << "\"";
+
+        for (const Placed &image : page.items) {
+            if (!image.picture)
+                continue;
+            // The first line under the picture, across its width.
+            const Placed *under = nullptr;
+            for (const Placed &p : page.items)
+                if (!p.picture && p.top >= image.bottom() - 2 && p.left + p.width > image.left &&
+                    p.left < image.left + image.width && (!under || p.top < under->top))
+                    under = &p;
+            ASSERT_LT(pictures, o.captions.size()) << "more pictures than the chapters name, page " << image.page;
+            const QString &caption = o.captions[pictures++];
+            ASSERT_TRUE(under) << "nothing under the picture \"" << qPrintable(caption) << "\", page "
+                               << image.page;
+            EXPECT_EQ(under->text, caption) << "page " << image.page;
+            EXPECT_LT(under->top - image.bottom(), 24) << qPrintable(caption) << ", page " << image.page;
+        }
+    }
+    EXPECT_EQ(pictures, o.captions.size());
 }
 
 // The tool windows a reader must find a chapter for, by the chapter's title.
@@ -163,4 +288,81 @@ TEST(Manual, LiesBesideTheExecutable)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
+}
+
+TEST(Manual, NoHeadingEndsAPageAndEveryPictureHasItsCaptionUnderIt)
+{
+    expectLayoutRules(QStringLiteral(TARVOK_MANUAL_PDF), outline(chapters()));
+}
+
+// Chapters made to part headings and pictures from what follows them wherever a page
+// ends: sections of every length, some opening with a picture, some with a line that
+// announces one.
+TEST(Manual, TheLayoutKeepsHeadingsAndPicturesWithWhatFollows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString src = dir.filePath(QStringLiteral("src"));
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    ASSERT_TRUE(QDir().mkpath(src) && QDir().mkpath(shots));
+    for (const auto &[name, size] : {std::pair{"alta", QSize(420, 300)}, std::pair{"ancha", QSize(900, 160)},
+                                     std::pair{"chica", QSize(200, 90)}}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(QDir(shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+    }
+    const char *const names[] = {"alta", "ancha", "chica"};
+    QList<QPair<QString, QString>> texts;
+    texts.append({QStringLiteral("00-portada.md"), QStringLiteral("# Prueba\n")});
+    for (int chapter = 1; chapter <= 2; ++chapter) {
+        QString body = QStringLiteral("# Capítulo %1\n\n").arg(chapter);
+        for (int section = 1; section <= 40; ++section) {
+            body += QStringLiteral("## Sección %1.%2\n\n").arg(chapter).arg(section);
+            if (section % 4 == 1)
+                body += QStringLiteral("![Figura %1.%2](%3.png)\n\n").arg(chapter).arg(section).arg(
+                    QString::fromLatin1(names[section % 3]));
+            for (int line = 0; line < (section * 7) % 5 + 1; ++line)
+                body += QStringLiteral("Texto de la sección, renglón %1, con palabras suficientes para llenar un "
+                                       "renglón entero de la página impresa.\n")
+                            .arg(line + 1);
+            if (section % 3 == 0)
+                body += QStringLiteral("\nLa figura muestra:\n\n![Muestra %1.%2](%3.png)\n")
+                            .arg(chapter)
+                            .arg(section)
+                            .arg(QString::fromLatin1(names[(section + 1) % 3]));
+            body += QLatin1Char('\n');
+        }
+        texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')), body});
+    }
+    for (const auto &[name, body] : texts) {
+        QFile f(QDir(src).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(body.toUtf8()) > 0);
+    }
+    const QString pdf = dir.filePath(QStringLiteral("prueba.pdf"));
+    const ToolRun made = run(QStringLiteral(TARVOK_MANUALPDF), {src, shots, pdf});
+    ASSERT_EQ(made.status, 0) << qPrintable(made.err);
+    expectLayoutRules(pdf, outline(texts));
+}
+
+// The status bar of a picture of the whole frame must read in print: every picture is
+// taken at twice the screen's resolution and goes into the PDF without a lossy encoding.
+TEST(Manual, PicturesKeepEveryPixelInPrint)
+{
+    const QDir shots(QStringLiteral(TARVOK_MANUAL_SHOTS));
+    const QStringList names = shots.entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        const QImage image(shots.filePath(name));
+        ASSERT_FALSE(image.isNull()) << qPrintable(name);
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 192, 1) << qPrintable(name);
+    }
+    const QImage frame(shots.filePath(QStringLiteral("principal.png")));
+    EXPECT_EQ(frame.size(), QImage(shots.filePath(QStringLiteral("inicio.png"))).size());
+
+    const ToolRun list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral(TARVOK_MANUAL_PDF)});
+    ASSERT_EQ(list.status, 0) << qPrintable(list.err);
+    const QStringList rows = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_GT(rows.size(), 20);
+    for (const QString &row : rows)
+        EXPECT_FALSE(row.contains(QStringLiteral(" jpeg ")) || row.contains(QStringLiteral(" jpx "))) << qPrintable(row);
 }

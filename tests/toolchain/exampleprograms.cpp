@@ -48,9 +48,9 @@ std::vector<ExampleProgram> makeExamples()
     add(0, "lumpo_cuadrado.gtf", "Recorrer un cuadrado",
         "Recorrer un cuadrado\n\n"
         "La variable roja cuenta los lados: vale 4 al comenzar. En cada vuelta el robot avanza "
-        "un segundo y medio y dobla a la derecha; el bloque Repetir vuelve a la etiqueta \"Lado\" "
+        "un segundo y medio y dobla a la derecha; el bloque de repetición vuelve a la etiqueta \"Lado\" "
         "tantas veces como indica la variable.\n\n"
-        "Si el giro queda corto o largo, ajuste el tiempo de giro en Configuracion, pestaña Motores.\n",
+        "Si el giro queda corto o largo, ajuste el tiempo de giro en \"Configuracion\", pestaña \"Motores\".\n",
         {}, [] {
             return Sheets{{0, {start(), load(11, 4, 1), label("Lado"), motor(10, A, B),
                                timedWait(kTenths, kConstant, 15), turn(13), repeat(1, "Lado"), motor(17, A, B),
@@ -71,7 +71,7 @@ std::vector<ExampleProgram> makeExamples()
         "Buscar la luz\n\n"
         "Mientras el sensor de luz está iluminado el robot avanza; cuando queda a oscuras gira "
         "sobre sí mismo hasta volver a encontrar la luz.\n\n"
-        "El nivel de luz que cuenta como iluminado se elige en Configuracion, pestaña Sensores.\n",
+        "El nivel de luz que cuenta como iluminado se elige en \"Configuracion\", pestaña \"Sensores\".\n",
         {}, [] {
             return Sheets{{0, {start(), label("Mirar"), sensorDecision(15, 16, "Girar"), motor(10, A, B),
                                jump("Mirar"), label("Girar"), turn(14), jump("Mirar")}}};
@@ -88,7 +88,7 @@ std::vector<ExampleProgram> makeExamples()
     add(1, "dravik_alarma.gtf", "Alarma de choque",
         "Alarma de choque\n\n"
         "El robot avanza hasta chocar (sensor de tacto). Entonces se detiene y da la alarma: "
-        "la luz delantera parpadea cinco veces con un pitido.\n",
+        "la luz frontal parpadea cinco veces con un pitido.\n",
         {}, [] {
             return Sheets{{0, {start(), motor(10, A, B), sensorWait(13, 13), motor(17, A, B), load(11, 5, 2),
                                label("Sonar"), frontLight(12), beep(16), timedWait(kTenths, kConstant, 3),
@@ -100,7 +100,8 @@ std::vector<ExampleProgram> makeExamples()
         "Ida y vuelta\n\n"
         "Un vehículo con dirección: el motor A mueve la dirección y el motor B la tracción. "
         "Avanza 3 segundos, se detiene medio segundo y vuelve marcha atrás.\n\n"
-        "Este programa usa la dirección \"Tipo Auto\" (Configuracion, pestaña Motores).\n",
+        "Este programa usa \"Direccion controlada por un motor (Tipo Auto)\" "
+        "(\"Configuracion\", pestaña \"Motores\").\n",
         steeringVehicle, [] {
             return Sheets{{0, {start(), motor(10, noA, B), timedWait(kSeconds, kConstant, 3), motor(17, noA, B),
                                timedWait(kTenths, kConstant, 5), motor(11, noA, B),
@@ -110,7 +111,7 @@ std::vector<ExampleProgram> makeExamples()
         "Curvas a los dos lados\n\n"
         "El vehículo arranca, dobla a la izquierda, sigue 2 segundos, dobla a la derecha y se "
         "detiene después de otros 2 segundos. El tiempo que el motor de dirección queda "
-        "encendido en cada curva se ajusta en Configuracion.\n",
+        "encendido en cada curva se ajusta en \"Configuracion\", pestaña \"Motores\".\n",
         steeringVehicle, [] {
             return Sheets{{0, {start(), motor(10, noA, B), turn(12), timedWait(kSeconds, kConstant, 2), turn(13),
                                timedWait(kSeconds, kConstant, 2), motor(17, A, B), end(10)}}};
@@ -147,7 +148,8 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(3, "trasko_semaforo.gtf", "Semaforo en la pantalla",
         "Semáforo en la pantalla\n\n"
-        "Las tres luces de la pantalla se encienden por turno, A, B y C, como un semáforo: "
+        "Los tres leds de la pantalla del ladrillo se encienden por turno, A, B y C, como un "
+        "semáforo: "
         "3 segundos, 1 segundo y 3 segundos. El ciclo se repite sin fin.\n",
         {}, [] {
             return Sheets{{0, {start(), label("Ciclo"), display(11, "A--"), timedWait(kSeconds, kConstant, 3),
@@ -169,7 +171,7 @@ std::vector<ExampleProgram> makeExamples()
     add(9, "ej_tacto.gtf", "Esperar el sensor de tacto",
         "Esperar el sensor de tacto\n\n"
         "El programa se queda en el bloque de espera hasta que se presiona el sensor de tacto. "
-        "Entonces suena un pitido y la luz delantera se enciende durante un segundo.\n",
+        "Entonces suena un pitido y la luz frontal se enciende durante un segundo.\n",
         {}, [] {
             return Sheets{{0, {start(), sensorWait(13, 13), beep(16), frontLight(12),
                                timedWait(kSeconds, kConstant, 1), frontLight(13), end(10)}}};
@@ -177,7 +179,7 @@ std::vector<ExampleProgram> makeExamples()
     add(9, "ej_decision.gtf", "Decidir con la luz",
         "Decidir con la luz\n\n"
         "Una decisión pregunta si el sensor de luz está iluminado. Si lo está, el programa "
-        "sigue hacia abajo y apaga la luz delantera; si no, salta a la etiqueta \"Oscuro\" y la "
+        "sigue hacia abajo y apaga la luz frontal; si no, salta a la etiqueta \"Oscuro\" y la "
         "enciende. Luego vuelve a preguntar.\n",
         {}, [] {
             return Sheets{{0, {start(), label("Mirar"), sensorDecision(15, 16, "Oscuro"), frontLight(13),
@@ -185,7 +187,7 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(9, "ej_repetir.gtf", "Repetir cinco veces",
         "Repetir cinco veces\n\n"
-        "La variable roja recibe el valor 5. El bloque Repetir vuelve a la etiqueta \"Otra\" "
+        "La variable roja recibe el valor 5. El bloque de repetición vuelve a la etiqueta \"Otra\" "
         "mientras la cuenta no llega al final, así el pitido suena cinco veces.\n",
         {}, [] {
             return Sheets{{0, {start(), load(11, 5, 1), label("Otra"), beep(16), timedWait(kTenths, kConstant, 5),
@@ -213,8 +215,8 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(9, "ej_luces.gtf", "Luces y pantalla",
         "Luces y pantalla\n\n"
-        "Enciende la luz delantera y muestra en la pantalla las luces A y C, después solo la B. "
-        "Al terminar apaga todo.\n",
+        "Enciende la luz frontal y, en la pantalla del ladrillo, los leds A y C; después solo "
+        "el B. Al terminar apaga todo.\n",
         {}, [] {
             return Sheets{{0, {start(), frontLight(12), display(11, "A-C"), timedWait(kSeconds, kConstant, 1),
                                display(11, "-B-"), timedWait(kSeconds, kConstant, 1), display(11, "---"),
@@ -223,8 +225,8 @@ std::vector<ExampleProgram> makeExamples()
     add(9, "ej_contar.gtf", "Contar con variables",
         "Contar con variables\n\n"
         "La variable azul empieza en 0 y sube de uno en uno. Cada valor se muestra en la "
-        "pantalla (en binario, con las luces A, B y C) durante un segundo. Al llegar a 7 el "
-        "programa termina.\n",
+        "pantalla del ladrillo (en binario, con los leds A, B y C) durante un segundo. Al llegar "
+        "a 7 el programa termina.\n",
         {}, [] {
             return Sheets{{0, {start(), load(11, 0, 2), label("Otra"), calculation(10, 11, 2, 1),
                                display(10, "---", 2), timedWait(kSeconds, kConstant, 1),
@@ -232,9 +234,11 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(9, "ej_medirluz.gtf", "Medir nivel de luz",
         "Medir nivel de luz\n\n"
-        "Un programa de comunicación para el monitor: dos veces por segundo lee el sensor de "
-        "luz en la variable roja y envía su valor al PC, en decimal y en una línea nueva.\n\n"
-        "Grábelo en el ladrillo y abra el monitor (Conexion, Iniciar Monitor) para ver los valores.\n",
+        "Un programa de comunicación: dos veces por segundo lee el sensor de luz en la variable "
+        "roja y envía su valor a la computadora, en decimal y en una línea nueva.\n\n"
+        "Tarvok Lab no recibe ni muestra estos mensajes: el monitor y la consola sólo envían "
+        "órdenes al ladrillo. Para ver los valores hace falta otro programa de la computadora "
+        "que lea los mensajes del ladrillo.\n",
         {}, [] {
             return Sheets{{0, {start(), label("Medir"), input(10, 11, 1),
                                pcMessage(1, blocks::pcMessageByte(blocks::FormatDec, blocks::NewLine)),
@@ -242,10 +246,10 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(9, "ej_motorespc.gtf", "Controlar motores desde PC",
         "Controlar motores desde PC\n\n"
-        "Un programa de comunicación para el monitor: espera cada mensaje del PC, lo lee en la "
+        "Un programa de comunicación para el monitor: espera cada mensaje de la computadora, lo lee en la "
         "variable roja y mueve los motores según el botón del monitor: 72 avanzar, 160 "
         "retroceder, 64 solo el motor A, 8 solo el motor B; cualquier otro valor los detiene.\n\n"
-        "Grábelo en el ladrillo y abra el monitor (Conexion, Iniciar Monitor).\n",
+        "Grábelo en el ladrillo y abra el monitor (\"Conexion\" > \"Iniciar Monitor\").\n",
         {}, [] {
             return Sheets{{0, {start(), label("Esperar"), sensorWait(16, 13), input(14, 12, 1),
                                compare(kJumpWhenTrue, 10, 10, 1, 72, "Avanzar"),

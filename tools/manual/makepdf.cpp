@@ -1,6 +1,8 @@
 // Turns the manual's Markdown chapters and its pictures into one PDF: a cover, the
 // table of contents with page numbers, every chapter on a new page, page numbers at
-// the foot. A picture the text names and nobody made stops the build.
+// the foot. Every picture has its caption (its Markdown text) printed under it; a
+// heading, a picture and a line that ends in ":" stay on the page of what follows
+// them. A picture the text names and nobody made stops the build.
 // Usage: manualpdf SOURCE_FOLDER PICTURE_FOLDER OUTPUT.pdf
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -10,14 +12,18 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -26,6 +32,7 @@ constexpr int kDpi = 96;
 constexpr double kFooter = 36; // room under the text for the page number
 constexpr double kPictureScale = 0.8; // screen pixels to page pixels
 constexpr double kPageBand = 4;
+constexpr int kCaptionProperty = QTextFormat::UserProperty + 1;
 
 QString readText(const QString &path)
 {
@@ -59,9 +66,38 @@ void prepare(QTextDocument &doc, QPaintDevice *device, QSizeF page)
     doc.setPageSize(page);
 }
 
-// Loads every picture the document names, scaled to the page; the names it cannot
-// find are returned.
-QStringList loadPictures(QTextDocument &doc, const QStringList &folders, double textWidth)
+// The screen resolution a picture was taken at, from the one its file records: the
+// picture tool takes them at twice the screen's, so that they stay sharp in print.
+double pixelRatio(const QImage &image)
+{
+    const double dpi = image.dotsPerMeterX() * 0.0254;
+    const double ratio = std::round(dpi / kDpi * 4) / 4;
+    return ratio >= 1 ? ratio : 1;
+}
+
+QFont captionFont()
+{
+    QFont f = bodyFont();
+    f.setPointSizeF(9);
+    f.setItalic(true);
+    return f;
+}
+
+// The captions of the pictures, in the order the Markdown names them: a picture's
+// text between its brackets.
+QStringList pictureCaptions(const QString &markdown)
+{
+    QStringList captions;
+    const QRegularExpression picture(QStringLiteral("!\\[([^\\]]*)\\]\\([^)]*\\)"));
+    for (auto m = picture.globalMatch(markdown); m.hasNext();)
+        captions << m.next().captured(1).simplified();
+    return captions;
+}
+
+// Loads every picture the document names, scaled to the page, and puts its caption
+// in a paragraph of its own under it; the names it cannot find are returned.
+QStringList loadPictures(QTextDocument &doc, const QStringList &folders, double textWidth,
+                         const QStringList &captions)
 {
     struct Found {
         int position, length;
@@ -75,7 +111,9 @@ QStringList loadPictures(QTextDocument &doc, const QStringList &folders, double 
             if (f.isValid() && f.charFormat().isImageFormat())
                 found.push_back({f.position(), f.length(), f.charFormat().toImageFormat()});
         }
-    for (Found &f : found) {
+    // From the last to the first, so that a caption put in moves no picture still to come.
+    for (size_t k = found.size(); k-- > 0;) {
+        Found &f = found[k];
         const QString name = f.format.name();
         QImage image;
         for (const QString &folder : folders) {
@@ -84,11 +122,11 @@ QStringList loadPictures(QTextDocument &doc, const QStringList &folders, double 
                 break;
         }
         if (image.isNull()) {
-            missing << name;
+            missing.prepend(name);
             continue;
         }
         doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        double w = image.width() * kPictureScale;
+        double w = image.width() * kPictureScale / pixelRatio(image);
         if (w > textWidth)
             w = textWidth;
         f.format.setWidth(w);
@@ -97,11 +135,27 @@ QStringList loadPictures(QTextDocument &doc, const QStringList &folders, double 
         c.setPosition(f.position);
         c.setPosition(f.position + f.length, QTextCursor::KeepAnchor);
         c.setCharFormat(f.format);
-        // A picture alone on its line stands centred.
+        // A picture alone on its line stands centred, its caption under it.
         QTextBlockFormat bf = c.block().blockFormat();
         if (c.block().text().trimmed().size() <= 1) {
             bf.setAlignment(Qt::AlignHCenter);
+            bf.setBottomMargin(2);
             c.setBlockFormat(bf);
+            const QString caption = k < size_t(captions.size()) ? captions[int(k)] : QString();
+            if (!caption.isEmpty()) {
+                QTextCursor end(c.block());
+                end.movePosition(QTextCursor::EndOfBlock);
+                QTextBlockFormat cf;
+                cf.setAlignment(Qt::AlignHCenter);
+                cf.setTopMargin(0);
+                cf.setBottomMargin(14);
+                cf.setProperty(kCaptionProperty, true);
+                QTextCharFormat text;
+                text.setFont(captionFont());
+                text.setForeground(QColor(60, 60, 60));
+                end.insertBlock(cf, text);
+                end.insertText(caption, text);
+            }
         }
     }
     return missing;
@@ -130,6 +184,78 @@ void breakChapters(QTextDocument &doc)
     }
 }
 
+bool isPicture(const QTextBlock &b)
+{
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid() && it.fragment().charFormat().isImageFormat())
+            return true;
+    return false;
+}
+
+// A block that must share its page with the block after it: a heading, a picture
+// (its caption follows), a line that ends in ":" (what it announces follows) and the
+// text a picture shows (the picture follows).
+bool keptWithNext(const QTextBlock &b)
+{
+    if (b.blockFormat().headingLevel() > 0 || isPicture(b) || b.text().trimmed().endsWith(QLatin1Char(':')))
+        return true;
+    return !b.blockFormat().hasProperty(kCaptionProperty) && b.next().isValid() && isPicture(b.next());
+}
+
+int pageOfY(double y, double pageHeight) { return int(std::floor((y + 1) / pageHeight)); }
+
+// Where a line of a block is laid out: a page break moves the block's lines, not the
+// block's own top.
+double lineY(QTextDocument &doc, const QTextBlock &b, int line)
+{
+    double y = doc.documentLayout()->blockBoundingRect(b).top();
+    if (const QTextLayout *lines = b.layout(); lines && lines->lineCount() > 0)
+        y += lines->lineAt(std::clamp(line, 0, lines->lineCount() - 1)).y();
+    return y;
+}
+
+// The block a page break must go before so that no kept block is parted from the one
+// after it, once the layout is whole; -1 when the layout keeps them all together.
+int nextBreak(QTextDocument &doc, const std::set<int> &breaks)
+{
+    doc.pageCount(); // finishes the layout
+    const double pageHeight = doc.pageSize().height();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlock next = b.next();
+        if (!next.isValid() || !keptWithNext(b))
+            continue;
+        const double lastLine = lineY(doc, b, b.layout() ? b.layout()->lineCount() - 1 : 0);
+        // A heading takes two lines of its text along, where its text has them.
+        const double nextLine = lineY(doc, next, b.blockFormat().headingLevel() > 0 ? 1 : 0);
+        if (pageOfY(lastLine, pageHeight) == pageOfY(nextLine, pageHeight))
+            continue;
+        // The whole run of kept blocks goes over, from its first.
+        QTextBlock first = b;
+        while (first.previous().isValid() && keptWithNext(first.previous()) &&
+               first.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore)
+            first = first.previous();
+        // A run that starts its page already would not fit on any: then at least the
+        // block goes over with the one after it.
+        for (const QTextBlock &from : {first, b}) {
+            const double top = lineY(doc, from, 0);
+            if (!breaks.count(from.blockNumber()) && pageOfY(top, pageHeight) * pageHeight + kPageBand + 2 < top)
+                return from.blockNumber();
+        }
+    }
+    return -1;
+}
+
+void breakBefore(QTextDocument &doc, const std::set<int> &blocks)
+{
+    for (int n : blocks) {
+        const QTextBlock b = doc.findBlockByNumber(n);
+        QTextCursor c(b);
+        QTextBlockFormat bf = b.blockFormat();
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.setBlockFormat(bf);
+    }
+}
+
 // The chapters and sections with the pages they start on, once the layout is whole.
 std::vector<Heading> headings(QTextDocument &doc)
 {
@@ -140,8 +266,7 @@ std::vector<Heading> headings(QTextDocument &doc)
         const int level = b.blockFormat().headingLevel();
         if (level < 1 || level > 2)
             continue;
-        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        headings.push_back({level, b.text(), int(std::floor((r.top() + 1) / pageHeight))});
+        headings.push_back({level, b.text(), pageOfY(lineY(doc, b, 0), pageHeight)});
     }
     return headings;
 }
@@ -224,22 +349,34 @@ int main(int argc, char *argv[])
         const QSizeF text(area.width(), area.height() - kFooter);
 
         // Every change of format comes before the layout: a block changed after it
-        // is laid out again only when an event loop gets to it, and is not drawn.
-        QTextDocument body;
-        body.setMarkdown(chapters, QTextDocument::MarkdownDialectGitHub);
+        // is laid out again only when an event loop gets to it, and is not drawn. So
+        // the body is made anew for every page break the layout asks for.
         const QStringList folders{pictures, QDir(sources).filePath(QStringLiteral("pictures"))};
         QTextDocument front;
         front.setMarkdown(cover, QTextDocument::MarkdownDialectGitHub);
-        const QStringList missing =
-            loadPictures(body, folders, text.width()) + loadPictures(front, folders, text.width());
+        QStringList missing = loadPictures(front, folders, text.width(), {});
+        std::set<int> breaks;
+        auto makeBody = [&](QTextDocument &doc) {
+            doc.setMarkdown(chapters, QTextDocument::MarkdownDialectGitHub);
+            const QStringList lost = loadPictures(doc, folders, text.width(), pictureCaptions(chapters));
+            breakChapters(doc);
+            breakBefore(doc, breaks);
+            prepare(doc, &writer, text);
+            return lost;
+        };
+        auto body = std::make_unique<QTextDocument>();
+        missing += makeBody(*body);
         if (!missing.isEmpty()) {
             std::fprintf(stderr, "manualpdf: pictures named and not found: %s\n",
                          qPrintable(missing.join(QStringLiteral(", "))));
             return 1;
         }
-        breakChapters(body);
-        prepare(body, &writer, text);
-        const std::vector<Heading> toc = headings(body);
+        for (int n; (n = nextBreak(*body, breaks)) >= 0;) {
+            breaks.insert(n);
+            body = std::make_unique<QTextDocument>();
+            makeBody(*body);
+        }
+        const std::vector<Heading> toc = headings(*body);
 
         prepare(front, &writer, text);
 
@@ -251,6 +388,8 @@ int main(int argc, char *argv[])
         contents.setHtml(contentsHtml(toc, firstChapterPage));
 
         QPainter p(&writer);
+        // Screen pictures as they were taken: a lossy encoding blurs their small text.
+        p.setRenderHint(QPainter::LosslessImageRendering);
         // The cover: its text in the middle of the page.
         const double coverHeight = front.documentLayout()->documentSize().height();
         p.save();
@@ -266,7 +405,7 @@ int main(int argc, char *argv[])
             }
         };
         emitPages(contents);
-        emitPages(body);
+        emitPages(*body);
         p.end();
     }
     QFile::remove(output);

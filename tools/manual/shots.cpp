@@ -1,6 +1,8 @@
 // Takes the manual's pictures from the application's own windows, rendered offscreen,
 // so the manual never shows a window as it no longer is.
 // Usage: manualshots OUTPUT_FOLDER
+#include "wholeframe.h"
+
 #include "app/frame.h"
 #include "brick/link.h"
 #include "support/fakes.h"
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -35,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -64,7 +68,13 @@ void save(const QString &name, const QImage &image)
         return;
     }
     const QString path = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
-    if (!image.save(path)) {
+    // The file records the resolution it was taken at: the manual prints the picture
+    // at the size it has on the screen, with all its pixels.
+    QImage out = image;
+    const int perMeter = int(std::lround(96 / 0.0254 * image.devicePixelRatio()));
+    out.setDotsPerMeterX(perMeter);
+    out.setDotsPerMeterY(perMeter);
+    if (!out.save(path)) {
         std::fprintf(stderr, "manualshots: %s: cannot write\n", qPrintable(path));
         ++failures;
     }
@@ -129,12 +139,33 @@ public:
     editor::formMain *workspace() const { return frame_->formMain(); }
     QMdiSubWindow *active() const { return area()->activeSubWindow(); }
 
-    // The frame at its first start, with the welcome window waiting.
+    // What keeps a picture of the whole frame from showing it as a user sees it.
+    QString frameGap() const { return manual::frameGap(*frame_, *area(), *frame_->formMainWindow()); }
+
+    // A picture of the whole frame, refused while the workspace does not fill it: the
+    // frame takes its final size only after it is first shown.
+    void saveFrame(const QString &name)
+    {
+        if (const QString gap = frameGap(); !gap.isEmpty()) {
+            std::fprintf(stderr, "manualshots: %s refused: %s\n", qPrintable(name), qPrintable(gap));
+            ++failures;
+            return;
+        }
+        save(name, frame_->grab().toImage());
+    }
+
+    // The frame at its first start, with the welcome window waiting: taken once the
+    // frame has its final size and the workspace fills it.
     void startUp()
     {
+        QElapsedTimer waited;
+        waited.start();
         whileOpen([this] { frame_->showMaximized(); },
-                  [this] { return active() && active() != frame_->formMainWindow(); },
-                  [this] { save(QStringLiteral("inicio"), frame_->grab().toImage()); },
+                  [this, &waited] {
+                      return active() && active() != frame_->formMainWindow() &&
+                             (frameGap().isEmpty() || waited.elapsed() > 3000);
+                  },
+                  [this] { saveFrame(QStringLiteral("inicio")); },
                   [this] {
                       if (auto *b = active()->findChild<QAbstractButton *>(QStringLiteral("CmdAccept")))
                           b->click();
@@ -382,10 +413,14 @@ public:
 
     // A window of the frame's own menu bar, each of its tabs in a picture of its own;
     // one not built yet is skipped (a chapter naming its pictures fails the check).
-    void tabbedMenuWindow(const char *item, const char *name) { takeMenuWindow(item, name, false); }
+    void tabbedMenuWindow(const char *item, const char *name, const std::function<void(QWidget *)> &prepare = {})
+    {
+        takeMenuWindow(item, name, false, prepare);
+    }
 
     // The window a menu item opens; a window with tabs gives a picture per tab.
-    void takeMenuWindow(const char *item, const char *name, bool required)
+    void takeMenuWindow(const char *item, const char *name, bool required,
+                        const std::function<void(QWidget *)> &prepare = {})
     {
         QAction *a = frame_->menuAction(QString::fromLatin1(item));
         if (!a || !a->isEnabled()) {
@@ -402,6 +437,8 @@ public:
             save(QString::fromLatin1(name), QImage());
             return;
         }
+        if (prepare)
+            prepare(w->widget());
         auto *tabs = w->findChild<QTabWidget *>();
         for (int i = 0; tabs && i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
@@ -414,7 +451,7 @@ public:
         settle();
     }
 
-    void program() { save(QStringLiteral("principal"), frame_->grab().toImage()); }
+    void program() { saveFrame(QStringLiteral("principal")); }
 
 private:
     std::unique_ptr<editor::MDIForm1> frame_;
@@ -430,15 +467,15 @@ int main(int argc, char *argv[])
     }
     // A program folder of its own, so the pictures never depend on (or change) the
     // Config.txt a user keeps beside the executable; and a screen of a classroom's
-    // size, whatever machine builds the manual.
-    // Named so, since the settings picture shows the library's path in it.
+    // size, whatever machine builds the manual, drawn at twice its resolution so
+    // that the pictures' small text stays sharp in print.
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("TarvokLab-XXXXXX")));
     const QString screen = folder.filePath(QStringLiteral("screen.json"));
     {
         QFile f(screen);
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(R"({"screens": [{"name": "manual", "x": 0, "y": 0, "width": 1280, "height": 900,)"
-                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0) {
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})") < 0) {
             std::fprintf(stderr, "manualshots: cannot write %s\n", qPrintable(screen));
             return 1;
         }
@@ -482,13 +519,21 @@ int main(int argc, char *argv[])
         shooter.dialogs();
         shooter.displayPattern();
         shooter.recorder();
-        shooter.tabbedMenuWindow("mnuConfig", "configuracion");
+        // The pictures' program folder is a temporary one: the settings show the
+        // library where a teacher's copy keeps it.
+        shooter.tabbedMenuWindow("mnuConfig", "configuracion", [](QWidget *settings) {
+            if (auto *path = settings->findChild<QLineEdit *>(QStringLiteral("txtClibs")))
+                path->setText(QStringLiteral("/home/docente/tarvoklab/build/bin/Clib_K3Q5_USB0.LIB"));
+            else
+                ++failures;
+        });
         shooter.addBlock(0, 0); // Avanzar
         shooter.addBlock(3, 0); // a wait
         shooter.addBlock(0, 7); // Detener
+        shooter.addBlock(6, 6); // Terminar Programa
         shooter.program();
         shooter.startMode();
-        shooter.quickHelp(0);
+        shooter.quickHelp(1); // the motors block: a click on Inicio opens its own window
         shooter.buildWindow();
         shooter.menuWindow("mnuEditSource", "codigo-fuente");
         shooter.menuWindow("mnuTester", "probador");
