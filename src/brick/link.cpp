@@ -263,6 +263,8 @@ bool BrickOpen()
 
 bool BrickTransact(int32_t waitMs)
 {
+    // The reply read below must be this command's.
+    UsbDropPendingReports();
     const bool sent = UsbWriteReport();
     WaitMs(waitMs);
     const bool answered = UsbReadReport(500);

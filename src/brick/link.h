@@ -81,7 +81,8 @@ uint8_t LedByte(uint8_t model, bool a, bool b, bool c);
 
 // True when the link is open (or was opened) and the brick can take commands.
 bool BrickOpen();
-// Writes OutReport, waits, reads the reply. True when the reply came.
+// Drops the reports already waiting, writes OutReport, waits, reads the reply. True when
+// the reply came.
 bool BrickTransact(int32_t waitMs);
 
 // Every command below returns true only when its exchange went through; on a lost or

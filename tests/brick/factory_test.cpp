@@ -222,6 +222,27 @@ TEST_F(FactoryBench, WhatAFailureLeavesAtTheBrick)
     EXPECT_EQ(view.count, 3);
 }
 
+// A brick that answers the beep: its stray report must not stand in for a later
+// reading, so the light is measured as it is and no remote key is invented.
+TEST_F(FactoryBench, ABrickThatAnswersTheBeepIsTestedAsItIs)
+{
+    for (const bool remote : {false, true}) {
+        SCOPED_TRACE(remote);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        addBrick();
+        sim->answersBeep = true;
+        view = RecordingBench{};
+        answered = 0;
+        test.TestCount = 0;
+        onRemote = remote ? std::function<void()>([this] { sim->device().irKey = true; }) : nullptr;
+        test.run();
+        EXPECT_EQ(view.report, heading() + (remote ? kPassed
+                                                   : QString(kPassed).replace(QStringLiteral("IR: OK"),
+                                                                              QStringLiteral("IR: FALLA"))));
+    }
+}
+
 TEST_F(FactoryBench, InfraredOnALostLinkFails)
 {
     struct E {
