@@ -89,7 +89,7 @@ uint32_t ledColour(int led, bool on)
     return on ? 0x0000FF : 0x000080;
 }
 
-uint32_t irColour(uint8_t reading) { return reading == 1 ? 0x800080 : 0xFF00FF; }
+uint32_t irColour(std::optional<uint8_t> reading) { return reading.value_or(1) == 1 ? 0x800080 : 0xFF00FF; }
 
 uint32_t brickColour(uint8_t model, uint8_t edition)
 {

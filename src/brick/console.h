@@ -42,8 +42,9 @@ constexpr int kConsolePauseMs = 15;
 // Colours are &HBBGGRR or the scheme colours of common/units.h.
 // The LED squares: A and C red, B green; bright while on.
 uint32_t ledColour(int led, bool on);
-// The IR square after a reading: 1 is the idle line, anything else a key (or no link).
-uint32_t irColour(uint8_t reading);
+// The IR square after a reading: 1 is the idle line, 0 a key. A reading that never came
+// (no link, no answer) shows as the idle line: only a brick can report a key.
+uint32_t irColour(std::optional<uint8_t> reading);
 // The brick's drawing: on a K3 by its edition, on any other model the scroll-bar colour.
 uint32_t brickColour(uint8_t model, uint8_t edition);
 

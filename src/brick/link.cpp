@@ -312,7 +312,14 @@ bool BrickFrontLight(uint8_t b) { return simpleCommand(4, 8, b & 1); }
 
 uint8_t BrickReadLight() { return statusExchange() ? ls().Usb.InReport[2] : 0; }
 
-uint8_t BrickReadIr() { return statusExchange() && (ls().Usb.InReport[0] & 0x20) ? 1 : 0; }
+uint8_t BrickReadIr() { return answeredIrReading().value_or(0); }
+
+std::optional<uint8_t> answeredIrReading()
+{
+    if (!statusExchange())
+        return std::nullopt;
+    return (ls().Usb.InReport[0] & 0x20) ? 1 : 0;
+}
 
 bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace brick {
 
@@ -101,6 +102,9 @@ bool BrickFrontLight(uint8_t b);
 uint8_t BrickReadLight();
 // 1 while the infrared line is idle, 0 while a key is being received (and when closed).
 uint8_t BrickReadIr();
+// The same reading, or none when no answer came (a closed or lost link), which must
+// never pass for a key.
+std::optional<uint8_t> answeredIrReading();
 // Encodes the tone (clamping the caller's frequency and volume) and sends the four bytes
 // as the encoding left them, even when it flagged a range error.
 bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs);

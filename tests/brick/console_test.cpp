@@ -127,6 +127,7 @@ TEST(ConsoleColours, BrickLedsAndInfrared)
     EXPECT_EQ(brick::ledColour(1, false), 0x008000u);
     EXPECT_EQ(brick::irColour(1), 0x800080u);
     EXPECT_EQ(brick::irColour(0), 0xFF00FFu);
+    EXPECT_EQ(brick::irColour(std::nullopt), 0x800080u) << "nothing read is no key";
 }
 
 } // namespace

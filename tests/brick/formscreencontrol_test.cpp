@@ -252,7 +252,7 @@ TEST_F(ConsoleTest, ReadingsLightAndInfrared)
     brick::UsbCloseHandles();
     sim->log.clear();
     click("lblButton(1)");
-    EXPECT_EQ(fill("ShpIr"), common::bgrColor(0xFF00FF)) << "a closed link reads as a key";
+    EXPECT_EQ(fill("ShpIr"), common::bgrColor(0x800080)) << "nothing read is no key";
     click("cmdLeerLuz");
     EXPECT_EQ(child<QLabel>("LblLuz")->text(), QStringLiteral("0"));
     click("LedID(0)");
@@ -261,6 +261,33 @@ TEST_F(ConsoleTest, ReadingsLightAndInfrared)
     click("cmdAdv");
     EXPECT_EQ(clock.now - before, 30u);
     EXPECT_TRUE(sim->log.empty());
+}
+
+// An IR read that gets no answer shows no key, whatever the square showed before.
+TEST_F(ConsoleTest, AnInfraredReadThatFailsIsNoKey)
+{
+    struct F {
+        const char *name;
+        std::function<void()> fail;
+    };
+    const F failures[] = {
+        {"no brick", [] { brick::UsbCloseHandles(); }},
+        {"silent brick", [this] { sim->silentFromWrite = sim->writes; }},
+        {"unplugged", [this] { sim->unplug(); }},
+    };
+    for (const F &f : failures) {
+        SCOPED_TRACE(f.name);
+        reconnect();
+        open();
+        sim->device().irKey = true;
+        click("lblButton(1)");
+        ASSERT_EQ(fill("ShpIr"), common::bgrColor(0xFF00FF));
+        f.fail();
+        click("lblButton(1)");
+        EXPECT_EQ(fill("ShpIr"), common::bgrColor(0x800080));
+        EXPECT_FALSE(ls().UsbLinkOpen);
+        common::closeChild(console);
+    }
 }
 
 TEST_F(ConsoleTest, OffAndRunCloseTheLink)

@@ -334,7 +334,7 @@ void formScreenControl::lblButton_Click(int index)
     if (index != 1)
         return;
     QPointer<formScreenControl> alive(this);
-    const uint8_t reading = BrickReadIr();
+    const std::optional<uint8_t> reading = answeredIrReading();
     if (alive)
         shpIr_->setFillColor(common::bgrColor(irColour(reading)));
 }
