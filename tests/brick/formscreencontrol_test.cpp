@@ -194,9 +194,10 @@ TEST_F(ConsoleTest, BeepWithTheCheckedFields)
         const char *shown;
     };
     const F fields[] = {
-        {"txtFreq", "100", "1000"},  {"txtFreq", "2345.6", "2346"}, {"txtFreq", "abc", "2346"},
-        {"txtFreq", "5000", "2346"}, {"txtTime", "50", "100"},      {"txtTime", "4999.5", "5000"},
-        {"txtTime", "  251ms", "251"},
+        {"txtFreq", "100", "100"},     {"txtFreq", "2345.6", "2346"}, {"txtFreq", "abc", "2346"},
+        {"txtFreq", "5000", "5000"},   {"txtFreq", "5001", "5000"},   {"txtFreq", "99", "5000"},
+        {"txtFreq", "2346", "2346"},   {"txtTime", "50", "50"},       {"txtTime", "49", "50"},
+        {"txtTime", "4999.5", "5000"}, {"txtTime", "  251ms", "251"},
     };
     for (const F &f : fields) {
         typeInto(f.box, QString::fromUtf8(f.typed));
@@ -261,6 +262,46 @@ TEST_F(ConsoleTest, ReadingsLightAndInfrared)
     click("cmdAdv");
     EXPECT_EQ(clock.now - before, 30u);
     EXPECT_TRUE(sim->log.empty());
+}
+
+// A tone the brick's timer cannot hold is not sent: the console says so instead. The
+// same fields at a volume that reaches them play.
+TEST_F(ConsoleTest, AToneTheBrickCannotPlayIsRefused)
+{
+    testing_support::ScriptedMessages msgs;
+    connectBrick();
+    open();
+    struct T {
+        const char *freq;
+        int volume;
+        bool plays;
+    };
+    const T tones[] = {
+        {"100", 32, false}, {"244", 32, false}, {"245", 32, true}, {"300", 16, false},
+        {"367", 16, true},  {"488", 0, false},  {"5000", 0, true},
+    };
+    for (const T &t : tones) {
+        SCOPED_TRACE(t.freq);
+        typeInto("txtFreq", QString::fromUtf8(t.freq));
+        child<QSlider>("slideVol")->setValue(t.volume);
+        msgs.shown.clear();
+        sim->log.clear();
+        const uint32_t start = clock.now;
+        click("cmdBeep");
+        EXPECT_EQ(sim->written().size(), t.plays ? 1u : 0u);
+        if (t.plays) {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(clock.now - start, 15u) << "the pause still comes first";
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(msgs.shown[0].text, QStringLiteral("ERROR!!! El ladrillo no puede tocar esta frecuencia con este "
+                                                     "volumen: suba la frecuencia o el volumen."));
+        EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
+    }
+    EXPECT_EQ(sim->device().beeps.size(), 3u);
+    EXPECT_FALSE(console.isNull()) << "the message does not close the console";
 }
 
 // An IR read that gets no answer shows no key, whatever the square showed before.

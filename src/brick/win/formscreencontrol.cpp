@@ -2,6 +2,7 @@
 
 #include "brick/link.h"
 #include "common/numbers.h"
+#include "common/services.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
@@ -356,6 +357,12 @@ void formScreenControl::cmdBeep_Click()
     int16_t frequency = common::roundToInt16(common::readNumber(txtFreq_->text())).value_or(int16_t(upDownFreq_->value()));
     int16_t duration = common::roundToInt16(common::readNumber(txtTime_->text())).value_or(int16_t(upDownTime_->value()));
     int16_t volume = int16_t(slideVol_->value());
+    // The bytes the encoder leaves for such a tone would play a click, not the tone.
+    if (!tonePlayable(frequency, volume, duration)) {
+        common::showMessage(QString::fromUtf8(kUnplayableToneTitle), QString::fromUtf8(kUnplayableToneText),
+                            common::MsgIcon::Exclamation);
+        return;
+    }
     BrickBeep(frequency, volume, duration);
 }
 
