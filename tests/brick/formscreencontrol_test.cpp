@@ -130,6 +130,7 @@ TEST_F(ConsoleTest, LoadState)
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Consola del Ladrillo"));
     EXPECT_EQ(sub->objectName(), QStringLiteral("formScreenControlWindow"));
     EXPECT_EQ(sub->size(), common::twipsSize(8865, 6960));
+    expectNoControlBox(sub);
     EXPECT_EQ(sub->pos(), common::twipsToPx(QPointF(1200 * 15 / 2.0 - 8865 / 2.0, 900 * 15 / 2.0 - 6960 / 1.5)));
     EXPECT_EQ(area->activeSubWindow(), sub);
     EXPECT_EQ(fill("shpLeds(0)"), common::bgrColor(0x000080));

@@ -81,6 +81,7 @@ TEST_F(MonitorTest, LoadState)
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Monitor para Aplicacion del Ladrillo"));
     EXPECT_EQ(sub->size(), common::twipsSize(8190, 4680));
+    expectNoControlBox(sub);
     EXPECT_EQ(sub->pos(), common::twipsToPx(QPointF(1200 * 15 / 2.0 - 8190 / 2.0, 900 * 15 / 2.0 - 4680 / 1.5)));
     EXPECT_EQ(text("lblDescript"), QStringLiteral("Detenido"));
     EXPECT_EQ(text("lblPause"), QStringLiteral("Activo"));

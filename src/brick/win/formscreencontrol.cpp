@@ -90,7 +90,7 @@ formScreenControl *formScreenControl::open(QMdiArea *area)
     auto *console = new formScreenControl;
     QMdiSubWindow *sub = common::addChild(
         area, console,
-        {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint,
+        {.flags = common::kTitledChild,
          .deactivated = [console] { common::closeChild(console); },
          .fixedSize = false});
     // The design gives the window's outer size.

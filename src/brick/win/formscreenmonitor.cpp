@@ -66,7 +66,7 @@ formScreenMonitor *formScreenMonitor::open(QMdiArea *area)
     auto *monitor = new formScreenMonitor;
     QMdiSubWindow *sub = common::addChild(
         area, monitor,
-        {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint,
+        {.flags = common::kTitledChild,
          .deactivated = [monitor] { common::closeChild(monitor); },
          .fixedSize = false});
     // The design gives the window's outer size.
