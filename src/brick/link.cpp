@@ -153,13 +153,18 @@ void ConnectTool(bool &BrickConnected)
     }
 }
 
-void showLinkAfterBuild()
+void showLinkAsItIs(LinkEnd end)
 {
-    bool open = ls().UsbLinkOpen;
-    ConnectTool(open);
+    const bool open = ls().UsbLinkOpen;
+    // ConnectTool writes "connected" back while automatic connection is on: a copy.
+    bool shown = open;
+    ConnectTool(shown);
     if (!open)
-        g_display->setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
+        g_display->setBrickPanel(end == LinkEnd::SwitchedOff ? QStringLiteral("Ladrillo: Ninguno")
+                                                             : QStringLiteral("Ladrillo: Conectado?"));
 }
+
+void showLinkAfterBuild() { showLinkAsItIs(LinkEnd::Closed); }
 
 bool ToggleBrickConnection(int progressMax)
 {

@@ -57,8 +57,16 @@ ConnectingView &connectingView();
 // shows it connected and writes that back into the caller's variable.
 void ConnectTool(bool &BrickConnected);
 
-// The toolbar and status panel 2 after a build that was to run the program: the link
-// as it really is, since the run closes it and a build that stopped earlier does not.
+// How a command left the link: closed with the brick still on the cable (a run, the end
+// of a bench test), or closed by switching the brick off.
+enum class LinkEnd { Closed, SwitchedOff };
+// The one rule after a command that may have closed the link: the toolbar shows the
+// link as it is ("Automatico" while automatic connection is on), and status panel 2
+// names no brick over a closed link: "Ladrillo: Conectado?" after Closed, "Ladrillo:
+// Ninguno" after SwitchedOff.
+void showLinkAsItIs(LinkEnd end);
+// The same after a build that was to run the program (Closed): the run closes the link,
+// a build that stopped earlier does not.
 void showLinkAfterBuild();
 
 // Connects when the link is closed, disconnects when it is open, writing the connecting

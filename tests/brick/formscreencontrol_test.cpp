@@ -332,6 +332,8 @@ TEST_F(ConsoleTest, AnInfraredReadThatFailsIsNoKey)
     }
 }
 
+// Both close the link; the toolbar and panel 2 then show it closed, with automatic
+// connection on as off.
 TEST_F(ConsoleTest, OffAndRunCloseTheLink)
 {
     struct K {
@@ -344,36 +346,42 @@ TEST_F(ConsoleTest, OffAndRunCloseTheLink)
     const K cases[] = {
         {"OFF", false, "lblButton(0)", {8, 3}, "Ladrillo: Ninguno"},
         {"Apagar", true, "TurnOff", {8, 3}, "Ladrillo: Ninguno"},
-        {"Ejecutar", true, "Run", {8, 2}, "Ladrillo: K3-Q5 (Rojo Cristal)"},
+        {"Ejecutar", true, "Run", {8, 2}, "Ladrillo: Conectado?"},
     };
-    for (const K &k : cases) {
-        SCOPED_TRACE(k.name);
-        reconnect();
-        bool on = true;
-        brick::ConnectTool(on);
-        open();
-        const uint32_t start = clock.now;
-        if (k.toolbar)
-            toolbarKey(k.key);
-        else
-            click(k.key);
-        ASSERT_EQ(sim->written().size(), 1u);
-        EXPECT_EQ(sim->written()[0].tick - start, 15u);
-        EXPECT_EQ(sim->commands(2)[0], k.bytes);
-        EXPECT_FALSE(ls().UsbLinkOpen);
-        EXPECT_EQ(panel(2), QString::fromUtf8(k.panel));
-        EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar")) << "the toolbar shows the closed link";
+    for (const bool autoConnect : {false, true}) {
+        for (const K &k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (autoConnect ? " automatic" : ""));
+            program::prog().AutoConnect = autoConnect;
+            reconnect();
+            program::setBrickPanel(QStringLiteral("Ladrillo: ") + ls().BrickModelText);
+            bool on = true;
+            brick::ConnectTool(on);
+            open();
+            const uint32_t start = clock.now;
+            if (k.toolbar)
+                toolbarKey(k.key);
+            else
+                click(k.key);
+            ASSERT_EQ(sim->written().size(), 1u);
+            EXPECT_EQ(sim->written()[0].tick - start, 15u);
+            EXPECT_EQ(sim->commands(2)[0], k.bytes);
+            EXPECT_FALSE(ls().UsbLinkOpen);
+            EXPECT_EQ(panel(2), QString::fromUtf8(k.panel));
+            EXPECT_EQ(toolbar.captions[10], autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectar"))
+                << "the toolbar shows the closed link";
+            EXPECT_EQ(ls().BrickLinkOn, autoConnect);
 
-        // Now closed: nothing goes out and nothing on screen changes.
-        program::setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
-        sim->log.clear();
-        if (k.toolbar)
-            toolbarKey(k.key);
-        else
-            click(k.key);
-        EXPECT_TRUE(sim->log.empty());
-        EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
-        common::closeChild(console);
+            // Now closed: nothing goes out and nothing on screen changes.
+            program::setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
+            sim->log.clear();
+            if (k.toolbar)
+                toolbarKey(k.key);
+            else
+                click(k.key);
+            EXPECT_TRUE(sim->log.empty());
+            EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+            common::closeChild(console);
+        }
     }
 }
 

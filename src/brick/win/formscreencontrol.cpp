@@ -342,11 +342,8 @@ void formScreenControl::lblButton_Click(int index)
 
 void formScreenControl::turnOff()
 {
-    if (BrickTurnOff()) {
-        linkDisplay().setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
-        bool off = false;
-        ConnectTool(off);
-    }
+    if (BrickTurnOff())
+        showLinkAsItIs(LinkEnd::SwitchedOff);
 }
 
 void formScreenControl::cmdBeep_Click()
@@ -396,12 +393,9 @@ void formScreenControl::Toolbar1_ButtonClick(QAction *button)
     if (!pause(kConsolePauseMs))
         return;
     if (key == QLatin1String("Run")) {
-        if (BrickRunProgram()) {
-            linkDisplay().setBrickPanel(QStringLiteral("Ladrillo: ") + ls().BrickModelText);
-            // The run closed the link: the toolbar says so, or "Automatico".
-            bool open = ls().UsbLinkOpen;
-            ConnectTool(open);
-        }
+        // The run closed the link: neither the toolbar nor panel 2 may still claim it.
+        if (BrickRunProgram())
+            showLinkAsItIs(LinkEnd::Closed);
     } else if (key == QLatin1String("TurnOff")) {
         turnOff();
     }
