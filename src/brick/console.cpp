@@ -2,6 +2,7 @@
 
 #include "brick/link.h"
 #include "common/numbers.h"
+#include "program/tone.h"
 
 #include <cmath>
 #include <iterator>
@@ -89,7 +90,7 @@ uint32_t ledColour(int led, bool on)
     return on ? 0x0000FF : 0x000080;
 }
 
-uint32_t irColour(uint8_t reading) { return reading == 1 ? 0x800080 : 0xFF00FF; }
+uint32_t irColour(std::optional<uint8_t> reading) { return reading.value_or(1) == 1 ? 0x800080 : 0xFF00FF; }
 
 uint32_t brickColour(uint8_t model, uint8_t edition)
 {
@@ -113,9 +114,19 @@ QString volumeLabel(int volume)
 std::optional<int> typedFieldValue(const QString &text, int minimum, int maximum)
 {
     const double v = common::readNumber(text);
-    if (!(v > minimum && v < maximum))
+    if (!(v >= minimum && v <= maximum))
         return std::nullopt;
     return int(common::roundHalfEven(v));
 }
+
+bool tonePlayable(int16_t frequency, int16_t volume, int16_t durationMs)
+{
+    program::ToneTicks ticks;
+    return program::EncodeToneTicks(ticks, frequency, volume, durationMs) == 0;
+}
+
+const char *const kUnplayableToneTitle = "Error";
+const char *const kUnplayableToneText =
+    "ERROR!!! El ladrillo no puede tocar esta frecuencia con este volumen: suba la frecuencia o el volumen.";
 
 } // namespace brick

@@ -42,8 +42,9 @@ constexpr int kConsolePauseMs = 15;
 // Colours are &HBBGGRR or the scheme colours of common/units.h.
 // The LED squares: A and C red, B green; bright while on.
 uint32_t ledColour(int led, bool on);
-// The IR square after a reading: 1 is the idle line, anything else a key (or no link).
-uint32_t irColour(uint8_t reading);
+// The IR square after a reading: 1 is the idle line, 0 a key. A reading that never came
+// (no link, no answer) shows as the idle line: only a brick can report a key.
+uint32_t irColour(std::optional<uint8_t> reading);
 // The brick's drawing: on a K3 by its edition, on any other model the scroll-bar colour.
 uint32_t brickColour(uint8_t model, uint8_t edition);
 
@@ -53,8 +54,18 @@ uint8_t pressFrontLight(uint8_t &FrontLightCount);
 // lblVol for a volume of 0..32: the whole percent and "%".
 QString volumeLabel(int volume);
 
-// A number typed into a beep field: taken, rounded half to even, only when it lies
-// strictly between the up-down's ends; otherwise the field gets the up-down's value back.
+// A number typed into a beep field: taken, rounded half to even, when it lies within the
+// up-down's range, ends included (the arrows reach them); otherwise the field gets the
+// up-down's value back.
 std::optional<int> typedFieldValue(const QString &text, int minimum, int maximum);
+
+// Whether the brick can play the tone as the encoder leaves it. Its timer cannot hold
+// the half periods of a low tone: below 245 Hz at full volume, and higher as the volume
+// falls (489 Hz at volume 0), the encoder flags the tone.
+bool tonePlayable(int16_t frequency, int16_t volume, int16_t durationMs);
+
+// What "Hacer Beep" says instead of sending a tone the brick cannot play.
+extern const char *const kUnplayableToneTitle;
+extern const char *const kUnplayableToneText;
 
 } // namespace brick

@@ -259,14 +259,15 @@ void FactoryTest::finish()
     view_.showFrontLightLit(false);
     WaitMs(15);
     BrickSetMotors(kMotorsStopped);
-    // The next brick comes on a new cable: no disconnect command, the toolbar and the
-    // panels stay as they are.
+    // The next brick comes on a new cable: no disconnect command. The toolbar and
+    // panel 2 then show the closed link, as after a run.
     if (ls().UsbLinkOpen) {
         UsbCloseHandles();
         WaitMs(30);
     } else {
         UsbCloseHandles();
     }
+    showLinkAsItIs(LinkEnd::Closed);
 }
 
 std::optional<QString> factoryReportPath(const QString &name)

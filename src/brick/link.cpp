@@ -153,13 +153,18 @@ void ConnectTool(bool &BrickConnected)
     }
 }
 
-void showLinkAfterBuild()
+void showLinkAsItIs(LinkEnd end)
 {
-    bool open = ls().UsbLinkOpen;
-    ConnectTool(open);
+    const bool open = ls().UsbLinkOpen;
+    // ConnectTool writes "connected" back while automatic connection is on: a copy.
+    bool shown = open;
+    ConnectTool(shown);
     if (!open)
-        g_display->setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
+        g_display->setBrickPanel(end == LinkEnd::SwitchedOff ? QStringLiteral("Ladrillo: Ninguno")
+                                                             : QStringLiteral("Ladrillo: Conectado?"));
 }
+
+void showLinkAfterBuild() { showLinkAsItIs(LinkEnd::Closed); }
 
 bool ToggleBrickConnection(int progressMax)
 {
@@ -263,6 +268,8 @@ bool BrickOpen()
 
 bool BrickTransact(int32_t waitMs)
 {
+    // The reply read below must be this command's.
+    UsbDropPendingReports();
     const bool sent = UsbWriteReport();
     WaitMs(waitMs);
     const bool answered = UsbReadReport(500);
@@ -310,7 +317,14 @@ bool BrickFrontLight(uint8_t b) { return simpleCommand(4, 8, b & 1); }
 
 uint8_t BrickReadLight() { return statusExchange() ? ls().Usb.InReport[2] : 0; }
 
-uint8_t BrickReadIr() { return statusExchange() && (ls().Usb.InReport[0] & 0x20) ? 1 : 0; }
+uint8_t BrickReadIr() { return answeredIrReading().value_or(0); }
+
+std::optional<uint8_t> answeredIrReading()
+{
+    if (!statusExchange())
+        return std::nullopt;
+    return (ls().Usb.InReport[0] & 0x20) ? 1 : 0;
+}
 
 bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace brick {
 
@@ -56,8 +57,16 @@ ConnectingView &connectingView();
 // shows it connected and writes that back into the caller's variable.
 void ConnectTool(bool &BrickConnected);
 
-// The toolbar and status panel 2 after a build that was to run the program: the link
-// as it really is, since the run closes it and a build that stopped earlier does not.
+// How a command left the link: closed with the brick still on the cable (a run, the end
+// of a bench test), or closed by switching the brick off.
+enum class LinkEnd { Closed, SwitchedOff };
+// The one rule after a command that may have closed the link: the toolbar shows the
+// link as it is ("Automatico" while automatic connection is on), and status panel 2
+// names no brick over a closed link: "Ladrillo: Conectado?" after Closed, "Ladrillo:
+// Ninguno" after SwitchedOff.
+void showLinkAsItIs(LinkEnd end);
+// The same after a build that was to run the program (Closed): the run closes the link,
+// a build that stopped earlier does not.
 void showLinkAfterBuild();
 
 // Connects when the link is closed, disconnects when it is open, writing the connecting
@@ -81,7 +90,8 @@ uint8_t LedByte(uint8_t model, bool a, bool b, bool c);
 
 // True when the link is open (or was opened) and the brick can take commands.
 bool BrickOpen();
-// Writes OutReport, waits, reads the reply. True when the reply came.
+// Drops the reports already waiting, writes OutReport, waits, reads the reply. True when
+// the reply came.
 bool BrickTransact(int32_t waitMs);
 
 // Every command below returns true only when its exchange went through; on a lost or
@@ -100,6 +110,9 @@ bool BrickFrontLight(uint8_t b);
 uint8_t BrickReadLight();
 // 1 while the infrared line is idle, 0 while a key is being received (and when closed).
 uint8_t BrickReadIr();
+// The same reading, or none when no answer came (a closed or lost link), which must
+// never pass for a key.
+std::optional<uint8_t> answeredIrReading();
 // Encodes the tone (clamping the caller's frequency and volume) and sends the four bytes
 // as the encoding left them, even when it flagged a range error.
 bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs);

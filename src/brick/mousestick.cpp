@@ -50,6 +50,13 @@ uint8_t arrowPadByte(ArrowButton button)
 void MouseStick::move(float x, float y)
 {
     MouseOutside = false;
+    if (measureFromNextMove) {
+        // Coming into the pad is no movement: measured from anywhere else, it would drive.
+        measureFromNextMove = false;
+        CurX = PrevX = OldX = x;
+        CurY = PrevY = OldY = y;
+        return;
+    }
     CurX = x;
     CurY = y;
     MoveTicks = 2;

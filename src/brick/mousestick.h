@@ -21,8 +21,11 @@ constexpr float kStillTwips = 100.0f;
 
 class MouseStick {
 public:
-    // Each returns the byte to send to the motors, if any.
+    // Each returns the byte to send to the motors, if any. The first move after the
+    // pointer came into the pad only marks where measuring starts.
     void move(float x, float y);
+    // The pointer left the pad, or the pad was switched on or off.
+    void leave() { measureFromNextMove = true; }
     std::optional<uint8_t> tick();
     void click();
     std::optional<uint8_t> dblClick();
@@ -42,6 +45,7 @@ private:
     float CurX = 0, CurY = 0;
     float PrevX = 0, PrevY = 0;
     float OldX = 0, OldY = 0;
+    bool measureFromNextMove = true;
     QString lblDescript = QStringLiteral("Detenido");
     QString lblPause = QStringLiteral("Activo");
 };

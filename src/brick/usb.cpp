@@ -9,6 +9,9 @@ namespace brick {
 
 namespace {
 
+// More stray reports than a brick queues before a command.
+constexpr int kMaxDroppedReports = 64;
+
 // A brick that stops answering, or whose device is gone, ends the link at once.
 void loseLink()
 {
@@ -87,6 +90,20 @@ bool UsbReadReport(int32_t timeoutMs)
     }
     std::copy_n(report.begin() + 1, std::min<size_t>(inLen - 1, kReportBuffer), u.InReport.begin());
     return true;
+}
+
+void UsbDropPendingReports()
+{
+    UsbState &u = usb();
+    const uint16_t inLen = u.UsbCaps.InputReportByteLength;
+    if (!u.UsbDeviceFound || !u.device || inLen <= 1)
+        return;
+    std::vector<uint8_t> report(inLen, 0);
+    // Bounded: a device that never stops sending must not hold the window forever. A
+    // device that is gone shows itself in the exchange that follows.
+    for (int n = 0; n < kMaxDroppedReports; ++n)
+        if (u.device->readReport(report.data(), report.size(), 0) <= 0)
+            return;
 }
 
 void UsbCloseHandles()

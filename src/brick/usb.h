@@ -40,6 +40,10 @@ bool UsbWriteReport();
 // then the link is lost (closed, panel 2 "Ladrillo: Ninguno", toolbar off) and
 // InReport holds zeros.
 bool UsbReadReport(int32_t timeoutMs);
+// Drops every input report already waiting, without waiting for more: a report the
+// protocol does not wait for (an answer to a beep, a late answer) would otherwise be
+// taken as the next command's reply. InReport is left as it is.
+void UsbDropPendingReports();
 // Closes the device and clears UsbLinkOpen; UsbCaps stay.
 void UsbCloseHandles();
 

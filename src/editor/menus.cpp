@@ -263,8 +263,11 @@ void runCommand(Command c, CommandHost &host)
         return;
     case C::TurnOff:
         host.brickTurnOff();
-        // Switching the brick off closes the link; a connected toolbar would lie.
+        // Switching the brick off closes the link; neither the toolbar nor panel 2 may
+        // still claim it.
         host.connectTool(host.usbLinkOpen());
+        if (!host.usbLinkOpen())
+            setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
         return;
     case C::MonitorWarned:
         if (!(ed().Config.DontShows & kDontShowMonitorWarning) && !host.showMonitorWarning())

@@ -222,4 +222,43 @@ TEST_F(LinkTest, ConnectToolStates)
     }
 }
 
+// After a command that may have closed the link, one rule: the toolbar as the link is
+// ("Automatico" while automatic connection is on) and, over a closed link, a panel 2
+// that names no brick.
+TEST_F(LinkTest, ShowLinkAsItIs)
+{
+    struct C {
+        bool autoConnect;
+        bool linkOpen;
+        brick::LinkEnd end;
+        const char *caption;
+        const char *panel;
+    };
+    const QString named = QStringLiteral("Ladrillo: K3-Q5 (Rojo Cristal)");
+    using E = brick::LinkEnd;
+    const C cases[] = {
+        {false, false, E::Closed, "Conectar", "Ladrillo: Conectado?"},
+        {true, false, E::Closed, "Automatico", "Ladrillo: Conectado?"},
+        {false, false, E::SwitchedOff, "Conectar", "Ladrillo: Ninguno"},
+        {true, false, E::SwitchedOff, "Automatico", "Ladrillo: Ninguno"},
+        {false, true, E::Closed, "Conectado!", nullptr}, // a build that stopped before its run
+        {true, true, E::Closed, "Automatico", nullptr},
+    };
+    for (const C &c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " " + (c.panel ? c.panel : "open"));
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        sim->addBrick();
+        ASSERT_TRUE(brick::BrickConnect());
+        program::setBrickPanel(named);
+        if (!c.linkOpen)
+            brick::UsbCloseHandles();
+        program::prog().AutoConnect = c.autoConnect;
+        brick::showLinkAsItIs(c.end);
+        EXPECT_EQ(toolbar.captions[10], QString::fromUtf8(c.caption));
+        EXPECT_EQ(panel(2), c.panel ? QString::fromUtf8(c.panel) : named);
+        EXPECT_EQ(ls().UsbLinkOpen, c.linkOpen) << "the copy never opens or closes anything";
+    }
+}
+
 } // namespace

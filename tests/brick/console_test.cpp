@@ -87,7 +87,7 @@ TEST(ConsoleFrontLight, AlternatesOnEveryPressThroughTheWrap)
     EXPECT_EQ(count, 300 % 256);
 }
 
-TEST(ConsoleBeepFields, TypedValuesAreTakenOnlyStrictlyInside)
+TEST(ConsoleBeepFields, TypedValuesAreTakenOverTheArrowsWholeRange)
 {
     struct T {
         const char *text;
@@ -95,14 +95,32 @@ TEST(ConsoleBeepFields, TypedValuesAreTakenOnlyStrictlyInside)
         std::optional<int> value;
     };
     const T cases[] = {
-        {"100", 100, 5000, std::nullopt},  {"5000", 100, 5000, std::nullopt}, {"101", 100, 5000, 101},
+        {"100", 100, 5000, 100},           {"5000", 100, 5000, 5000},         {"101", 100, 5000, 101},
+        {"99.9", 100, 5000, std::nullopt}, {"5000.1", 100, 5000, std::nullopt}, {"49", 50, 5000, std::nullopt},
         {"2345.6", 100, 5000, 2346},       {"2346.5", 100, 5000, 2346},       {"2345.5", 100, 5000, 2346},
         {"abc", 100, 5000, std::nullopt},  {"", 100, 5000, std::nullopt},      {"  262Hz (Do)", 100, 5000, 262},
-        {"-300", 100, 5000, std::nullopt}, {"4999.5", 100, 5000, 5000},        {"50", 50, 5000, std::nullopt},
+        {"-300", 100, 5000, std::nullopt}, {"4999.5", 100, 5000, 5000},        {"50", 50, 5000, 50},
         {"50.5", 50, 5000, 50},            {"1e3", 50, 5000, 1000},            {"99999999999", 50, 5000, std::nullopt},
     };
     for (const T &c : cases)
         EXPECT_EQ(brick::typedFieldValue(QString::fromUtf8(c.text), c.min, c.max), c.value) << c.text;
+}
+
+// The lowest tone the brick's timer holds at each volume; below it the console sends
+// nothing. The duration plays no part within the fields' ranges.
+TEST(ConsoleBeepTone, TheLowestPlayableFrequencyRisesAsTheVolumeFalls)
+{
+    struct T {
+        int16_t volume, lowest;
+    };
+    for (const T t : {T{32, 245}, T{31, 253}, T{16, 367}, T{1, 481}, T{0, 489}}) {
+        for (const int16_t duration : {int16_t(50), int16_t(100), int16_t(5000)}) {
+            EXPECT_TRUE(brick::tonePlayable(t.lowest, t.volume, duration)) << t.volume << " " << duration;
+            EXPECT_FALSE(brick::tonePlayable(int16_t(t.lowest - 1), t.volume, duration)) << t.volume << " " << duration;
+            EXPECT_TRUE(brick::tonePlayable(5000, t.volume, duration)) << t.volume << " " << duration;
+        }
+        EXPECT_FALSE(brick::tonePlayable(100, t.volume, 100)) << "the console's lowest frequency never plays";
+    }
 }
 
 TEST(ConsoleVolume, LabelIsTheWholePercent)
@@ -127,6 +145,7 @@ TEST(ConsoleColours, BrickLedsAndInfrared)
     EXPECT_EQ(brick::ledColour(1, false), 0x008000u);
     EXPECT_EQ(brick::irColour(1), 0x800080u);
     EXPECT_EQ(brick::irColour(0), 0xFF00FFu);
+    EXPECT_EQ(brick::irColour(std::nullopt), 0x800080u) << "nothing read is no key";
 }
 
 } // namespace

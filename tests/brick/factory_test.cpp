@@ -141,13 +141,45 @@ TEST_F(FactoryBench, APassingBrickGivesTheWholeReport)
     EXPECT_EQ(sim->commands(3), expected);
     ASSERT_EQ(sim->device().beeps.size(), 1u);
     EXPECT_EQ(sim->device().beeps[0], (std::array<uint8_t, 4>{0x01, 0x2C, 0x3F, 0x3E})) << "volume 100 plays as 32";
-    // The link is closed without the disconnect command; the toolbar stays connected.
+    // The link is closed without the disconnect command, and the toolbar says so.
     EXPECT_FALSE(sim->device().disconnected);
     EXPECT_FALSE(ls().UsbLinkOpen);
     EXPECT_EQ(sim->openHandles, 0);
-    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectado!"));
+    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
     EXPECT_EQ(panel(1), QStringLiteral("USB"));
-    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: K3-Q5 (Rojo Cristal)"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+}
+
+// Whether the test passed or failed, its end closes the link: the toolbar and panel 2
+// show it closed, with automatic connection on as off, as after a run.
+TEST_F(FactoryBench, TheEndOfATestShowsTheLinkClosed)
+{
+    for (const bool autoConnect : {false, true}) {
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(autoConnect ? "automatic" : "") + (fails ? " failing" : ""));
+            brick::resetLinkState();
+            sim.emplace(&clock);
+            addBrick();
+            program::prog().AutoConnect = autoConnect;
+            keys = fails ? std::map<QString, int>{{kLeds, Qt::Key_A}} : std::map<QString, int>{};
+            view = RecordingBench{};
+            answered = 0;
+            QString shownWhileConnected;
+            onRemote = [&] {
+                shownWhileConnected = toolbar.captions[10] + QLatin1Char('/') + panel(2);
+                sim->device().irKey = true;
+            };
+            test.run();
+            if (!fails) {
+                EXPECT_EQ(shownWhileConnected, (autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectado!")) +
+                                                   QStringLiteral("/Ladrillo: K3-Q5 (Rojo Cristal)"));
+            }
+            EXPECT_FALSE(ls().UsbLinkOpen);
+            EXPECT_EQ(toolbar.captions[10], autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectar"));
+            EXPECT_EQ(ls().BrickLinkOn, autoConnect);
+            EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+        }
+    }
 }
 
 TEST_F(FactoryBench, EachFailureWritesItsLineAndEndsTheTest)
@@ -220,6 +252,27 @@ TEST_F(FactoryBench, WhatAFailureLeavesAtTheBrick)
     test.run();
     EXPECT_EQ(sim->device().frontLight, 1) << "the light that failed stays on";
     EXPECT_EQ(view.count, 3);
+}
+
+// A brick that answers the beep: its stray report must not stand in for a later
+// reading, so the light is measured as it is and no remote key is invented.
+TEST_F(FactoryBench, ABrickThatAnswersTheBeepIsTestedAsItIs)
+{
+    for (const bool remote : {false, true}) {
+        SCOPED_TRACE(remote);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        addBrick();
+        sim->answersBeep = true;
+        view = RecordingBench{};
+        answered = 0;
+        test.TestCount = 0;
+        onRemote = remote ? std::function<void()>([this] { sim->device().irKey = true; }) : nullptr;
+        test.run();
+        EXPECT_EQ(view.report, heading() + (remote ? kPassed
+                                                   : QString(kPassed).replace(QStringLiteral("IR: OK"),
+                                                                              QStringLiteral("IR: FALLA"))));
+    }
 }
 
 TEST_F(FactoryBench, InfraredOnALostLinkFails)

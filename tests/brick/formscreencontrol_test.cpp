@@ -130,6 +130,7 @@ TEST_F(ConsoleTest, LoadState)
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Consola del Ladrillo"));
     EXPECT_EQ(sub->objectName(), QStringLiteral("formScreenControlWindow"));
     EXPECT_EQ(sub->size(), common::twipsSize(8865, 6960));
+    expectNoControlBox(sub);
     EXPECT_EQ(sub->pos(), common::twipsToPx(QPointF(1200 * 15 / 2.0 - 8865 / 2.0, 900 * 15 / 2.0 - 6960 / 1.5)));
     EXPECT_EQ(area->activeSubWindow(), sub);
     EXPECT_EQ(fill("shpLeds(0)"), common::bgrColor(0x000080));
@@ -194,9 +195,10 @@ TEST_F(ConsoleTest, BeepWithTheCheckedFields)
         const char *shown;
     };
     const F fields[] = {
-        {"txtFreq", "100", "1000"},  {"txtFreq", "2345.6", "2346"}, {"txtFreq", "abc", "2346"},
-        {"txtFreq", "5000", "2346"}, {"txtTime", "50", "100"},      {"txtTime", "4999.5", "5000"},
-        {"txtTime", "  251ms", "251"},
+        {"txtFreq", "100", "100"},     {"txtFreq", "2345.6", "2346"}, {"txtFreq", "abc", "2346"},
+        {"txtFreq", "5000", "5000"},   {"txtFreq", "5001", "5000"},   {"txtFreq", "99", "5000"},
+        {"txtFreq", "2346", "2346"},   {"txtTime", "50", "50"},       {"txtTime", "49", "50"},
+        {"txtTime", "4999.5", "5000"}, {"txtTime", "  251ms", "251"},
     };
     for (const F &f : fields) {
         typeInto(f.box, QString::fromUtf8(f.typed));
@@ -252,7 +254,7 @@ TEST_F(ConsoleTest, ReadingsLightAndInfrared)
     brick::UsbCloseHandles();
     sim->log.clear();
     click("lblButton(1)");
-    EXPECT_EQ(fill("ShpIr"), common::bgrColor(0xFF00FF)) << "a closed link reads as a key";
+    EXPECT_EQ(fill("ShpIr"), common::bgrColor(0x800080)) << "nothing read is no key";
     click("cmdLeerLuz");
     EXPECT_EQ(child<QLabel>("LblLuz")->text(), QStringLiteral("0"));
     click("LedID(0)");
@@ -263,6 +265,75 @@ TEST_F(ConsoleTest, ReadingsLightAndInfrared)
     EXPECT_TRUE(sim->log.empty());
 }
 
+// A tone the brick's timer cannot hold is not sent: the console says so instead. The
+// same fields at a volume that reaches them play.
+TEST_F(ConsoleTest, AToneTheBrickCannotPlayIsRefused)
+{
+    testing_support::ScriptedMessages msgs;
+    connectBrick();
+    open();
+    struct T {
+        const char *freq;
+        int volume;
+        bool plays;
+    };
+    const T tones[] = {
+        {"100", 32, false}, {"244", 32, false}, {"245", 32, true}, {"300", 16, false},
+        {"367", 16, true},  {"488", 0, false},  {"5000", 0, true},
+    };
+    for (const T &t : tones) {
+        SCOPED_TRACE(t.freq);
+        typeInto("txtFreq", QString::fromUtf8(t.freq));
+        child<QSlider>("slideVol")->setValue(t.volume);
+        msgs.shown.clear();
+        sim->log.clear();
+        const uint32_t start = clock.now;
+        click("cmdBeep");
+        EXPECT_EQ(sim->written().size(), t.plays ? 1u : 0u);
+        if (t.plays) {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(clock.now - start, 15u) << "the pause still comes first";
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(msgs.shown[0].text, QStringLiteral("ERROR!!! El ladrillo no puede tocar esta frecuencia con este "
+                                                     "volumen: suba la frecuencia o el volumen."));
+        EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
+    }
+    EXPECT_EQ(sim->device().beeps.size(), 3u);
+    EXPECT_FALSE(console.isNull()) << "the message does not close the console";
+}
+
+// An IR read that gets no answer shows no key, whatever the square showed before.
+TEST_F(ConsoleTest, AnInfraredReadThatFailsIsNoKey)
+{
+    struct F {
+        const char *name;
+        std::function<void()> fail;
+    };
+    const F failures[] = {
+        {"no brick", [] { brick::UsbCloseHandles(); }},
+        {"silent brick", [this] { sim->silentFromWrite = sim->writes; }},
+        {"unplugged", [this] { sim->unplug(); }},
+    };
+    for (const F &f : failures) {
+        SCOPED_TRACE(f.name);
+        reconnect();
+        open();
+        sim->device().irKey = true;
+        click("lblButton(1)");
+        ASSERT_EQ(fill("ShpIr"), common::bgrColor(0xFF00FF));
+        f.fail();
+        click("lblButton(1)");
+        EXPECT_EQ(fill("ShpIr"), common::bgrColor(0x800080));
+        EXPECT_FALSE(ls().UsbLinkOpen);
+        common::closeChild(console);
+    }
+}
+
+// Both close the link; the toolbar and panel 2 then show it closed, with automatic
+// connection on as off.
 TEST_F(ConsoleTest, OffAndRunCloseTheLink)
 {
     struct K {
@@ -275,36 +346,42 @@ TEST_F(ConsoleTest, OffAndRunCloseTheLink)
     const K cases[] = {
         {"OFF", false, "lblButton(0)", {8, 3}, "Ladrillo: Ninguno"},
         {"Apagar", true, "TurnOff", {8, 3}, "Ladrillo: Ninguno"},
-        {"Ejecutar", true, "Run", {8, 2}, "Ladrillo: K3-Q5 (Rojo Cristal)"},
+        {"Ejecutar", true, "Run", {8, 2}, "Ladrillo: Conectado?"},
     };
-    for (const K &k : cases) {
-        SCOPED_TRACE(k.name);
-        reconnect();
-        bool on = true;
-        brick::ConnectTool(on);
-        open();
-        const uint32_t start = clock.now;
-        if (k.toolbar)
-            toolbarKey(k.key);
-        else
-            click(k.key);
-        ASSERT_EQ(sim->written().size(), 1u);
-        EXPECT_EQ(sim->written()[0].tick - start, 15u);
-        EXPECT_EQ(sim->commands(2)[0], k.bytes);
-        EXPECT_FALSE(ls().UsbLinkOpen);
-        EXPECT_EQ(panel(2), QString::fromUtf8(k.panel));
-        EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar")) << "the toolbar shows the closed link";
+    for (const bool autoConnect : {false, true}) {
+        for (const K &k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (autoConnect ? " automatic" : ""));
+            program::prog().AutoConnect = autoConnect;
+            reconnect();
+            program::setBrickPanel(QStringLiteral("Ladrillo: ") + ls().BrickModelText);
+            bool on = true;
+            brick::ConnectTool(on);
+            open();
+            const uint32_t start = clock.now;
+            if (k.toolbar)
+                toolbarKey(k.key);
+            else
+                click(k.key);
+            ASSERT_EQ(sim->written().size(), 1u);
+            EXPECT_EQ(sim->written()[0].tick - start, 15u);
+            EXPECT_EQ(sim->commands(2)[0], k.bytes);
+            EXPECT_FALSE(ls().UsbLinkOpen);
+            EXPECT_EQ(panel(2), QString::fromUtf8(k.panel));
+            EXPECT_EQ(toolbar.captions[10], autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectar"))
+                << "the toolbar shows the closed link";
+            EXPECT_EQ(ls().BrickLinkOn, autoConnect);
 
-        // Now closed: nothing goes out and nothing on screen changes.
-        program::setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
-        sim->log.clear();
-        if (k.toolbar)
-            toolbarKey(k.key);
-        else
-            click(k.key);
-        EXPECT_TRUE(sim->log.empty());
-        EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
-        common::closeChild(console);
+            // Now closed: nothing goes out and nothing on screen changes.
+            program::setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
+            sim->log.clear();
+            if (k.toolbar)
+                toolbarKey(k.key);
+            else
+                click(k.key);
+            EXPECT_TRUE(sim->log.empty());
+            EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+            common::closeChild(console);
+        }
     }
 }
 

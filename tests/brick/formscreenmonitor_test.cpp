@@ -81,6 +81,7 @@ TEST_F(MonitorTest, LoadState)
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Monitor para Aplicacion del Ladrillo"));
     EXPECT_EQ(sub->size(), common::twipsSize(8190, 4680));
+    expectNoControlBox(sub);
     EXPECT_EQ(sub->pos(), common::twipsToPx(QPointF(1200 * 15 / 2.0 - 8190 / 2.0, 900 * 15 / 2.0 - 4680 / 1.5)));
     EXPECT_EQ(text("lblDescript"), QStringLiteral("Detenido"));
     EXPECT_EQ(text("lblPause"), QStringLiteral("Activo"));
@@ -148,7 +149,8 @@ TEST_F(MonitorTest, MousePadDrivesAndStopsOnceAtRest)
 {
     open(0x40);
     useMousePad();
-    moveOverPad({100, 100}); // 1500 twips from the origin on both axes
+    moveOverPad({0, 0});
+    moveOverPad({100, 100}); // 1500 twips on both axes
     monitor->TimerMouse_Timer();
     EXPECT_EQ(text("lblDescript"), QStringLiteral("Ir Hacia La Derecha-Atras"));
     EXPECT_EQ(motors(), Bytes{0x20}) << "the K3 layout on a K7 brick too";
@@ -165,6 +167,39 @@ TEST_F(MonitorTest, MousePadDrivesAndStopsOnceAtRest)
         monitor->TimerMouse_Timer();
     EXPECT_EQ(motors(), Bytes{0x00}) << "one stop";
     EXPECT_EQ(text("lblDescript"), QStringLiteral("Detenido"));
+}
+
+// Coming into the pad, whether it was switched on under the pointer or the pointer
+// left it and came back elsewhere, drives nothing until the mouse moves on from there.
+TEST_F(MonitorTest, EnteringTheMousePadSendsNothing)
+{
+    open();
+    useMousePad();
+    moveOverPad({200, 200}); // 3000 twips from the pad's corner
+    for (int tick = 0; tick < 4; ++tick)
+        monitor->TimerMouse_Timer();
+    EXPECT_TRUE(sim->log.empty());
+    EXPECT_EQ(text("lblDescript"), QStringLiteral("Detenido"));
+    moveOverPad({210, 200});
+    monitor->TimerMouse_Timer();
+    EXPECT_EQ(motors(), Bytes{0x08});
+
+    for (int tick = 0; tick < 3; ++tick)
+        monitor->TimerMouse_Timer();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(child("frmMouse"), &leave);
+    sim->log.clear();
+    moveOverPad({20, 20});
+    for (int tick = 0; tick < 4; ++tick)
+        monitor->TimerMouse_Timer();
+    EXPECT_TRUE(sim->log.empty()) << "back in at another place";
+
+    child<QCheckBox>("chkMouseStick")->setChecked(false);
+    useMousePad();
+    moveOverPad({150, 20});
+    for (int tick = 0; tick < 4; ++tick)
+        monitor->TimerMouse_Timer();
+    EXPECT_TRUE(sim->log.empty()) << "the pad switched on again";
 }
 
 TEST_F(MonitorTest, ClickAndDoubleClickOnThePad)
@@ -252,6 +287,7 @@ TEST_F(MonitorTest, ClosedWhileASendWaits)
         {"tick",
          [this] {
              useMousePad();
+             moveOverPad({0, 0});
              moveOverPad({100, 100});
              monitor->TimerMouse_Timer();
          }},

@@ -65,10 +65,12 @@ public:
         lastTimeout = timeoutMs;
         if (readFails)
             return -1;
-        if (reads.empty())
+        timeouts.push_back(timeoutMs);
+        std::deque<Bytes> &from = !waiting.empty() ? waiting : reads;
+        if (from.empty() || (&from == &reads && timeoutMs == 0))
             return 0; // nothing came in time
-        Bytes r = reads.front();
-        reads.pop_front();
+        Bytes r = from.front();
+        from.pop_front();
         r.resize(std::min(r.size(), length));
         std::memcpy(data, r.data(), r.size());
         return int(r.size());
@@ -110,7 +112,9 @@ public:
     int nodeSize = -1; // the size the node tells, when not the descriptor's own
     bool nodeOpens = true;
     bool nodeClosed = false; // the node's handle went away before the ioctls
-    std::deque<Bytes> reads;
+    std::deque<Bytes> reads;   // reports that come while a read waits
+    std::deque<Bytes> waiting; // reports already there, for any read
+    std::vector<int> timeouts;
     bool readFails = false;
     bool writeFails = false;
     std::vector<Bytes> written;
@@ -289,6 +293,24 @@ TEST_F(HidrawLink, TimeOutWriteErrorAndReadErrorLoseTheLink)
         calls.writeFails = calls.readFails = false;
         calls.written.clear();
     }
+}
+
+// Reports already waiting when a command goes out (an answer to a beep, a late
+// answer) are read without a wait and dropped, so the command gets its own reply.
+TEST_F(HidrawLink, ReportsWaitingBeforeACommandAreDropped)
+{
+    calls.sysfs(kVendor64);
+    calls.reads = {Bytes(64, 0x21)};
+    ASSERT_TRUE(brick::BrickConnect());
+    Bytes stray(64, 0), reply(64, 0);
+    stray[2] = 11;
+    reply[2] = 99;
+    calls.waiting = {stray, stray};
+    calls.reads = {reply};
+    calls.timeouts.clear();
+    EXPECT_EQ(brick::BrickReadLight(), 99);
+    EXPECT_EQ(calls.timeouts, (std::vector<int>{0, 0, 0, 500})) << "dropped without a wait, until none is left";
+    EXPECT_TRUE(brick::ls().UsbLinkOpen);
 }
 
 } // namespace

@@ -21,14 +21,27 @@ TEST(ArrowPad, BytesAreTheK3Layout)
     EXPECT_EQ(brick::arrowPadByte(A::Stop), 0x00);
 }
 
-TEST(MouseStick, TheFirstMoveIsMeasuredFromTheOrigin)
+// Where the pointer comes into the pad is where measuring starts: entering, at load or
+// after leaving the pad, drives nothing; the move after it does.
+TEST(MouseStick, EnteringThePadIsNoMove)
 {
     MouseStick m;
     EXPECT_EQ(m.description(), QStringLiteral("Detenido"));
     EXPECT_EQ(m.pauseText(), QStringLiteral("Activo"));
     m.move(3000, 3000);
-    EXPECT_EQ(m.tick(), Sent(0x20));
-    EXPECT_EQ(m.description(), QStringLiteral("Ir Hacia La Derecha-Atras"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.tick(), std::nullopt) << i;
+    EXPECT_EQ(m.description(), QStringLiteral("Detenido"));
+    m.move(3150, 3000);
+    EXPECT_EQ(m.tick(), Sent(0x08));
+
+    m.leave();
+    m.move(200, 4000); // back in far from where it left
+    EXPECT_EQ(m.tick(), std::nullopt);
+    EXPECT_EQ(m.description(), QStringLiteral("Ir Hacia La Derecha")) << "the last direction stands";
+    EXPECT_EQ(m.tick(), Sent(0x00)) << "the stop after the last real move still comes";
+    m.move(200, 3800);
+    EXPECT_EQ(m.tick(), Sent(0x48)) << "measured from where it came in";
 }
 
 struct DirectionCase {
@@ -96,6 +109,7 @@ TEST(MouseStick, StopsOnceOnTheThirdTickAfterTheLastMove)
 TEST(MouseStick, AClickStopsTheLabelAndSavesTheStop)
 {
     MouseStick m;
+    m.move(0, 0);
     m.move(150, 0);
     EXPECT_EQ(m.tick(), Sent(0x08));
     m.click();
@@ -107,6 +121,7 @@ TEST(MouseStick, AClickStopsTheLabelAndSavesTheStop)
 TEST(MouseStick, APausedPadFollowsButDrivesNothing)
 {
     MouseStick m;
+    m.move(0, 0);
     m.move(150, 0);
     m.tick();
     EXPECT_EQ(m.dblClick(), Sent(0x00));

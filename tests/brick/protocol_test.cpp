@@ -80,6 +80,37 @@ TEST_F(LinkTest, InfraredKeyAndLightBoost)
     EXPECT_EQ(brick::BrickReadLight(), 255);
 }
 
+// A brick that answers the beep leaves a report nobody waits for: every later reading
+// must still be the answer to its own command, however many follow.
+TEST_F(LinkTest, AStrayReportNeverShiftsALaterAnswer)
+{
+    connectBrick();
+    sim->answersBeep = true;
+    int16_t f = 1000, v = 32, d = 100;
+    ASSERT_TRUE(brick::BrickBeep(f, v, d));
+    struct Reading {
+        const char *name;
+        uint8_t light;
+        bool key;
+        std::function<int()> read;
+        int expected;
+    };
+    const Reading readings[] = {
+        {"light", 77, false, [] { return int(brick::BrickReadLight()); }, 77},
+        {"infrared idle", 0, false, [] { return int(brick::BrickReadIr()); }, 1},
+        {"infrared key", 0, true, [] { return int(brick::BrickReadIr()); }, 0},
+        {"infrared idle again", 0, false, [] { return int(brick::BrickReadIr()); }, 1},
+        {"light again", 12, false, [] { return int(brick::BrickReadLight()); }, 12},
+    };
+    for (const Reading &r : readings) {
+        sim->device().ambientLight = r.light;
+        sim->device().irKey = r.key;
+        EXPECT_EQ(r.read(), r.expected) << r.name;
+    }
+    EXPECT_TRUE(ls().UsbLinkOpen);
+    EXPECT_EQ(sim->written().size(), 6u) << "dropping what waits sends nothing";
+}
+
 TEST_F(LinkTest, ClosedLinkSendsNothing)
 {
     sim->addBrick();

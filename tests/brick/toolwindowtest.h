@@ -33,6 +33,16 @@ protected:
         return w;
     }
 
+    // The frame as the window really has it: a caption, and no close box, system menu or
+    // minimize and maximize buttons.
+    static void expectNoControlBox(const QMdiSubWindow *sub)
+    {
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->windowFlags() & Qt::WindowTitleHint);
+        EXPECT_FALSE(sub->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+
     // Activates the other window, which closes a tool that closes on deactivation, and
     // deletes what was closed at once.
     void activateOther()

@@ -122,9 +122,9 @@ TEST_F(Commands, EachCommandReachesItsOperations)
         {C::Run, {"run", "connectTool(0)"}, "Ladrillo: Conectado?"},
         // The toolbar showed the link on, but the device was closed: nothing ran.
         {C::Run, {"run", "connectTool(0)"}, "Ladrillo: Ninguno", [](RecordingHost &h) { h.runs = false; }},
-        // Switching off shows the link as closed and leaves panel 2 alone.
-        {C::TurnOff, {"turnOff", "connectTool(0)"}},
-        {C::TurnOff, {"turnOff", "connectTool(0)"}, "Ladrillo: K3", [](RecordingHost &h) { h.linkOn = false; }},
+        // Switching off shows the link as closed, on the toolbar and in panel 2.
+        {C::TurnOff, {"turnOff", "connectTool(0)"}, "Ladrillo: Ninguno"},
+        {C::TurnOff, {"turnOff", "connectTool(0)"}, "Ladrillo: Ninguno", [](RecordingHost &h) { h.linkOn = false; }},
         {C::Monitor, {window(C::Monitor)}},
         {C::Console, {window(C::Console)}},
         {C::Tester, {window(C::Tester)}},

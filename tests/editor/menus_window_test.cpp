@@ -396,19 +396,50 @@ TEST_F(BuildFromMenu, SwitchingOffShowsTheLinkClosed)
     sim->addBrick();
     frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
     ASSERT_TRUE(brick::ls().BrickLinkOn);
-    const QString before = panel2();
 
     frame->menuAction(QStringLiteral("mnuTextTurnOff"))->trigger();
     EXPECT_TRUE(sim->device().turnedOff);
     EXPECT_FALSE(brick::ls().BrickLinkOn);
     EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
-    EXPECT_EQ(panel2(), before);
+    EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Ninguno"));
 
     // The guarded commands no longer reach a brick that is off.
     const int writes = sim->writes;
     frame->menuAction(QStringLiteral("mnuTextExe"))->trigger();
     frame->toolbarButton(7)->trigger();
     EXPECT_EQ(sim->writes, writes);
+}
+
+// After "Compilar, Grabar y Ejecutar" and "Apagar Ladrillo" the link is closed: the
+// toolbar shows it so ("Automatico" while automatic connection is on) and panel 2 names
+// no brick, with automatic connection on as off.
+TEST_F(BuildFromMenu, CompiGrabaAndApagarShowTheClosedLinkWithAndWithoutAutoConnect)
+{
+    struct C {
+        const char *menu;
+        const char *panel;
+    };
+    for (const bool autoConnect : {false, true}) {
+        for (const C c : {C{"mnuTextCompiGrabar", "Ladrillo: Conectado?"}, C{"mnuTextTurnOff", "Ladrillo: Ninguno"}}) {
+            SCOPED_TRACE(std::string(c.menu) + (autoConnect ? " automatic" : ""));
+            brick::resetLinkState();
+            sim.emplace(&clock);
+            sim->addBrick();
+            prog().AutoConnect = autoConnect;
+            frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+            ASSERT_TRUE(brick::ls().UsbLinkOpen);
+            ASSERT_EQ(panel2(), QStringLiteral("Ladrillo: K3-Q5 (Rojo Cristal)"));
+
+            frame->menuAction(QString::fromUtf8(c.menu))->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(sim->device().ran || sim->device().turnedOff);
+            EXPECT_FALSE(brick::ls().UsbLinkOpen);
+            EXPECT_EQ(frame->toolbarButton(10)->text(), autoConnect ? QStringLiteral("Automatico")
+                                                                   : QStringLiteral("Conectar"));
+            EXPECT_EQ(brick::ls().BrickLinkOn, autoConnect);
+            EXPECT_EQ(panel2(), QString::fromUtf8(c.panel));
+        }
+    }
 }
 
 TEST_F(BuildFromMenu, RunOnALinkThatIsGoneSaysSo)

@@ -503,6 +503,9 @@ TEST_F(Startup, MonitorWarningTickAndCerrar)
         QMdiSubWindow *sub = formMonitorWarning::create(frame.get());
         EXPECT_FALSE(ed().DialogDone);
         EXPECT_EQ(sub->widget()->windowTitle(), QStringLiteral("Aviso!"));
+        // No close box: "Cerrar" is the only way out, and it opens the monitor.
+        EXPECT_FALSE(sub->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         QTimer::singleShot(0, sub, [=, this] {
             if (tick)
                 sub->findChild<QCheckBox *>(QStringLiteral("chkDontShow"))->setChecked(true);

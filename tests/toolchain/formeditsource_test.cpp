@@ -15,6 +15,7 @@
 #include "toolchain/pipeline_fakes.h"
 
 #include "common/codepage.h"
+#include "common/win/childwindow.h"
 #include "common/textfile.h"
 #include "pictures/imagelist.h"
 
@@ -273,6 +274,29 @@ TEST_F(EditorWindow, RunStartsTheStoredProgramAndShowsTheLinkClosed)
     click(editor, "Run");
     EXPECT_FALSE(brick::ls().BrickLinkOn);
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+}
+
+// With automatic connection on, the run still closes the link: "Automatico" stays, but
+// panel 2 no longer names the brick.
+TEST_F(EditorWindow, CompiGrabaAndRunShowTheClosedLinkWithAutomaticConnection)
+{
+    for (const char *key : {"CompiSend", "Run"}) {
+        SCOPED_TRACE(key);
+        reconnect();
+        program::prog().AutoConnect = true;
+        bool on = true;
+        brick::ConnectTool(on);
+        program::setBrickPanel(QStringLiteral("Ladrillo: ") + brick::ls().BrickModelText);
+        formEditSource *editor = open();
+        editor->setSourceText(kClean);
+        click(editor, key);
+        EXPECT_TRUE(sim->device().ran);
+        EXPECT_FALSE(brick::ls().UsbLinkOpen);
+        EXPECT_EQ(toolbar.captions[10], QStringLiteral("Automatico"));
+        EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+        common::closeChild(editor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(EditorWindow, StaysDuringItsOwnBuildAndClosesOnDeactivationAfter)

@@ -2,6 +2,7 @@
 
 #include "brick/link.h"
 #include "common/numbers.h"
+#include "common/services.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
@@ -89,7 +90,7 @@ formScreenControl *formScreenControl::open(QMdiArea *area)
     auto *console = new formScreenControl;
     QMdiSubWindow *sub = common::addChild(
         area, console,
-        {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint,
+        {.flags = common::kTitledChild,
          .deactivated = [console] { common::closeChild(console); },
          .fixedSize = false});
     // The design gives the window's outer size.
@@ -334,18 +335,15 @@ void formScreenControl::lblButton_Click(int index)
     if (index != 1)
         return;
     QPointer<formScreenControl> alive(this);
-    const uint8_t reading = BrickReadIr();
+    const std::optional<uint8_t> reading = answeredIrReading();
     if (alive)
         shpIr_->setFillColor(common::bgrColor(irColour(reading)));
 }
 
 void formScreenControl::turnOff()
 {
-    if (BrickTurnOff()) {
-        linkDisplay().setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
-        bool off = false;
-        ConnectTool(off);
-    }
+    if (BrickTurnOff())
+        showLinkAsItIs(LinkEnd::SwitchedOff);
 }
 
 void formScreenControl::cmdBeep_Click()
@@ -356,6 +354,12 @@ void formScreenControl::cmdBeep_Click()
     int16_t frequency = common::roundToInt16(common::readNumber(txtFreq_->text())).value_or(int16_t(upDownFreq_->value()));
     int16_t duration = common::roundToInt16(common::readNumber(txtTime_->text())).value_or(int16_t(upDownTime_->value()));
     int16_t volume = int16_t(slideVol_->value());
+    // The bytes the encoder leaves for such a tone would play a click, not the tone.
+    if (!tonePlayable(frequency, volume, duration)) {
+        common::showMessage(QString::fromUtf8(kUnplayableToneTitle), QString::fromUtf8(kUnplayableToneText),
+                            common::MsgIcon::Exclamation);
+        return;
+    }
     BrickBeep(frequency, volume, duration);
 }
 
@@ -389,12 +393,9 @@ void formScreenControl::Toolbar1_ButtonClick(QAction *button)
     if (!pause(kConsolePauseMs))
         return;
     if (key == QLatin1String("Run")) {
-        if (BrickRunProgram()) {
-            linkDisplay().setBrickPanel(QStringLiteral("Ladrillo: ") + ls().BrickModelText);
-            // The run closed the link: the toolbar says so, or "Automatico".
-            bool open = ls().UsbLinkOpen;
-            ConnectTool(open);
-        }
+        // The run closed the link: neither the toolbar nor panel 2 may still claim it.
+        if (BrickRunProgram())
+            showLinkAsItIs(LinkEnd::Closed);
     } else if (key == QLatin1String("TurnOff")) {
         turnOff();
     }

@@ -66,7 +66,7 @@ formScreenMonitor *formScreenMonitor::open(QMdiArea *area)
     auto *monitor = new formScreenMonitor;
     QMdiSubWindow *sub = common::addChild(
         area, monitor,
-        {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint,
+        {.flags = common::kTitledChild,
          .deactivated = [monitor] { common::closeChild(monitor); },
          .fixedSize = false});
     // The design gives the window's outer size.
@@ -243,6 +243,8 @@ void formScreenMonitor::cmd_Click(ArrowButton button) { send(arrowPadByte(button
 void formScreenMonitor::chkMouseStick_Click()
 {
     const bool mouse = chkMouseStick_->isChecked();
+    // The pad may show under a pointer anywhere.
+    stick_.leave();
     frmMouse_->setVisible(mouse);
     frmMouse_->setEnabled(mouse);
     frmMonitor_->setVisible(!mouse);
@@ -280,6 +282,9 @@ bool formScreenMonitor::eventFilter(QObject *watched, QEvent *event)
         stick_.move(float(at.x()), float(at.y()));
         return false;
     }
+    case QEvent::Leave:
+        stick_.leave();
+        return false;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return false;

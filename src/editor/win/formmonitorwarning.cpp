@@ -55,7 +55,7 @@ QMdiSubWindow *formMonitorWarning::create(MDIForm1 *frame)
 {
     auto *w = new formMonitorWarning(frame);
     QMdiSubWindow *sub = common::addChild(
-        frame->mdiArea(), w, {.flags = common::kTitledChild | Qt::MSWindowsFixedSizeDialogHint, .fixedSize = false});
+        frame->mdiArea(), w, {.flags = common::kTitledChild, .fixedSize = false});
     // The design gives the window's outer size.
     sub->setFixedSize(common::twipsSize(7665, 2565));
     ed().DialogDone = false;
