@@ -115,6 +115,20 @@ int tagFollowValue(int record, int scrollMax)
     return v < 0 ? 0 : v;
 }
 
+NoCodeWarningOnce::NoCodeWarningOnce() : outer_(!ed().Grid.emptyOnce)
+{
+    if (outer_) {
+        ed().Grid.emptyOnce = true;
+        ed().Grid.emptyShown = false;
+    }
+}
+
+NoCodeWarningOnce::~NoCodeWarningOnce()
+{
+    if (outer_)
+        ed().Grid.emptyOnce = false;
+}
+
 void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
 {
     if (cell < 0 || cell >= kGridCells)
@@ -122,10 +136,12 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
     EditorState &s = ed();
     const GrafoRecord &r = s.GrafoBuffer;
     GridState &g = s.Grid;
-    if (g.warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r))
+    if (g.warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r) && !(g.emptyOnce && g.emptyShown)) {
         common::showMessage(QStringLiteral("Aviso"),
                             QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"),
                             common::MsgIcon::Exclamation);
+        g.emptyShown = true;
+    }
     GridCell &c = g.cells[cell];
     if (r.Type == Vacio || r.Type == Separador) {
         if (!keepPicture)
@@ -200,6 +216,7 @@ void ScrollGridRow()
 {
     EditorState &s = ed();
     GridState &g = s.Grid;
+    const NoCodeWarningOnce once;
     const GrafoRecord keep = s.GrafoBuffer;
     for (int c = 0; c < kGridCells - kGridColumns; ++c)
         setCell(c, g.cells[c + kGridColumns].picture, g.cells[c + kGridColumns].toolTip);

@@ -214,6 +214,23 @@ TEST_F(Grid, NoCodeWarningsExceptDuringARedraw)
     EXPECT_TRUE(s.Grid.cells[1].one.visible);
 }
 
+TEST_F(Grid, ARowMovedWarnsOnceForItsBlocksWithoutCode)
+{
+    EditorState &s = ed();
+    appendWaits(27); // the grid full
+    s.Config.ShowEmptyIcons = true;
+    setCodeSizeLookup([](int t, int, int) { return t == 13 ? 0 : 4; });
+    msgs.shown.clear();
+    append(13, 10, 10, 99); // moves the 27 waits up a row, then draws itself
+    ASSERT_EQ(view.scrollMax(), 1);
+    ASSERT_EQ(msgs.shown.size(), 2);
+    for (const auto &m : msgs.shown)
+        EXPECT_EQ(m.text, QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"));
+    // Outside a pass every block drawn warns again.
+    append(13, 10, 10, 100);
+    EXPECT_EQ(msgs.shown.size(), 3);
+}
+
 TEST_F(Grid, SheetSwitchAndClicks)
 {
     EditorState &s = ed();
