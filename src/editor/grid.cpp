@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kStoreLimit = 600; // positions 1..599 of the picture store are used
 constexpr int kStoreWarning = 550;
+// Name tags in twips, each from its offset to the inner edge of the picture's band or slot.
+constexpr int kLabelTagWidth = 1245;
+constexpr int kJumpTagWidth = 1155;
+constexpr int kDecisionTagWidth = 915;
 
 void setCell(int cell, const QImage &picture, const QString &tip)
 {
@@ -64,6 +68,13 @@ CellCaptions captionLayout(const GrafoRecord &r, int cell)
                 two.border = false;
                 two.background = r.Subtype == InicioSubrutina ? 0xC0FFC0 : 0xC0FFFF;
             }
+            // A name of eight letters needs more than 855: the tag takes the band or
+            // slot its picture has for it.
+            if (r.Type == Saltos)
+                two.width = r.Subtype == SaltarEtiqueta || r.Subtype == LlamarSubrutina ? kJumpTagWidth
+                                                                                         : kLabelTagWidth;
+            else if (r.Type == Decision || r.Type == DecisionInvertida)
+                two.width = kDecisionTagWidth;
         } else {
             two.text = common::plain(r.Arg2);
             two.width = 375;
