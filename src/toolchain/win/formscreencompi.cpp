@@ -22,7 +22,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace toolchain {
@@ -150,8 +149,8 @@ void formScreenCompi::showWindow()
     txtErrors_->setMinimumHeight(int(std::ceil(lines + 2 * txtErrors_->document()->documentMargin())) +
                                  2 * txtErrors_->frameWidth() +
                                  txtErrors_->horizontalScrollBar()->sizeHint().height());
-    const QSize needed = window->minimumSizeHint();
-    window->resize(std::max(window->width(), needed.width()), std::max(window->height(), needed.height()));
+    updateGeometry();
+    window->resize(window->size().expandedTo(window->minimumSizeHint()));
     common::placeOnFrame(this, 2.0, 1.2);
     window->show();
     window->raise();
