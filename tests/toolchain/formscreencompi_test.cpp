@@ -163,7 +163,7 @@ TEST_F(BuildWindow, ShowsEightWholeMessageLinesWhereTheFrameRulePlacesIt)
         program::prog().ProgGrafos[i].Type = 12;
     gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    FOO\r\n"); };
     int blocks = 0, viewport = 0, lineSpacing = 0, eighthBottom = 0, scrollMax = 0;
-    bool scrollBar = false;
+    bool scrollBar = false, inside = false;
     QRect placed, rule;
     whenExitShown([&] {
         auto *list = mdi->findChild<QPlainTextEdit *>(QStringLiteral("txtErrors"));
@@ -179,6 +179,9 @@ TEST_F(BuildWindow, ShowsEightWholeMessageLinesWhereTheFrameRulePlacesIt)
         scrollBar = list->verticalScrollBar()->isVisible();
         scrollMax = list->verticalScrollBar()->maximum();
         QMdiSubWindow *sub = common::childFrame(mdi->findChild<formScreenCompi *>());
+        const QRect listIn(list->mapTo(sub, QPoint()), list->size());
+        const QRect exitIn(exit->mapTo(sub, QPoint()), exit->size());
+        inside = sub->rect().contains(listIn) && sub->rect().contains(exitIn) && !listIn.intersects(exitIn);
         placed = sub->geometry();
         rule = QRect(int(std::lround(frame.width() / 2.0 - sub->width() / 2.0)),
                      int(std::lround(frame.height() / 2.0 - sub->height() / 1.2)), sub->width(), sub->height());
@@ -190,6 +193,7 @@ TEST_F(BuildWindow, ShowsEightWholeMessageLinesWhereTheFrameRulePlacesIt)
     EXPECT_LT(eighthBottom, viewport) << "the eighth line is cut";
     EXPECT_TRUE(scrollBar);
     EXPECT_GT(scrollMax, 0);
+    EXPECT_TRUE(inside) << "the list or Cerrar is cut by the window or covered";
     EXPECT_LE(std::abs(placed.top() - rule.top()), 1) << placed.top() << " " << rule.top();
     EXPECT_LE(std::abs(placed.left() - rule.left()), 1) << placed.left() << " " << rule.left();
     EXPECT_TRUE(mdi->rect().contains(placed));

@@ -149,6 +149,10 @@ void formScreenCompi::showWindow()
     txtErrors_->setMinimumHeight(int(std::ceil(lines + 2 * txtErrors_->document()->documentMargin())) +
                                  2 * txtErrors_->frameWidth() +
                                  txtErrors_->horizontalScrollBar()->sizeHint().height());
+    // Sizes wait for the next layout pass; the window is measured now, with the
+    // picture just set.
+    layout()->invalidate();
+    layout()->activate();
     updateGeometry();
     window->resize(window->size().expandedTo(window->minimumSizeHint()));
     common::placeOnFrame(this, 2.0, 1.2);
