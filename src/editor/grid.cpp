@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kStoreLimit = 600; // positions 1..599 of the picture store are used
 constexpr int kStoreWarning = 550;
+// Name tags in twips, each from its offset to the inner edge of the picture's band or slot.
+constexpr int kLabelTagWidth = 1245;
+constexpr int kJumpTagWidth = 1155;
+constexpr int kDecisionTagWidth = 915;
 
 void setCell(int cell, const QImage &picture, const QString &tip)
 {
@@ -64,6 +68,13 @@ CellCaptions captionLayout(const GrafoRecord &r, int cell)
                 two.border = false;
                 two.background = r.Subtype == InicioSubrutina ? 0xC0FFC0 : 0xC0FFFF;
             }
+            // A name of eight letters needs more than 855: the tag takes the band or
+            // slot its picture has for it.
+            if (r.Type == Saltos)
+                two.width = r.Subtype == SaltarEtiqueta || r.Subtype == LlamarSubrutina ? kJumpTagWidth
+                                                                                         : kLabelTagWidth;
+            else if (r.Type == Decision || r.Type == DecisionInvertida)
+                two.width = kDecisionTagWidth;
         } else {
             two.text = common::plain(r.Arg2);
             two.width = 375;
@@ -115,6 +126,20 @@ int tagFollowValue(int record, int scrollMax)
     return v < 0 ? 0 : v;
 }
 
+NoCodeWarningOnce::NoCodeWarningOnce() : outer_(!ed().Grid.emptyOnce)
+{
+    if (outer_) {
+        ed().Grid.emptyOnce = true;
+        ed().Grid.emptyShown = false;
+    }
+}
+
+NoCodeWarningOnce::~NoCodeWarningOnce()
+{
+    if (outer_)
+        ed().Grid.emptyOnce = false;
+}
+
 void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
 {
     if (cell < 0 || cell >= kGridCells)
@@ -122,10 +147,12 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
     EditorState &s = ed();
     const GrafoRecord &r = s.GrafoBuffer;
     GridState &g = s.Grid;
-    if (g.warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r))
+    if (g.warnEmpty && s.Config.ShowEmptyIcons && lacksCode(r) && !(g.emptyOnce && g.emptyShown)) {
         common::showMessage(QStringLiteral("Aviso"),
                             QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"),
                             common::MsgIcon::Exclamation);
+        g.emptyShown = true;
+    }
     GridCell &c = g.cells[cell];
     if (r.Type == Vacio || r.Type == Separador) {
         if (!keepPicture)
@@ -200,6 +227,7 @@ void ScrollGridRow()
 {
     EditorState &s = ed();
     GridState &g = s.Grid;
+    const NoCodeWarningOnce once;
     const GrafoRecord keep = s.GrafoBuffer;
     for (int c = 0; c < kGridCells - kGridColumns; ++c)
         setCell(c, g.cells[c + kGridColumns].picture, g.cells[c + kGridColumns].toolTip);

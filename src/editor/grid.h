@@ -32,6 +32,19 @@ SheetView bottomView(int length);
 // double click on a jump's tag: its row at the bottom when it lies further down.
 int tagFollowValue(int record, int scrollMax);
 
+// One pass that draws many blocks: within it the warning for blocks without code is
+// shown at most once. An inner pass belongs to the outer one.
+class NoCodeWarningOnce {
+public:
+    NoCodeWarningOnce();
+    ~NoCodeWarningOnce();
+    NoCodeWarningOnce(const NoCodeWarningOnce &) = delete;
+    NoCodeWarningOnce &operator=(const NoCodeWarningOnce &) = delete;
+
+private:
+    bool outer_;
+};
+
 void DrawAppendedGrafo();
 void ScrollGridRow();
 void RedrawGrid();

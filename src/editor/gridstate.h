@@ -64,6 +64,10 @@ struct GridState {
     bool quiet = false;
     // Off while the whole grid is redrawn: no warning for blocks without code then.
     bool warnEmpty = true;
+    // While an open reads a file or the grid moves a row, the warning for blocks
+    // without code is shown once, not once per block (see NoCodeWarningOnce).
+    bool emptyOnce = false;
+    bool emptyShown = false;
     void touch(int cell) const
     {
         if (changed && !quiet)

@@ -302,6 +302,8 @@ bool askToSaveChanges()
 bool OpenProgram(const QString &extFileName)
 {
     EditorState &s = ed();
+    // A library without code for many kinds would warn at every block read.
+    const NoCodeWarningOnce once;
     if (!askToSaveChanges())
         return false;
     QString path;

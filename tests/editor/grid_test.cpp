@@ -87,9 +87,12 @@ TEST(GridCaptions, Layouts)
         {"calculation constant", rec(14, 10, 11, "", 1, -7), "-7", 375, 195, false, 0xFFFFFF},
         {"motor set", rec(10, 10, 10, "AB", 0, 0), "AB", 450, 240, true, 0xFFFFFF},
         {"display pattern", rec(11, 11, 11, "10101", 0, 0), "10101", 660, 240, false, 0xFFFFFF},
-        {"jump", rec(17, 12, 10, "fin", 0, 0), "fin", 855, 255, true, 0xFFFFFF},
-        {"label", rec(17, 11, 10, "fin", 0, 0), "fin", 855, 255, false, 0xC0FFFF},
-        {"subroutine start", rec(17, 13, 10, "Sub", 0, 0), "Sub", 855, 255, false, 0xC0FFC0},
+        // Name tags hold eight wide letters, within the picture's band or slot.
+        {"jump", rec(17, 12, 10, "fin", 0, 0), "fin", 1155, 255, true, 0xFFFFFF},
+        {"call", rec(17, 14, 10, "Sub", 0, 0), "Sub", 1155, 255, true, 0xFFFFFF},
+        {"label", rec(17, 11, 10, "fin", 0, 0), "fin", 1245, 255, false, 0xC0FFFF},
+        {"subroutine start", rec(17, 13, 10, "Sub", 0, 0), "Sub", 1245, 255, false, 0xC0FFC0},
+        {"decision", rec(15, 12, 10, "fin", 1, 100), "fin", 915, 255, true, 0xFFFFFF},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +105,8 @@ TEST(GridCaptions, Layouts)
         EXPECT_EQ(l.two.background, c.back);
         EXPECT_EQ(l.two.left, cellLeft(8) + c.r.LblTwoLeft);
         EXPECT_EQ(l.two.top, cellTop(8) + c.r.LblTwoTop);
+        EXPECT_LE(l.two.left + l.two.width, cellLeft(8) + kPictureWidth * 15);
+        EXPECT_LE(l.two.top + l.two.height, cellTop(8) + kPictureHeight * 15);
     }
     const CellCaptions d = captionLayout(rec(15, 12, 10, "L", 1, 100), 0);
     EXPECT_TRUE(d.one.visible);
@@ -212,6 +217,23 @@ TEST_F(Grid, NoCodeWarningsExceptDuringARedraw)
     EXPECT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(s.Grid.cells[1].toolTip, QStringLiteral("Demora de 5 Segundos [0]"));
     EXPECT_TRUE(s.Grid.cells[1].one.visible);
+}
+
+TEST_F(Grid, ARowMovedWarnsOnceForItsBlocksWithoutCode)
+{
+    EditorState &s = ed();
+    appendWaits(27); // the grid full
+    s.Config.ShowEmptyIcons = true;
+    setCodeSizeLookup([](int t, int, int) { return t == 13 ? 0 : 4; });
+    msgs.shown.clear();
+    append(13, 10, 10, 99); // moves the 27 waits up a row, then draws itself
+    ASSERT_EQ(view.scrollMax(), 1);
+    ASSERT_EQ(msgs.shown.size(), 2);
+    for (const auto &m : msgs.shown)
+        EXPECT_EQ(m.text, QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"));
+    // Outside a pass every block drawn warns again.
+    append(13, 10, 10, 100);
+    EXPECT_EQ(msgs.shown.size(), 3);
 }
 
 TEST_F(Grid, SheetSwitchAndClicks)

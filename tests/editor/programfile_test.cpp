@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace editor;
 using namespace program;
 using common::MsgAnswer;
@@ -416,6 +418,39 @@ TEST_F(ProgramFiles, DamagedCodesShowBlankCellsWithoutWarnings)
         EXPECT_FALSE(ed().Grid.cells[c].one.visible || ed().Grid.cells[c].two.visible) << c;
     }
     EXPECT_EQ(prog().ProgGrafos[2].Description, QStringLiteral("")); // 13/40/10: no text, no suffix
+}
+
+TEST_F(ProgramFiles, AnOpenWarnsOnceOfBlocksWithoutCode)
+{
+    // A full main sheet: it scrolls 82 rows while it is read.
+    for (int i = 1; i < kMainRecords; ++i)
+        append(13, 10, 10, i % 9 + 1);
+    const QString full = folder.file("lleno.gtf");
+    saveAs(full);
+    struct Case {
+        const char *what;
+        QString file;
+        CodeSizeLookup sizes;
+    };
+    const Case cases[] = {
+        {"a full sheet, a library that failed its check", full, [](int, int, int) { return 0; }},
+        {"a full sheet, a library without code for waits", full,
+         [](int t, int, int) { return t == 13 ? 0 : 4; }},
+        {"two subroutines, a library without code for motors", fixture("programs/main_and_two_subs.gtf"),
+         [](int t, int, int) { return t == 10 ? 0 : 4; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ed().Config.ShowEmptyIcons = true;
+        setCodeSizeLookup(c.sizes);
+        ScriptedMessages boxes;
+        ASSERT_TRUE(open(c.file));
+        const auto noCode = std::count_if(boxes.shown.begin(), boxes.shown.end(), [](const auto &m) {
+            return m.text == QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!");
+        });
+        EXPECT_EQ(noCode, 1);
+        EXPECT_FALSE(ed().Grid.emptyOnce);
+    }
 }
 
 TEST_F(ProgramFiles, TheSaveQuestion)

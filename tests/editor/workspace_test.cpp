@@ -10,6 +10,7 @@
 #include "support/fakes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -147,6 +148,59 @@ TEST_F(Workspace, DoubleClickOnAJumpTagShowsItsLabel)
     EXPECT_EQ(w->scrbarGrafo()->value(), 2);
     EXPECT_EQ(ed().ScrollOffset[0], 14);
     EXPECT_EQ(tip(37 - 14), prog().ProgGrafos[37].Description);
+}
+
+// A name of eight of the widest letters shows whole in the tag of every kind that
+// names a label or a subroutine, and on its sheet tab, at the font the window uses.
+TEST_F(Workspace, EightWideLettersShowWholeInTheNameTags)
+{
+    EditorState &s = ed();
+    prog().NoSintaxis = 1; // blocks may follow the jump
+    commit(17, 11, 10, 0, "L");     // label, cell 1
+    commit(17, 12, 10, 0, "L");     // jump, cell 2
+    commit(17, 14, 10, 0, "S");     // call, cell 3
+    commit(15, 16, 10, 0, "L");     // decision, cell 4
+    commit(16, 19, 10, 0, "L");     // inverted decision, cell 5
+    ASSERT_EQ(prog().ProgLength, 6);
+    prog().SubroutineCount = 1;
+    s.Grid.tabs[1] = {true, QString(), false};
+
+    QFont bold = w->font();
+    bold.setBold(true);
+    QString names = QStringLiteral("WMQOHNDGUCKmw@%&_0");
+    for (ushort c = 'A'; c <= 'Z'; ++c)
+        names += QChar(c);
+    names += QString::fromUtf8("ÑÁÉÓÚÆ");
+    const auto whole = [](const QLabel *l) {
+        return QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+    };
+    for (const QChar letter : names) {
+        const QString name(8, letter);
+        SCOPED_TRACE(name.toStdString());
+        for (int c = 1; c <= 5; ++c)
+            prog().ProgGrafos[c].Text = name;
+        s.Grid.tabs[1].caption = name;
+        s.Grid.touch(kTabsChanged);
+        RedrawGrid();
+        for (int c = 1; c <= 5; ++c) {
+            const QLabel *tag = w->lblTwo(c);
+            ASSERT_FALSE(tag->isHidden()) << c;
+            EXPECT_EQ(tag->text(), name) << c;
+            EXPECT_TRUE(tag->font().bold()) << c;
+            EXPECT_TRUE(whole(tag)) << c << ": " << tag->contentsRect().width() << " for "
+                                    << QFontMetrics(tag->font()).horizontalAdvance(name);
+            EXPECT_TRUE(w->cell(c)->geometry().contains(tag->geometry())) << c;
+        }
+        EXPECT_EQ(w->lblSubTags(1)->text(), name);
+        EXPECT_TRUE(whole(w->lblSubTags(1)));
+    }
+    // A short name keeps the window's own size.
+    for (int c = 1; c <= 5; ++c)
+        prog().ProgGrafos[c].Text = QStringLiteral("fin");
+    RedrawGrid();
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(w->lblTwo(c)->font(), bold) << c;
+    EXPECT_EQ(w->lblTwo(0)->font(), bold); // "Inicio"
 }
 
 TEST_F(Workspace, ARefusedFileLeavesTheProgramUntouched)

@@ -11,15 +11,24 @@
 #include "support/fakes.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace toolchain;
 
@@ -43,13 +52,14 @@ protected:
     {
         return window() ? window()->findChild<T *>(QString::fromLatin1(name)) : nullptr;
     }
-    // Runs `step` once the window shows "Cerrar".
-    void whenExitShown(std::function<void()> step)
+    // Runs `step` once the window on `on` (the fixture's area by default) shows "Cerrar".
+    void whenExitShown(std::function<void()> step, QMdiArea *on = nullptr)
     {
         auto *timer = new QTimer(&area);
         timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, &area, [this, timer, step] {
-            QPushButton *exit = control<QPushButton>("cmdExit");
+        QObject::connect(timer, &QTimer::timeout, &area, [this, timer, step, on] {
+            QPushButton *exit = on ? on->findChild<QPushButton *>(QStringLiteral("cmdExit"))
+                                   : control<QPushButton>("cmdExit");
             if (exit && exit->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
@@ -133,6 +143,60 @@ TEST_F(BuildWindow, ListsTheAssemblerMessages)
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error de Compilacion!"));
     EXPECT_TRUE(brick.sent.isEmpty());
+}
+
+TEST_F(BuildWindow, ShowsEightWholeMessageLinesWhereTheFrameRulePlacesIt)
+{
+    // The area under a menu, a tool bar and a status bar, as in the frame.
+    QMainWindow frame;
+    auto *mdi = new QMdiArea;
+    frame.setCentralWidget(mdi);
+    frame.menuBar()->addMenu(QStringLiteral("Archivo"));
+    frame.addToolBar(QStringLiteral("Herramientas"))->addAction(QStringLiteral("Abrir"));
+    frame.statusBar()->showMessage(QStringLiteral("Listo"));
+    frame.resize(1000, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_LT(mdi->height() + 40, frame.height());
+
+    for (int i = 0; i < 20; ++i)
+        program::prog().ProgGrafos[i].Type = 12;
+    gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    FOO\r\n"); };
+    int blocks = 0, viewport = 0, lineSpacing = 0, eighthBottom = 0, scrollMax = 0;
+    bool scrollBar = false, inside = false;
+    QRect placed, rule;
+    whenExitShown([&] {
+        auto *list = mdi->findChild<QPlainTextEdit *>(QStringLiteral("txtErrors"));
+        auto *exit = mdi->findChild<QPushButton *>(QStringLiteral("cmdExit"));
+        if (!list || !list->isVisible()) {
+            QTest::mouseClick(exit, Qt::LeftButton);
+            return;
+        }
+        blocks = list->blockCount();
+        viewport = list->viewport()->height();
+        lineSpacing = QFontMetrics(list->font()).lineSpacing();
+        eighthBottom = list->cursorRect(QTextCursor(list->document()->findBlockByNumber(7))).bottom();
+        scrollBar = list->verticalScrollBar()->isVisible();
+        scrollMax = list->verticalScrollBar()->maximum();
+        QMdiSubWindow *sub = common::childFrame(mdi->findChild<formScreenCompi *>());
+        const QRect listIn(list->mapTo(sub, QPoint()), list->size());
+        const QRect exitIn(exit->mapTo(sub, QPoint()), exit->size());
+        inside = sub->rect().contains(listIn) && sub->rect().contains(exitIn) && !listIn.intersects(exitIn);
+        placed = sub->geometry();
+        rule = QRect(int(std::lround(frame.width() / 2.0 - sub->width() / 2.0)),
+                     int(std::lround(frame.height() / 2.0 - sub->height() / 1.2)), sub->width(), sub->height());
+        QTest::mouseClick(exit, Qt::LeftButton);
+    }, mdi);
+    ASSERT_TRUE(formScreenCompi::Build(mdi, 3));
+    ASSERT_GT(blocks, 8);
+    EXPECT_GE(viewport, 8 * lineSpacing);
+    EXPECT_LT(eighthBottom, viewport) << "the eighth line is cut";
+    EXPECT_TRUE(scrollBar);
+    EXPECT_GT(scrollMax, 0);
+    EXPECT_TRUE(inside) << "the list or Cerrar is cut by the window or covered";
+    EXPECT_LE(std::abs(placed.top() - rule.top()), 1) << placed.top() << " " << rule.top();
+    EXPECT_LE(std::abs(placed.left() - rule.left()), 1) << placed.left() << " " << rule.left();
+    EXPECT_TRUE(mdi->rect().contains(placed));
 }
 
 } // namespace

@@ -142,8 +142,10 @@ TEST(GoldenPrograms, MainAndTwoSubroutinesFromItsFile)
     ASSERT_TRUE(editor::OpenProgram(QStringLiteral("main_and_two_subs.gtf")));
     checkGolden(QStringLiteral("main_and_two_subs"));
     EXPECT_GT(tc().ProgCounter, tc().LibBrickMem);
-    // The turns on the first subroutine's sheet have no code for this library.
-    EXPECT_EQ(msgs.shown.size(), 3);
+    // The three turns on the first subroutine's sheet have no code for this library:
+    // the open warns once.
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Esta funcion no Genera Codigo para este Ladrillo!"));
 }
 
 // A subroutine or a label may be named like a library's motor action or time unit, a

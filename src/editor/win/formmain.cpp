@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,6 +85,29 @@ void setBackground(QWidget *w, const QColor &c)
     pal.setColor(QPalette::Window, c);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
+}
+
+// A name of eight wide letters ("WWWWWWWW") is wider than its tag at the
+// workspace's font: such a text gets the largest smaller size that shows it whole.
+void setFittedText(QLabel *label, QFont font, const QString &text)
+{
+    constexpr double kSmallestPt = 4;
+    constexpr int kSmallestPx = 5;
+    // A pixel of air on each side, so that no letter touches the border.
+    const int room = label->contentsRect().width() - 2;
+    while (QFontMetrics(font).horizontalAdvance(text) > room) {
+        if (font.pointSizeF() > 0) {
+            if (font.pointSizeF() <= kSmallestPt)
+                break;
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        } else {
+            if (font.pixelSize() <= kSmallestPx)
+                break;
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+    }
+    label->setFont(font);
+    label->setText(text);
 }
 
 } // namespace
@@ -402,9 +426,11 @@ void formMain::showCaption(QLabel *label, const CaptionLayout &c)
         label->setEnabled(false);
         return;
     }
-    label->setText(c.text);
     label->setGeometry(twipsRect(c.left, c.top, c.width, c.height));
     label->setFrameShape(c.border ? QFrame::Box : QFrame::NoFrame);
+    QFont bold = font();
+    bold.setBold(true);
+    setFittedText(label, bold, c.text);
     setBackground(label, common::bgrColor(c.background));
     label->setEnabled(true);
     label->show();
@@ -417,7 +443,7 @@ void formMain::showTabs()
     for (int n = 0; n < kSheets; ++n) {
         const SheetTab &t = g.tabs[n];
         QLabel *tab = tabs_[n];
-        tab->setText(t.caption);
+        setFittedText(tab, font(), t.caption);
         tab->setVisible(t.visible);
         // A waiting insert or replace keeps its sheet.
         tab->setEnabled(t.visible && !ed().Pending);

@@ -4,13 +4,13 @@
 
 #include "toolchain/sourcegen.h"
 
-#include "common/numbers.h"
 #include "common/win/childwindow.h"
 #include "pictures/imagelist.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,11 +18,17 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace toolchain {
 
 namespace {
+
+constexpr int kMessageLines = 8;
 
 // Until the application installs the link: no brick is ever ready.
 class NoBrick final : public BrickPort {
@@ -87,6 +93,14 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     txtErrors_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtErrors_->setLineWrapMode(QPlainTextEdit::NoWrap);
     cmdExit_->setObjectName(QStringLiteral("cmdExit"));
+    // The parts shown late keep their room: the window does not change its size
+    // or its place when they appear.
+    for (QWidget *late : {static_cast<QWidget *>(lblError_), static_cast<QWidget *>(txtErrors_),
+                          static_cast<QWidget *>(cmdExit_)}) {
+        QSizePolicy policy = late->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        late->setSizePolicy(policy);
+    }
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -127,9 +141,21 @@ void formScreenCompi::showWindow()
 {
     imgGrafo_->setPixmap(pictures::imageList(QStringLiteral("imlstMenuScreen")).pixmap(3));
     QMdiSubWindow *window = common::childFrame(this);
-    const QSize frame = area_->size();
-    window->move(int(common::roundHalfEven(frame.width() / 2.0 - window->width() / 2.0)),
-                 int(common::roundHalfEven(frame.height() / 2.0 - window->height() / 1.2)));
+    // For a flowchart the list is the only place its messages appear: room for
+    // eight whole lines at the list's own font, and for a scroll bar under them.
+    ensurePolished();
+    txtErrors_->ensurePolished();
+    const double lines = QFontMetricsF(txtErrors_->font()).lineSpacing() * kMessageLines;
+    txtErrors_->setMinimumHeight(int(std::ceil(lines + 2 * txtErrors_->document()->documentMargin())) +
+                                 2 * txtErrors_->frameWidth() +
+                                 txtErrors_->horizontalScrollBar()->sizeHint().height());
+    // Sizes wait for the next layout pass; the window is measured now, with the
+    // picture just set.
+    layout()->invalidate();
+    layout()->activate();
+    updateGeometry();
+    window->resize(window->size().expandedTo(window->minimumSizeHint()));
+    common::placeOnFrame(this, 2.0, 1.2);
     window->show();
     window->raise();
     processEvents();
