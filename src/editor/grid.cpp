@@ -224,6 +224,8 @@ void RedrawGrid()
     GridState &g = s.Grid;
     const int sheet = prog().ActiveSheet;
     const int d = s.ScrollOffset[sheet];
+    // The buffer may hold the block of an open dialog, which a scroll must not touch.
+    const GrafoRecord keep = s.GrafoBuffer;
     g.warnEmpty = false;
     for (int c = 0; c < kGridCells; ++c) {
         GridCell &cell = g.cells[c];
@@ -241,6 +243,9 @@ void RedrawGrid()
         else
             setCell(c, s.imlstBuffer.at(r.ImageIndex), common::trimBlanks(r.Description));
         DrawCellCaptions(c, true, true);
+        // The mark of a block being modified stays on that block.
+        if (s.Modifying)
+            g.cells[c].border = s.Modifying->marked && modifiedCell() == c;
     }
     for (int c = 0; c < kGridCells; ++c) {
         GridCell &cell = g.cells[c];
@@ -253,13 +258,17 @@ void RedrawGrid()
         g.rows[i] = d / kGridColumns + i + 1;
     g.touch(kRowsChanged);
     g.warnEmpty = true;
+    s.GrafoBuffer = keep;
 }
 
 void showModifiedBlock()
 {
     EditorState &s = ed();
     const int r = RenderGrafo(false);
-    DrawCellCaptions(s.SelectedCell, false, false);
+    // The record stored into, and its cell when it is in view.
+    const ModifyEdit at = modifyTarget();
+    const int cell = modifiedCell();
+    DrawCellCaptions(cell, false, false);
     GrafoRecord &buf = s.GrafoBuffer;
     if (r != 0) {
         if (buf.ImageIndex >= 1) {
@@ -269,23 +278,31 @@ void showModifiedBlock()
             buf.ImageIndex = s.NextBufferImage;
             s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
             s.NextBufferImage += 1;
-            const int i = s.ScrollOffset[prog().ActiveSheet] + s.SelectedCell;
-            const int sheet = prog().ActiveSheet;
+            const int i = at.position;
+            const int sheet = at.sheet;
             if (i >= 0 && i < (sheet == 0 ? kMainRecords : kSubRecords) && (sheet != 0 || i >= 1))
                 sheetRecord(sheet, i).ImageIndex = buf.ImageIndex;
         }
     }
-    if (s.SelectedCell >= 0 && s.SelectedCell < kGridCells) {
-        s.Grid.cells[s.SelectedCell].border = false;
-        s.Grid.touch(s.SelectedCell);
+    if (cell >= 0 && cell < kGridCells) {
+        s.Grid.cells[cell].border = false;
+        s.Grid.touch(cell);
     }
 }
 
 void scrollBarChanged(int value)
 {
     EditorState &s = ed();
-    if (s.GridLocked || s.ToolState == kToolStateAdjusting)
+    if (s.ToolState == kToolStateAdjusting)
         return;
+    if (s.GridLocked) {
+        // A waiting insert or replace holds the grid, and the thumb stays with it.
+        const int16_t toolState = s.ToolState;
+        s.ToolState = kToolStateAdjusting;
+        s.View->setScrollValue(s.ScrollOffset[prog().ActiveSheet] / kGridColumns);
+        s.ToolState = toolState;
+        return;
+    }
     s.ScrollOffset[prog().ActiveSheet] = int16_t(value * kGridColumns);
     RedrawGrid();
 }
@@ -294,7 +311,10 @@ void setCellMark(int cell, bool on)
 {
     if (cell < 0 || cell >= kGridCells)
         return;
-    GridState &g = ed().Grid;
+    EditorState &s = ed();
+    if (s.Modifying && cell == modifiedCell())
+        s.Modifying->marked = on;
+    GridState &g = s.Grid;
     g.cells[cell].border = on;
     g.touch(cell);
 }
