@@ -13,8 +13,13 @@ using namespace program;
 
 namespace {
 
-constexpr int kStoreLimit = 600; // positions 1..599 of the picture store are used
-constexpr int kStoreWarning = 550;
+constexpr int kStoreWarning = kStoreLimit - 50;
+
+void showCapacityError()
+{
+    common::showMessage(QStringLiteral("Error"), QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"),
+                        common::MsgIcon::Critical);
+}
 
 void setCell(int cell, const QImage &picture, const QString &tip)
 {
@@ -155,6 +160,44 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
     g.touch(cell);
 }
 
+int storePicture(int r)
+{
+    EditorState &s = ed();
+    const QImage picture = s.imlstTemp.at(r);
+    if (const int stored = s.imlstBuffer.find(picture))
+        return stored;
+    if (s.NextBufferImage >= kStoreLimit)
+        return 0;
+    const int at = s.NextBufferImage;
+    s.imlstBuffer.put(at, picture);
+    s.NextBufferImage += 1;
+    if (s.NextBufferImage == kStoreWarning)
+        common::showMessage(
+            QStringLiteral("Aviso"),
+            QStringLiteral("Solo Queda Espacio para 50 Instrucciones Graficas, Es Recomendable\r\n"
+                           "Guardar el Programa y Volver a Abrirlo para Recuperar Espacio."),
+            common::MsgIcon::Information);
+    return at;
+}
+
+bool refuseUndrawable()
+{
+    EditorState &s = ed();
+    if (s.NextBufferImage < kStoreLimit)
+        return false;
+    // Judged as the block will be drawn; the buffer and ToolState stay as they were.
+    const GrafoRecord keep = s.GrafoBuffer;
+    const int16_t toolState = s.ToolState;
+    const int r = RenderGrafo(false);
+    const bool drawable = r == 0 || s.imlstBuffer.find(s.imlstTemp.at(r)) != 0;
+    s.GrafoBuffer = keep;
+    s.ToolState = toolState;
+    if (drawable)
+        return false;
+    showCapacityError();
+    return true;
+}
+
 void DrawAppendedGrafo()
 {
     EditorState &s = ed();
@@ -163,15 +206,6 @@ void DrawAppendedGrafo()
     const int c = sheetLength(sheet) - 1;
     if (c < 0)
         return;
-    if (s.NextBufferImage >= kStoreLimit) {
-        GridState &g = s.Grid;
-        if (!(g.capacityOnce && g.capacityShown))
-            common::showMessage(QStringLiteral("Error"),
-                                QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"),
-                                common::MsgIcon::Critical);
-        g.capacityShown = true;
-        return;
-    }
     GrafoRecord &stored = sheetRecord(sheet, c);
     s.GrafoBuffer = stored;
     const int r = RenderGrafo(false, LabelJudging::Appended);
@@ -180,20 +214,22 @@ void DrawAppendedGrafo()
     stored.LblTwoTop = s.GrafoBuffer.LblTwoTop;
     stored.LblTwoLeft = s.GrafoBuffer.LblTwoLeft;
     if (r != 0) {
-        s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
-        stored.ImageIndex = s.NextBufferImage;
-        s.GrafoBuffer.ImageIndex = s.NextBufferImage;
-        s.NextBufferImage += 1;
+        // The append was refused before the store could be full for it.
+        const int at = storePicture(r);
+        Q_ASSERT(at != 0);
+        if (at == 0) {
+            GridState &g = s.Grid;
+            if (!(g.capacityOnce && g.capacityShown))
+                showCapacityError();
+            g.capacityShown = true;
+            return;
+        }
+        stored.ImageIndex = int16_t(at);
+        s.GrafoBuffer.ImageIndex = int16_t(at);
     }
     const int cell = c - s.ScrollOffset[sheet];
     if (cell >= 0 && cell < kGridCells)
         DrawCellCaptions(cell, false, false);
-    if (s.NextBufferImage == kStoreWarning)
-        common::showMessage(
-            QStringLiteral("Aviso"),
-            QStringLiteral("Solo Queda Espacio para 50 Instrucciones Graficas, Es Recomendable\r\n"
-                           "Guardar el Programa y Volver a Abrirlo para Recuperar Espacio."),
-            common::MsgIcon::Information);
 }
 
 void ScrollGridRow()
@@ -270,19 +306,14 @@ void showModifiedBlock()
     const int cell = modifiedCell();
     DrawCellCaptions(cell, false, false);
     GrafoRecord &buf = s.GrafoBuffer;
-    if (r != 0) {
-        if (buf.ImageIndex >= 1) {
-            s.imlstBuffer.put(buf.ImageIndex, s.imlstTemp.at(r));
-        } else if (s.NextBufferImage < kStoreLimit) {
-            // A block never drawn before takes the next free position.
-            buf.ImageIndex = s.NextBufferImage;
-            s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
-            s.NextBufferImage += 1;
-            const int i = at.position;
-            const int sheet = at.sheet;
-            if (i >= 0 && i < (sheet == 0 ? kMainRecords : kSubRecords) && (sheet != 0 || i >= 1))
-                sheetRecord(sheet, i).ImageIndex = buf.ImageIndex;
-        }
+    // Its picture may be shared with equal blocks: the record takes the picture of its
+    // new look rather than painting over the old one.
+    if (const int stored = r != 0 ? storePicture(r) : 0) {
+        buf.ImageIndex = int16_t(stored);
+        const int i = at.position;
+        const int sheet = at.sheet;
+        if (i >= 0 && i < (sheet == 0 ? kMainRecords : kSubRecords) && (sheet != 0 || i >= 1))
+            sheetRecord(sheet, i).ImageIndex = buf.ImageIndex;
     }
     if (cell >= 0 && cell < kGridCells) {
         s.Grid.cells[cell].border = false;

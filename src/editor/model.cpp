@@ -72,7 +72,7 @@ bool AppendGrafo()
         return false;
     const int sheet = prog().ActiveSheet;
     int16_t &length = sheetLength(sheet);
-    if (refuseFullSheet(sheet))
+    if (refuseFullSheet(sheet) || refuseUndrawable())
         return false;
     WorkspaceView &v = *s.View;
     if (s.EditorMode == 0)
@@ -148,6 +148,12 @@ bool CommitGrafo()
         return AppendGrafo();
     }
     BuildGrafoHelp(s.GrafoBuffer);
+    if (refuseUndrawable()) {
+        // The record stays as it was, drawn as it was.
+        setCellMark(modifiedCell(), false);
+        s.Modifying.reset();
+        return false;
+    }
     const ModifyEdit at = modifyTarget();
     const int i = at.position;
     bool stored = false;
