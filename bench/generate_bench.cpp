@@ -1,5 +1,7 @@
 // Generation and assembly of the largest program a file holds: 600 main records and
-// 8 subroutines of 128, mixed kinds. Prints microseconds per block.
+// 8 subroutines of 128, mixed kinds, opened from its file as a build finds it (every
+// record with its description, which the source carries as a comment). Prints
+// microseconds per block, best and median.
 #include "../tests/toolchain/blockkinds.h"
 
 #include "toolchain/assembler.h"
@@ -7,14 +9,20 @@
 #include "toolchain/library.h"
 #include "toolchain/sourcegen.h"
 
+#include "editor/descriptions.h"
 #include "editor/model.h"
+#include "editor/programfile.h"
+
+#include "support/fakes.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace toolchain;
 
@@ -82,31 +90,51 @@ void fillProgram()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages messages;
     if (!loadCompLib(QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB"))).ok()) {
         std::fprintf(stderr, "the library did not load\n");
         return 1;
     }
+    // Descriptions quote the code size of the loaded library, as the application's do.
+    editor::setCodeSizeLookup([](int type, int subtype, int variant) {
+        return int(tc().FuncSizeTable(type, subtype, variant));
+    });
     const QByteArray library = *readLoadedLibrary();
+    fillProgram();
+    const QByteArray file = editor::serializeProgram();
+    QFile f(folder.file(QStringLiteral("largest.gtf")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
+        return 1;
+    f.close();
+
     const int blocks = program::kMainCapacity + 8 * program::kSubCapacity;
     constexpr int rounds = 40;
-    double best = 1e30, total = 0;
+    std::vector<double> times;
     QByteArray source;
     for (int round = 0; round < rounds; ++round) {
-        fillProgram(); // a path writes back into its record: start from the same program
+        // A path writes back into its record: every round opens the same program.
+        editor::ed().ProgramChanged = false;
+        if (!editor::OpenProgram(QStringLiteral("largest.gtf"))) {
+            std::fprintf(stderr, "the program did not open\n");
+            return 1;
+        }
         const auto t0 = std::chrono::steady_clock::now();
         SourceGenerator &gen = grafoGenerator();
         gen.resetOpenSubCount();
         source = generateProgramSource(gen, library);
         assembleSource(source);
         const auto t1 = std::chrono::steady_clock::now();
-        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-        best = std::min(best, us);
-        total += us;
+        times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
-    std::printf("blocks: %d, source: %lld bytes, image counter: %d, messages: %d\n", blocks,
+    std::sort(times.begin(), times.end());
+    const double median = (times[rounds / 2 - 1] + times[rounds / 2]) / 2;
+    std::printf("blocks: %d, source: %lld bytes, image counter: %d, messages: %d\n", int(program::prog().TotalLength),
                 static_cast<long long>(source.size()), int(tc().ProgCounter), int(tc().CompiMessages.count(u'\n')));
     // The build stops assembling once the image passes 2040 bytes, as here.
-    std::printf("generate and assemble: %.2f us per block (best of %d), %.2f us mean\n", best / blocks, rounds,
-                total / rounds / blocks);
+    std::printf("generate and assemble: %.2f us per block (best of %d), %.2f us median\n", times.front() / blocks,
+                rounds, median / blocks);
+    if (!messages.shown.isEmpty())
+        std::printf("messages shown: %lld\n", static_cast<long long>(messages.shown.size()));
     return 0;
 }

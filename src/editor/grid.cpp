@@ -13,12 +13,17 @@ using namespace program;
 
 namespace {
 
-constexpr int kStoreLimit = 600; // positions 1..599 of the picture store are used
-constexpr int kStoreWarning = 550;
+constexpr int kStoreWarning = kStoreLimit - 50;
 // Name tags in twips, each from its offset to the inner edge of the picture's band or slot.
 constexpr int kLabelTagWidth = 1245;
 constexpr int kJumpTagWidth = 1155;
 constexpr int kDecisionTagWidth = 915;
+
+void showCapacityError()
+{
+    common::showMessage(QStringLiteral("Error"), QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"),
+                        common::MsgIcon::Critical);
+}
 
 void setCell(int cell, const QImage &picture, const QString &tip)
 {
@@ -182,6 +187,44 @@ void DrawCellCaptions(int cell, bool keepPicture, bool deferVisible)
     g.touch(cell);
 }
 
+int storePicture(int r)
+{
+    EditorState &s = ed();
+    const QImage picture = s.imlstTemp.at(r);
+    if (const int stored = s.imlstBuffer.find(picture))
+        return stored;
+    if (s.NextBufferImage >= kStoreLimit)
+        return 0;
+    const int at = s.NextBufferImage;
+    s.imlstBuffer.put(at, picture);
+    s.NextBufferImage += 1;
+    if (s.NextBufferImage == kStoreWarning)
+        common::showMessage(
+            QStringLiteral("Aviso"),
+            QStringLiteral("Solo Queda Espacio para 50 Instrucciones Graficas, Es Recomendable\r\n"
+                           "Guardar el Programa y Volver a Abrirlo para Recuperar Espacio."),
+            common::MsgIcon::Information);
+    return at;
+}
+
+bool refuseUndrawable()
+{
+    EditorState &s = ed();
+    if (s.NextBufferImage < kStoreLimit)
+        return false;
+    // Judged as the block will be drawn; the buffer and ToolState stay as they were.
+    const GrafoRecord keep = s.GrafoBuffer;
+    const int16_t toolState = s.ToolState;
+    const int r = RenderGrafo(false);
+    const bool drawable = r == 0 || s.imlstBuffer.find(s.imlstTemp.at(r)) != 0;
+    s.GrafoBuffer = keep;
+    s.ToolState = toolState;
+    if (drawable)
+        return false;
+    showCapacityError();
+    return true;
+}
+
 void DrawAppendedGrafo()
 {
     EditorState &s = ed();
@@ -190,15 +233,6 @@ void DrawAppendedGrafo()
     const int c = sheetLength(sheet) - 1;
     if (c < 0)
         return;
-    if (s.NextBufferImage >= kStoreLimit) {
-        GridState &g = s.Grid;
-        if (!(g.capacityOnce && g.capacityShown))
-            common::showMessage(QStringLiteral("Error"),
-                                QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"),
-                                common::MsgIcon::Critical);
-        g.capacityShown = true;
-        return;
-    }
     GrafoRecord &stored = sheetRecord(sheet, c);
     s.GrafoBuffer = stored;
     const int r = RenderGrafo(false, LabelJudging::Appended);
@@ -207,20 +241,22 @@ void DrawAppendedGrafo()
     stored.LblTwoTop = s.GrafoBuffer.LblTwoTop;
     stored.LblTwoLeft = s.GrafoBuffer.LblTwoLeft;
     if (r != 0) {
-        s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
-        stored.ImageIndex = s.NextBufferImage;
-        s.GrafoBuffer.ImageIndex = s.NextBufferImage;
-        s.NextBufferImage += 1;
+        // The append was refused before the store could be full for it.
+        const int at = storePicture(r);
+        Q_ASSERT(at != 0);
+        if (at == 0) {
+            GridState &g = s.Grid;
+            if (!(g.capacityOnce && g.capacityShown))
+                showCapacityError();
+            g.capacityShown = true;
+            return;
+        }
+        stored.ImageIndex = int16_t(at);
+        s.GrafoBuffer.ImageIndex = int16_t(at);
     }
     const int cell = c - s.ScrollOffset[sheet];
     if (cell >= 0 && cell < kGridCells)
         DrawCellCaptions(cell, false, false);
-    if (s.NextBufferImage == kStoreWarning)
-        common::showMessage(
-            QStringLiteral("Aviso"),
-            QStringLiteral("Solo Queda Espacio para 50 Instrucciones Graficas, Es Recomendable\r\n"
-                           "Guardar el Programa y Volver a Abrirlo para Recuperar Espacio."),
-            common::MsgIcon::Information);
 }
 
 void ScrollGridRow()
@@ -252,6 +288,8 @@ void RedrawGrid()
     GridState &g = s.Grid;
     const int sheet = prog().ActiveSheet;
     const int d = s.ScrollOffset[sheet];
+    // The buffer may hold the block of an open dialog, which a scroll must not touch.
+    const GrafoRecord keep = s.GrafoBuffer;
     g.warnEmpty = false;
     for (int c = 0; c < kGridCells; ++c) {
         GridCell &cell = g.cells[c];
@@ -269,6 +307,9 @@ void RedrawGrid()
         else
             setCell(c, s.imlstBuffer.at(r.ImageIndex), common::trimBlanks(r.Description));
         DrawCellCaptions(c, true, true);
+        // The mark of a block being modified stays on that block.
+        if (s.Modifying)
+            g.cells[c].border = s.Modifying->marked && modifiedCell() == c;
     }
     for (int c = 0; c < kGridCells; ++c) {
         GridCell &cell = g.cells[c];
@@ -281,39 +322,46 @@ void RedrawGrid()
         g.rows[i] = d / kGridColumns + i + 1;
     g.touch(kRowsChanged);
     g.warnEmpty = true;
+    s.GrafoBuffer = keep;
 }
 
 void showModifiedBlock()
 {
     EditorState &s = ed();
     const int r = RenderGrafo(false);
-    DrawCellCaptions(s.SelectedCell, false, false);
+    // The record stored into, and its cell when it is in view.
+    const ModifyEdit at = modifyTarget();
+    const int cell = modifiedCell();
+    DrawCellCaptions(cell, false, false);
     GrafoRecord &buf = s.GrafoBuffer;
-    if (r != 0) {
-        if (buf.ImageIndex >= 1) {
-            s.imlstBuffer.put(buf.ImageIndex, s.imlstTemp.at(r));
-        } else if (s.NextBufferImage < kStoreLimit) {
-            // A block never drawn before takes the next free position.
-            buf.ImageIndex = s.NextBufferImage;
-            s.imlstBuffer.put(s.NextBufferImage, s.imlstTemp.at(r));
-            s.NextBufferImage += 1;
-            const int i = s.ScrollOffset[prog().ActiveSheet] + s.SelectedCell;
-            const int sheet = prog().ActiveSheet;
-            if (i >= 0 && i < (sheet == 0 ? kMainRecords : kSubRecords) && (sheet != 0 || i >= 1))
-                sheetRecord(sheet, i).ImageIndex = buf.ImageIndex;
-        }
+    // Its picture may be shared with equal blocks: the record takes the picture of its
+    // new look rather than painting over the old one.
+    if (const int stored = r != 0 ? storePicture(r) : 0) {
+        buf.ImageIndex = int16_t(stored);
+        const int i = at.position;
+        const int sheet = at.sheet;
+        if (i >= 0 && i < (sheet == 0 ? kMainRecords : kSubRecords) && (sheet != 0 || i >= 1))
+            sheetRecord(sheet, i).ImageIndex = buf.ImageIndex;
     }
-    if (s.SelectedCell >= 0 && s.SelectedCell < kGridCells) {
-        s.Grid.cells[s.SelectedCell].border = false;
-        s.Grid.touch(s.SelectedCell);
+    if (cell >= 0 && cell < kGridCells) {
+        s.Grid.cells[cell].border = false;
+        s.Grid.touch(cell);
     }
 }
 
 void scrollBarChanged(int value)
 {
     EditorState &s = ed();
-    if (s.GridLocked || s.ToolState == kToolStateAdjusting)
+    if (s.ToolState == kToolStateAdjusting)
         return;
+    if (s.GridLocked) {
+        // A waiting insert or replace holds the grid, and the thumb stays with it.
+        const int16_t toolState = s.ToolState;
+        s.ToolState = kToolStateAdjusting;
+        s.View->setScrollValue(s.ScrollOffset[prog().ActiveSheet] / kGridColumns);
+        s.ToolState = toolState;
+        return;
+    }
     s.ScrollOffset[prog().ActiveSheet] = int16_t(value * kGridColumns);
     RedrawGrid();
 }
@@ -322,7 +370,10 @@ void setCellMark(int cell, bool on)
 {
     if (cell < 0 || cell >= kGridCells)
         return;
-    GridState &g = ed().Grid;
+    EditorState &s = ed();
+    if (s.Modifying && cell == modifiedCell())
+        s.Modifying->marked = on;
+    GridState &g = s.Grid;
     g.cells[cell].border = on;
     g.touch(cell);
 }

@@ -45,6 +45,19 @@ private:
     bool outer_;
 };
 
+// The picture store holds a picture of every block a program file can hold (600 on the
+// main sheet, 128 on each of eight subroutine sheets), and 50 more for the pictures that
+// edits add until the next new program or open; equal blocks share one picture.
+constexpr int kStorePictures = program::kMainCapacity + 8 * program::kSubCapacity + 50;
+// NextBufferImage once the store is full.
+constexpr int kStoreLimit = kStorePictures + 1;
+// The store's picture of the block the renderer just finished at `r` in imlstTemp:
+// an equal one already stored, or a new one. 0 when the store is full.
+int storePicture(int r);
+// When the block in GrafoBuffer would need a new picture and the store is full: the
+// capacity error is shown and the result is true. A block is never stored undrawn.
+bool refuseUndrawable();
+
 void DrawAppendedGrafo();
 void ScrollGridRow();
 void RedrawGrid();

@@ -72,7 +72,7 @@ bool AppendGrafo()
         return false;
     const int sheet = prog().ActiveSheet;
     int16_t &length = sheetLength(sheet);
-    if (refuseFullSheet(sheet))
+    if (refuseFullSheet(sheet) || refuseUndrawable())
         return false;
     WorkspaceView &v = *s.View;
     if (s.EditorMode == 0)
@@ -148,18 +148,66 @@ bool CommitGrafo()
         return AppendGrafo();
     }
     BuildGrafoHelp(s.GrafoBuffer);
-    const int i = s.ScrollOffset[sheet] + s.SelectedCell;
+    if (refuseUndrawable()) {
+        // The record stays as it was, drawn as it was.
+        setCellMark(modifiedCell(), false);
+        s.Modifying.reset();
+        return false;
+    }
+    const ModifyEdit at = modifyTarget();
+    const int i = at.position;
     bool stored = false;
-    if (sheet != 0) {
+    if (at.sheet != 0) {
         stored = i >= 0 && i < kSubRecords;
         if (stored)
-            prog().SubGrafos[sheet][i] = s.GrafoBuffer;
+            prog().SubGrafos[at.sheet][i] = s.GrafoBuffer;
     } else if (prog().ProgLength > 1 && i >= 1 && i < kMainRecords) {
         prog().ProgGrafos[i] = s.GrafoBuffer;
         stored = true;
     }
     s.View->showModifiedBlock();
+    s.Modifying.reset();
     return stored;
+}
+
+uint32_t beginModify()
+{
+    EditorState &s = ed();
+    const int sheet = prog().ActiveSheet;
+    const int cell = s.SelectedCell;
+    const bool marked = cell >= 0 && cell < kGridCells && s.Grid.cells[cell].border;
+    s.Modifying = ModifyEdit{uint8_t(sheet), int16_t(s.ScrollOffset[sheet] + cell), ++s.ModifySerial, marked};
+    return s.Modifying->serial;
+}
+
+ModifyEdit modifyTarget()
+{
+    const EditorState &s = ed();
+    if (s.Modifying)
+        return *s.Modifying;
+    const int sheet = prog().ActiveSheet;
+    return {uint8_t(sheet), int16_t(s.ScrollOffset[sheet] + s.SelectedCell), 0, false};
+}
+
+int modifiedCell()
+{
+    const EditorState &s = ed();
+    if (!s.Modifying)
+        return s.SelectedCell;
+    const ModifyEdit &m = *s.Modifying;
+    const int cell = m.position - s.ScrollOffset[m.sheet];
+    return m.sheet == prog().ActiveSheet && cell >= 0 && cell < kGridCells ? cell : -1;
+}
+
+int endModify(uint32_t serial)
+{
+    EditorState &s = ed();
+    // A later dialog's edit is its own.
+    if (!s.Modifying || s.Modifying->serial != serial)
+        return -1;
+    const int cell = s.Modifying->marked ? modifiedCell() : -1;
+    s.Modifying.reset();
+    return cell;
 }
 
 QString SanitizeName(QString &name)
@@ -220,6 +268,7 @@ void programReplacing()
     EditorState &s = ed();
     if (s.closeBlockWindows)
         s.closeBlockWindows();
+    s.Modifying.reset();
     ++s.ProgramNumber;
 }
 

@@ -41,6 +41,15 @@ struct PendingEdit {
     int16_t cell = 0;     // the marked cell
 };
 
+// The record a "Modificar" dialog was opened on: its OK stores there whatever the
+// view shows by then, and the mark follows that record while the view moves.
+struct ModifyEdit {
+    uint8_t sheet = 0;
+    int16_t position = 0;
+    uint32_t serial = 0; // which dialog's edit this is
+    bool marked = false; // its cell's mark is on
+};
+
 // What the model asks of the workspace grid. The headless default keeps the
 // scroll bar's numbers only; the workspace window installs the real grid.
 class WorkspaceView {
@@ -93,6 +102,8 @@ struct EditorState {
     int16_t EditorMode = kEditorNormal;
     bool DialogDone = false;
     std::optional<PendingEdit> Pending;
+    std::optional<ModifyEdit> Modifying;
+    uint32_t ModifySerial = 0;
 
     std::array<int16_t, program::kSheets> ScrollOffset{};
     std::array<int16_t, program::kSheets> SheetCursor{};
@@ -145,6 +156,17 @@ bool AppendGrafo();
 // Whether a block of that kind keeps anything in its Payload: the start block (the
 // program's settings), a recorded path, a constant tone, a melody, a sent text.
 bool usesPayload(const program::GrafoRecord &r);
+// A modify dialog loads: the record at ScrollOffset + SelectedCell of the active sheet
+// becomes the one its OK stores into. Returns the edit's serial for endModify().
+uint32_t beginModify();
+// The record a modify commit stores into: the one the dialog was opened on, or, with
+// no dialog open, the one at ScrollOffset + SelectedCell of the active sheet.
+ModifyEdit modifyTarget();
+// The grid cell that shows the record being modified, or -1 when it is out of view.
+int modifiedCell();
+// The modify dialog with that serial ended without a commit: its edit goes. Returns the
+// cell that still shows its mark, or -1 (no mark in view, or another dialog's edit).
+int endModify(uint32_t serial);
 // Stores GrafoBuffer as a new block or in place of the modified one; a kind that uses
 // no payload stores 64 blanks, whatever the buffer held from an earlier block.
 // Says whether the block was stored: a new one appended, a modified one put in place.

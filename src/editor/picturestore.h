@@ -1,6 +1,8 @@
 #pragma once
+#include <QHashFunctions>
 #include <QImage>
 
+#include <unordered_map>
 #include <vector>
 
 namespace editor {
@@ -23,14 +25,49 @@ public:
     {
         if (has(index)) {
             images_[index - 1] = img;
+            // The replaced picture may have been looked up: look them all up anew.
+            keys_.clear();
+            indexed_ = 0;
             return index;
         }
         return add(img);
     }
-    void clear() { images_.clear(); }
+    void clear()
+    {
+        images_.clear();
+        keys_.clear();
+        indexed_ = 0;
+    }
+    // The position of a picture equal to `img`, pixel for pixel, or 0. Equal blocks
+    // share one picture this way.
+    int find(const QImage &img) const
+    {
+        if (img.isNull())
+            return 0;
+        // Only a list that is searched pays for the keys, and each picture once.
+        for (; indexed_ < count(); ++indexed_)
+            keys_.emplace(keyOf(images_[indexed_]), indexed_ + 1);
+        const auto [first, last] = keys_.equal_range(keyOf(img));
+        for (auto it = first; it != last; ++it)
+            if (images_[it->second - 1] == img)
+                return it->second;
+        return 0;
+    }
 
 private:
+    // Every fourth row is enough to tell block pictures apart; equal keys are compared whole.
+    static size_t keyOf(const QImage &img)
+    {
+        size_t key = qHashMulti(0, img.width(), img.height(), int(img.format()));
+        const qsizetype row = img.bytesPerLine();
+        for (int y = 0; y < img.height(); y += 4)
+            key = qHashBits(img.constScanLine(y), size_t(row), key);
+        return key;
+    }
+
     std::vector<QImage> images_;
+    mutable std::unordered_multimap<size_t, int> keys_;
+    mutable int indexed_ = 0;
 };
 
 } // namespace editor

@@ -57,6 +57,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,20 @@ protected:
             a->trigger();
     }
     void modify(int c) { command(c, "mnuGrafoModificar"); }
+    // The mouse wheel over the grid's scroll bar, which activates no window: a notch up
+    // (positive) or down moves the view a row.
+    void wheel(int notches)
+    {
+        QScrollBar *bar = w->scrbarGrafo();
+        const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent e(at, bar->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &e);
+        }
+    }
+    // The grid's view: the scroll bar's thumb and the record shown in cell 0.
+    std::pair<int, int> view() const { return {w->scrbarGrafo()->value(), ed().ScrollOffset[0]}; }
     QLabel *panel(int i) const { return w->panel(i); }
     // The open program's source, generated with the shipped library as a build does.
     static QByteArray generatedSource()
@@ -585,6 +600,111 @@ TEST_F(BlocksFlow, InsertFromAPaletteAndCancelAReplace)
     EXPECT_EQ(prog().ProgLength, 11);
     EXPECT_TRUE(prog().ProgGrafos[5].is(Esperas, EsperaSegundos));
     EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A block dialog stays open while the wheel scrolls the grid under it: its OK stores
+// the block it shows into the record it was opened on, or appends that block.
+TEST_F(BlocksFlow, DialogsKeepTheirBlockWhileTheGridScrolls)
+{
+    EditorState &s = ed();
+    for (int i = 1; i < 45; ++i)
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+    for (int i = 1; i < 45; ++i)
+        prog().ProgGrafos[i].Arg1 = int16_t(i);
+    RedrawGrid();
+    ASSERT_EQ(view(), std::make_pair(3, 21)); // rows 4 to 7
+    const auto type = [](QLineEdit *t, const QString &text) {
+        t->selectAll();
+        QTest::keyClicks(t, text);
+    };
+
+    modify(0);
+    auto *time = activeWindow<blocks::formEsperaTiempo>();
+    ASSERT_NE(time, nullptr);
+    type(time->constantEditor()->txtConst(), QStringLiteral("77"));
+    wheel(2);
+    EXPECT_EQ(view(), std::make_pair(1, 7));
+    EXPECT_EQ(active(), common::childFrame(time));
+    // The mark stays on record 21, now in cell 14.
+    EXPECT_FALSE(marked(0));
+    EXPECT_TRUE(marked(14));
+    QTest::keyClick(time->constantEditor()->txtConst(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(active(), frame->formMainWindow());
+    for (int i = 1; i < 45; ++i)
+        EXPECT_EQ(prog().ProgGrafos[i].Arg1, i == 21 ? 77 : i) << i;
+    EXPECT_EQ(prog().ProgGrafos[7].Type, Esperas);
+    EXPECT_EQ(prog().ProgLength, 45);
+    EXPECT_EQ(w->lblOne(14)->text(), QStringLiteral("77"));
+    EXPECT_EQ(w->lblOne(0)->text(), QStringLiteral("7"));
+    for (int c = 0; c < kGridCells; ++c)
+        EXPECT_FALSE(marked(c)) << c;
+    // Scrolled away and back, the stored block shows from the picture store.
+    wheel(-1);
+    wheel(1);
+    EXPECT_EQ(w->lblOne(14)->text(), QStringLiteral("77"));
+
+    // Modified out of view: stored all the same, and shown once it is in view.
+    modify(2); // record 9
+    time = activeWindow<blocks::formEsperaTiempo>();
+    ASSERT_NE(time, nullptr);
+    type(time->constantEditor()->txtConst(), QStringLiteral("99"));
+    wheel(-2);
+    EXPECT_EQ(view(), std::make_pair(3, 21));
+    for (int c = 0; c < kGridCells; ++c)
+        EXPECT_FALSE(marked(c)) << c;
+    ok(time);
+    EXPECT_EQ(prog().ProgGrafos[9].Arg1, 99);
+    EXPECT_EQ(prog().ProgGrafos[30].Arg1, 30);
+    wheel(2);
+    EXPECT_EQ(w->lblOne(2)->text(), QStringLiteral("99"));
+    EXPECT_FALSE(marked(2));
+
+    // A new block's dialog appends the block it shows.
+    wheel(1); // rows 1 to 4
+    clickCell(pressTool(4), 2);
+    auto *load = activeWindow<blocks::formCalculoCarga>();
+    ASSERT_NE(load, nullptr);
+    type(load->constantEditor()->txtConst(), QStringLiteral("55"));
+    wheel(-2);
+    EXPECT_EQ(active(), common::childFrame(load));
+    ok(load);
+    ASSERT_EQ(prog().ProgLength, 46);
+    const GrafoRecord &added = prog().ProgGrafos[45];
+    EXPECT_TRUE(added.is(Calculo, CalcCarga));
+    EXPECT_EQ(added.Arg1, 55);
+    EXPECT_EQ(prog().ProgGrafos[44].Arg1, 44);
+    EXPECT_EQ(s.ScrollOffset[0], 21);
+    EXPECT_EQ(w->lblOne(24)->text(), QStringLiteral("55"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// While Insertar waits the grid stands still, and so does the thumb of its scroll bar:
+// after "Cancelar Insertar" the next notch moves the view one row from where it is.
+TEST_F(BlocksFlow, ThumbStaysWithTheGridWhileAnInsertWaits)
+{
+    for (int i = 1; i < 45; ++i)
+        commit(Esperas, EsperaSegundos, TiempoConstante, "");
+    wheel(2);
+    ASSERT_EQ(view(), std::make_pair(1, 7));
+    command(3, "mnuGrafoInsert");
+    ASSERT_TRUE(ed().Pending.has_value());
+    wheel(2);
+    EXPECT_EQ(view(), std::make_pair(1, 7));
+    wheel(-2);
+    EXPECT_EQ(view(), std::make_pair(1, 7));
+    // A drag of the thumb, released.
+    w->scrbarGrafo()->setSliderDown(true);
+    w->scrbarGrafo()->setSliderPosition(3);
+    w->scrbarGrafo()->setSliderDown(false);
+    EXPECT_EQ(view(), std::make_pair(1, 7));
+    EXPECT_EQ(w->scrbarGrafo()->sliderPosition(), 1);
+    QTest::mouseClick(panel(7), Qt::LeftButton);
+    EXPECT_FALSE(ed().Pending.has_value());
+    EXPECT_EQ(view(), std::make_pair(1, 7));
+    wheel(-1);
+    EXPECT_EQ(view(), std::make_pair(2, 14));
+    EXPECT_EQ(w->lblFilas(0)->text(), QStringLiteral("3"));
 }
 
 // A subroutine deleted from its start block: the later one takes its number and tab,

@@ -2,12 +2,15 @@
 #include "editor/grid.h"
 #include "editor/model.h"
 #include "editor/renderer.h"
+#include "editor/programfile.h"
 
 #include "support/fakes.h"
 
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace editor;
 using namespace program;
@@ -137,7 +140,10 @@ TEST_F(Grid, AppendsFillTheGridThenScrollIt)
     }
     EXPECT_TRUE(s.Grid.cells[21].one.visible);
     EXPECT_EQ(s.Grid.cells[21].one.text, QStringLiteral("27"));
-    EXPECT_EQ(s.NextBufferImage, 30);
+    // Twenty-eight waits of one look share one picture; their times are captions.
+    EXPECT_EQ(s.NextBufferImage, 3);
+    for (int i = 1; i < 29; ++i)
+        EXPECT_EQ(prog().ProgGrafos[i].ImageIndex, 2) << i;
 }
 
 TEST_F(Grid, AppendingWhileScrolledUpDrawsTheNewBlockAtTheEnd)
@@ -153,7 +159,7 @@ TEST_F(Grid, AppendingWhileScrolledUpDrawsTheNewBlockAtTheEnd)
     EXPECT_EQ(view.scrollValue(), 2);
     EXPECT_EQ(view.scrollMax(), 2);
     EXPECT_EQ(s.SheetCursor[0], 22);
-    EXPECT_EQ(prog().ProgGrafos[35].ImageIndex, 36);
+    EXPECT_EQ(prog().ProgGrafos[35].ImageIndex, prog().ProgGrafos[1].ImageIndex);
     EXPECT_EQ(prog().ProgGrafos[28].ImageIndex, olderPicture);
     EXPECT_EQ(s.Grid.cells[21].toolTip, QStringLiteral("Demora de 99 Segundos [4]"));
     EXPECT_EQ(s.Grid.cells[0].toolTip, prog().ProgGrafos[14].Description);
@@ -186,23 +192,101 @@ TEST_F(Grid, SeparatorsAndModificationsUseNoStorePosition)
     EXPECT_EQ(s.Grid.cells[2].two.text, QStringLiteral("99"));
 }
 
+// The store holds a picture for every block a program file holds and 50 more; equal
+// blocks share one. Once it is full a block that needs a new picture is refused, by an
+// append or a modification alike, and one of a stored look is still taken and drawn.
 TEST_F(Grid, StoreWarningAndCapacity)
 {
     EditorState &s = ed();
-    appendWaits(547); // 548 pictures
-    EXPECT_TRUE(msgs.shown.isEmpty());
-    appendWaits(1); // the 549th picture
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
-    EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("Solo Queda Espacio para 50")));
-    appendWaits(50); // pictures 550..599
-    EXPECT_EQ(s.NextBufferImage, 600);
-    EXPECT_EQ(msgs.shown.size(), 1);
+    ASSERT_EQ(kStorePictures, 600 + 8 * 128 + 50);
     appendWaits(1);
-    ASSERT_EQ(msgs.shown.size(), 2);
-    EXPECT_EQ(msgs.shown[1].text, QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"));
-    EXPECT_EQ(prog().ProgLength, 600);
-    EXPECT_EQ(prog().ProgGrafos[599].ImageIndex, 0);
+    ASSERT_EQ(s.NextBufferImage, 3);
+    // Pictures no block has, up to one before the warning.
+    const auto fillTo = [&](int next) {
+        while (s.NextBufferImage < next) {
+            QImage other(1, 1, QImage::Format_ARGB32_Premultiplied);
+            other.fill(0xFF000000u | uint(s.NextBufferImage));
+            s.imlstBuffer.put(s.NextBufferImage++, other);
+        }
+    };
+    fillTo(kStoreLimit - 51);
+    append(10, 10, 10); // a motor, a look of its own
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(s.NextBufferImage, kStoreLimit - 50);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Solo Queda Espacio para 50 Instrucciones Graficas, Es Recomendable\r\n"
+                                                 "Guardar el Programa y Volver a Abrirlo para Recuperar Espacio."));
+    EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Information);
+    appendWaits(3);
+    EXPECT_EQ(msgs.shown.size(), 1);
+
+    fillTo(kStoreLimit - 1);
+    append(10, 11, 10); // the last free picture
+    EXPECT_EQ(s.NextBufferImage, kStoreLimit);
+    EXPECT_EQ(prog().ProgLength, 7);
+    EXPECT_EQ(msgs.shown.size(), 1);
+
+    struct Case {
+        const char *what;
+        std::function<void()> edit;
+        bool refused;
+    };
+    const auto modifyTo = [&](int pos, int t, int st, int v) {
+        return [&s, pos, t, st, v] {
+            s.NewMode = false;
+            s.SelectedCell = int16_t(pos);
+            setCellMark(pos, true);
+            s.GrafoBuffer = prog().ProgGrafos[pos];
+            s.GrafoBuffer.Type = uint8_t(t);
+            s.GrafoBuffer.Subtype = uint8_t(st);
+            s.GrafoBuffer.Variant = uint8_t(v);
+            CommitGrafo();
+        };
+    };
+    const Case cases[] = {
+        {"a wait, drawn from its stored picture", [&] { appendWaits(1); }, false},
+        {"a calculation of a new look", [&] { append(14, 10, 11); }, true},
+        {"an end of subroutine from its palette", [&] {
+             ResetGrafoBuffer();
+             s.GrafoBuffer.Type = 17;
+             s.GrafoBuffer.Subtype = 15;
+             s.NewMode = true;
+             BuildGrafoHelp(s.GrafoBuffer);
+             AppendGrafo();
+             DrawAppendedGrafo();
+         }, true},
+        {"a wait modified into a new look", modifyTo(2, 13, 11, 10), true},
+        {"a wait modified into a motor", modifyTo(3, 10, 10, 10), false},
+        {"a separator, which needs no picture", [&] { append(100, 0); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        msgs.shown.clear();
+        const QByteArray before = serializeProgram();
+        const int length = prog().ProgLength;
+        c.edit();
+        EXPECT_EQ(s.NextBufferImage, kStoreLimit);
+        if (c.refused) {
+            ASSERT_EQ(msgs.shown.size(), 1);
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Critical);
+            EXPECT_EQ(serializeProgram(), before);
+        } else {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+        }
+        EXPECT_EQ(prog().ProgLength, length + (c.refused || !s.NewMode ? 0 : 1));
+        for (int c2 = 0; c2 < kGridCells; ++c2)
+            EXPECT_FALSE(s.Grid.cells[c2].border) << c2;
+        // Every block in the program is drawn.
+        for (int i = 0; i < prog().ProgLength; ++i) {
+            const GrafoRecord &r = prog().ProgGrafos[i];
+            if (r.Type != Separador)
+                EXPECT_TRUE(s.imlstBuffer.has(r.ImageIndex)) << i;
+        }
+    }
+    EXPECT_TRUE(prog().ProgGrafos[3].is(Motores, 10));
+    EXPECT_EQ(prog().ProgGrafos[3].ImageIndex, prog().ProgGrafos[2].ImageIndex);
 }
 
 TEST_F(Grid, NoCodeWarningsExceptDuringARedraw)

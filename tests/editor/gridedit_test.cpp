@@ -529,19 +529,29 @@ TEST_F(GridEdit, InsertWhoseAppendScrollsTheGridComesBackToItsView)
     EXPECT_EQ(s.ScrollOffset[0], 7);
 }
 
-TEST_F(GridEdit, MovedBlockWithoutAPictureDoesNotTakeAnother)
+// With the picture store full, a block that would need a new picture is not taken:
+// the insert goes on waiting and the program stays as it was.
+TEST_F(GridEdit, AnInsertWhoseBlockCannotBeDrawnIsNotMade)
 {
     EditorState &s = ed();
     appendWaitsUpTo(10);
     select(3);
     ASSERT_TRUE(beginPendingEdit(kEditorInsert));
-    s.NextBufferImage = 600; // the picture store is full: the block stays undrawn
+    s.NextBufferImage = kStoreLimit; // no motor was drawn before
     append(Motores, MotorAvanzar, MotoresAB, 1, "AB");
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Capacidad del Sistema Excedido (600 Instrucciones)"));
-    EXPECT_TRUE(prog().ProgGrafos[3].is(Motores, MotorAvanzar));
-    EXPECT_EQ(prog().ProgGrafos[3].ImageIndex, 0);
-    EXPECT_TRUE(s.Grid.cells[3].picture.isNull());
+    EXPECT_EQ(prog().ProgLength, 10);
+    EXPECT_TRUE(prog().ProgGrafos[3].is(Esperas, EsperaSegundos));
+    EXPECT_FALSE(prog().ProgGrafos[10].is(Motores, MotorAvanzar));
+    EXPECT_TRUE(s.Pending.has_value());
+    // A block of a look the store holds is still taken, with its picture.
+    append(Esperas, EsperaSegundos, TiempoConstante, 42);
+    EXPECT_EQ(prog().ProgLength, 11);
+    EXPECT_EQ(prog().ProgGrafos[3].Arg1, 42);
+    EXPECT_EQ(prog().ProgGrafos[3].ImageIndex, prog().ProgGrafos[4].ImageIndex);
+    EXPECT_FALSE(s.Grid.cells[3].picture.isNull());
+    EXPECT_EQ(msgs.shown.size(), 1);
 }
 
 TEST_F(GridEdit, ReplaceALabel)

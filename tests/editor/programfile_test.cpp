@@ -1,5 +1,6 @@
 #include "editor/descriptions.h"
 #include "editor/grid.h"
+#include "editor/renderer.h"
 #include "editor/model.h"
 #include "program/panels.h"
 #include "editor/programfile.h"
@@ -291,6 +292,75 @@ TEST_F(ProgramFiles, WhatAFullSheetWrites)
     const auto image = parseProgramFile(b);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->records.size(), size_t(728));
+}
+
+// The largest program a file holds, 600 main blocks and eight subroutines of 128, of
+// more looks than the store held before pictures were shared: it opens with every
+// block drawn and no message.
+TEST_F(ProgramFiles, AFullSizeProgramOpensWithEveryBlockDrawn)
+{
+    // Each picture of a list a dot of its own, so that blocks of other stacks differ.
+    setPictureSource([](BlockList list, int index) {
+        QImage img(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        img.setPixel(index, int(list), qRgb(0, 0, 0));
+        return img;
+    });
+    // Decisions of every comparison between two operands, and calculations.
+    std::vector<GrafoRecord> looks;
+    for (int t : {Decision, DecisionInvertida})
+        for (int st = CompIgual; st <= CompMenorIgual; ++st)
+            for (int a1 = 1; a1 <= 20; ++a1)
+                for (int a2 = 1; a2 <= 5; ++a2) {
+                    GrafoRecord r;
+                    r.Type = uint8_t(t); r.Subtype = uint8_t(st); r.Variant = CompVariable;
+                    r.Arg1 = int16_t(a1); r.Arg2 = int16_t(a2); r.Text = "L";
+                    looks.push_back(r);
+                }
+    for (int st = CalcMas; st <= CalcOExclusiva; ++st)
+        for (int a1 = 1; a1 <= 5; ++a1)
+            for (int a2 = 1; a2 <= 5; ++a2) {
+                GrafoRecord r;
+                r.Type = Calculo; r.Subtype = uint8_t(st); r.Variant = ArgVariable;
+                r.Arg1 = int16_t(a1); r.Arg2 = int16_t(a2);
+                looks.push_back(r);
+            }
+    size_t n = 0;
+    GrafoRecord start;
+    start.Type = Saltos; start.Subtype = InicioPrograma; start.Text = "Inicio";
+    start.Payload = formatSettings(ProgramSettings{});
+    QByteArray file = PackGrafoRecord(start);
+    for (int i = 1; i < kMainCapacity; ++i)
+        file += PackGrafoRecord(looks[n++ % looks.size()]);
+    for (int sub = 1; sub <= 8; ++sub) {
+        GrafoRecord first;
+        first.Type = Saltos; first.Subtype = InicioSubrutina; first.Text = QStringLiteral("S%1").arg(sub);
+        file += PackGrafoRecord(first);
+        for (int i = 1; i < kSubCapacity; ++i)
+            file += PackGrafoRecord(looks[n++ % looks.size()]);
+    }
+    ASSERT_EQ(file.size(), 92 * (600 + 8 * 128));
+    const QString path = folder.file("full.gtf");
+    ASSERT_TRUE(common::writeWholeFile(path, file).ok());
+    ed().ProgramChanged = false;
+    ASSERT_TRUE(open(path));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(prog().ProgLength, 600);
+    EXPECT_EQ(prog().SubroutineCount, 8);
+    const EditorState &s = ed();
+    // More looks than the 599 pictures of old, each stored once.
+    EXPECT_GT(s.NextBufferImage - 1, 599);
+    EXPECT_LE(s.NextBufferImage - 1, int(looks.size()) + 9);
+    for (int sheet = 0; sheet <= 8; ++sheet)
+        for (int i = 0; i < sheetLength(sheet); ++i) {
+            const GrafoRecord &r = sheetRecord(sheet, i);
+            ASSERT_TRUE(s.imlstBuffer.has(r.ImageIndex)) << sheet << " " << i;
+        }
+    // The last subroutine's last block, drawn as it looks.
+    ed().GrafoBuffer = sheetRecord(8, 127);
+    const int r = RenderGrafo(false);
+    ASSERT_NE(r, 0);
+    EXPECT_EQ(s.imlstBuffer.at(sheetRecord(8, 127).ImageIndex), s.imlstTemp.at(r));
 }
 
 TEST_F(ProgramFiles, RefusedFilesLeaveTheProgramAsItWas)

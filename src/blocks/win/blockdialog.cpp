@@ -104,6 +104,7 @@ void BlockDialog::load()
     if (editor::ed().NewMode) {
         loadNew();
     } else {
+        modifySerial_ = editor::beginModify();
         setWindowTitle(modifyCaption());
         loadModify();
     }
@@ -236,10 +237,15 @@ void BlockDialog::dropEdit()
     ended_ = true;
     editor::EditorState &s = editor::ed();
     if (usesBuffer()) {
-        if (!s.NewMode && program_ == s.ProgramNumber)
-            host().clearCellMark(s.SelectedCell);
+        if (!s.NewMode && program_ == s.ProgramNumber) {
+            // The mark is on the cell that shows the record now, if any.
+            const bool own = s.Modifying && s.Modifying->serial == modifySerial_;
+            host().clearCellMark(own ? editor::modifiedCell() : s.SelectedCell);
+        }
         s.ToolState = 0;
     }
+    editor::endModify(modifySerial_);
+    modifySerial_ = 0;
 }
 
 void BlockDialog::closeEvent(QCloseEvent *e)
@@ -253,6 +259,10 @@ void BlockDialog::closeEvent(QCloseEvent *e)
 void BlockDialog::end()
 {
     ended_ = true;
+    // An edit that ends without a commit or a Cancel leaves no mark behind either.
+    if (const int cell = editor::endModify(modifySerial_); cell >= 0)
+        host().clearCellMark(cell);
+    modifySerial_ = 0;
     common::closeChild(this);
 }
 

@@ -113,6 +113,8 @@ private:
     bool ended_ = false;
     // The program the dialog was loaded for.
     uint32_t program_ = 0;
+    // In modify mode, the edit of the record it was opened on.
+    uint32_t modifySerial_ = 0;
     bool controlBox_ = false;
     bool blankWhenUndrawn_ = false;
 };

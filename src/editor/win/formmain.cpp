@@ -502,8 +502,12 @@ QImage formMain::renderPreview()
 void formMain::scrbarGrafo_Change(int value)
 {
     EditorState &s = ed();
-    if (s.GridLocked || s.ToolState == kToolStateAdjusting)
+    if (s.GridLocked || s.ToolState == kToolStateAdjusting) {
+        // A waiting edit puts the thumb back where its grid is.
+        if (s.ToolState != kToolStateAdjusting)
+            scrollBarChanged(value);
         return;
+    }
     scroll_->setToolTip(QStringLiteral("Linea ") + QString::number(value + 1));
     scrollBarChanged(value);
 }
