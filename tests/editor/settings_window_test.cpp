@@ -338,6 +338,10 @@ TEST_F(SettingsDialog, EnterIsAceptarAndEscapeIsCancelar)
         EXPECT_EQ(prog().Settings.MotNameRG == QStringLiteral("Trasera"), c.ends == Stored);
         if (dialog()) {
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            // The focused button was pressed: it greys once nothing is left to show again.
+            if (QLatin1String(c.focus) == QLatin1String("ClearDontShows")) {
+                EXPECT_FALSE(focus->isEnabled());
+            }
             // What was set stays in the open dialog.
             EXPECT_EQ(name->text(), QStringLiteral("Trasera"));
             click("cmdCancel");
