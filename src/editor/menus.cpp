@@ -6,6 +6,8 @@
 
 #include "common/services.h"
 
+#include <QDir>
+
 #ifndef TARVOK_FIRM_WEB_ADDRESS
 #define TARVOK_FIRM_WEB_ADDRESS "https://www.brumelia.example/"
 #endif
@@ -194,8 +196,7 @@ bool openWebPage(const QString &address)
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty())
         return false;
-    common::documents().open(url);
-    return true;
+    return common::documents().open(url);
 }
 
 QUrl manualUrl() { return QUrl::fromLocalFile(common::programFile(QStringLiteral("manual tarvok lab 2.pdf"))); }
@@ -208,8 +209,9 @@ void runCommand(Command c, CommandHost &host)
     case C::None:
         return;
     case C::NewProgram:
-        host.programHelpOff();
-        host.newProgram();
+        // As with Abrir, a cancelled save question keeps the program and its help.
+        if (host.newProgram())
+            host.programHelpOff();
         return;
     case C::OpenProgram:
     case C::OpenProgramTool:
@@ -274,11 +276,19 @@ void runCommand(Command c, CommandHost &host)
             return;
         host.showWindow(windowOf(c));
         return;
+    // Without a browser or a PDF viewer nothing would show: say where to go by hand.
     case C::GoWeb:
-        openWebPage(FirmWebAddress());
+        if (!openWebPage(FirmWebAddress()))
+            common::showMessage(QStringLiteral("Aviso"),
+                                QStringLiteral("No se pudo abrir la pagina web. Su direccion es:\n") + FirmWebAddress(),
+                                common::MsgIcon::Exclamation);
         return;
     case C::Manual:
-        common::documents().open(manualUrl());
+        if (!common::documents().open(manualUrl()))
+            common::showMessage(QStringLiteral("Aviso"),
+                                QStringLiteral("No se pudo abrir el manual. El archivo esta en:\n") +
+                                    QDir::toNativeSeparators(manualUrl().toLocalFile()),
+                                common::MsgIcon::Exclamation);
         return;
     default:
         if (windowOf(c) != C::None)

@@ -94,7 +94,7 @@ bool linkGuarded(Command c);
 // The installation's web page, built in (see the CMake cache entry TARVOK_FIRM_WEB_ADDRESS).
 QString FirmWebAddress();
 // Opens an http or https address with a host through the document opener; any other
-// address is not opened. True when it was handed over.
+// address is not opened. True when the desktop opened it.
 bool openWebPage(const QString &address);
 // The manual beside the executable.
 QUrl manualUrl();
@@ -107,7 +107,8 @@ public:
     virtual bool usbLinkOpen() const = 0;   // the device is really open
     virtual void connectTool(bool connected) = 0;
     virtual void programHelpOff() = 0;
-    virtual void newProgram() = 0;
+    // The save question and the new program; true once it replaced the old one.
+    virtual bool newProgram() = 0;
     // The open dialog and the reading; true once a chosen file was opened.
     virtual bool openProgram() = 0;
     virtual void saveProgram(bool saveAs) = 0;

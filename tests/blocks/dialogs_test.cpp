@@ -24,6 +24,7 @@
 
 #include "dialogfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QTreeWidget>
 #include <QSlider>
@@ -101,6 +102,39 @@ TEST_F(Dialogs, ArithmeticAndLogicFromThePalette)
         expectCodes(r, {14, c.secondOperator, 11, 4, 255, 4, ""});
         EXPECT_TRUE(r.Description.startsWith(QStringLiteral("Var. Rosa Igual Var. Rosa ")));
     }
+}
+
+// Escape in an open drop-down list is the list's: it closes, and the dialog stays with
+// what was set in it. Escape elsewhere is still Cancel.
+TEST_F(Dialogs, EscapeInAnOpenListClosesOnlyTheList)
+{
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QPointer<CalculationDialog> d = fromPalette<CalculationDialog>(4, 0);
+    ASSERT_FALSE(d.isNull());
+    pick(d->icmbArgOne(), 3);
+    pick(d->icmbOperation(), 2);
+    pick(d->icmbArgTwo(), 5);
+    const GrafoRecord set = ed().GrafoBuffer;
+    OperandList *list = d->icmbArgTwo();
+    list->showPopup();
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QWidget *keys = QApplication::focusWidget();
+    QTest::keyClick(keys && keys->window() == popup ? keys : popup, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(d.isNull());
+    EXPECT_TRUE(open());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(list->item(), 5);
+    EXPECT_EQ(d->icmbArgOne()->item(), 3);
+    EXPECT_EQ(d->icmbOperation()->item(), 2);
+    expectCodes(ed().GrafoBuffer, {set.Type, set.Subtype, set.Variant, set.Arg1, set.Arg2, set.Result, ""});
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(prog().ProgLength, 1);
 }
 
 TEST_F(Dialogs, CalculationCommittedAtOnceIsRedPlusRed)

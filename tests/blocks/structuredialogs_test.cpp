@@ -235,6 +235,27 @@ TEST_F(StructureDialogs, ModifyAJumpKeepsOrLosesNothing)
     EXPECT_EQ(stored().Text, QStringLiteral("A_B_C_D"));
 }
 
+// In modify mode the jump and the call say so in their caption, as every other dialog does.
+TEST_F(StructureDialogs, ModifyingAJumpOrACallSaysSoInTheCaption)
+{
+    storedLabel(1, "UNO");
+    prog().SubroutineCount = 1;
+    prog().SubroutineNames[1].Name = QStringLiteral("GIRO");
+    const struct {
+        uint8_t subtype;
+        const char *target;
+    } cases[] = {{SaltarEtiqueta, "UNO"}, {LlamarSubrutina, "GIRO"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        auto *d = modify<formSaltoSaltar>(record({Saltos, c.subtype, 10, 1, 0, 0, c.target}));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(title(d), QStringLiteral("Saltar A... [Modificar]"));
+        EXPECT_EQ(d->cmbEtiquetas()->currentText(), QString::fromUtf8(c.target));
+        cancel(d);
+        EXPECT_FALSE(open());
+    }
+}
+
 TEST_F(StructureDialogs, CallOffersTheSubroutines)
 {
     // With no subroutine nothing is offered and OK commits nothing.

@@ -125,6 +125,56 @@ TEST_F(ExampleMenus, AnExampleOpensWithItsHelp)
                                           << messages.shown.value(0).text.toStdString();
 }
 
+// The help follows the program on screen: a cancelled Nuevo keeps it, window and all;
+// another example shows its own in the open window; a completed Nuevo closes it.
+TEST_F(ExampleMenus, TheHelpFollowsTheProgramThroughNuevo)
+{
+    copyExample("lumpo_avanzar.gtf");
+    copyExample("lumpo_avanzar.txt");
+    {
+        QFile f(folder.file(QStringLiteral("otra.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Otra ayuda\r\n");
+    }
+    writeList("0 lumpo_avanzar.gtf%lumpo_avanzar.txt%Avanzar y volver\r\n"
+              "0 lumpo_avanzar.gtf%otra.txt%Otra\r\n%");
+    frame->loadExampleMenus();
+    item("mnuProgLumpo", 0)->trigger();
+    ASSERT_TRUE(ed().HelpAvailable);
+    QTest::mouseClick(lblHelp(), Qt::LeftButton);
+    const auto helpWindow = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frame->mdiArea()->findChild<formAppHelp *>(QStringLiteral("formAppHelp"));
+    };
+    const auto helpText = [&] { return helpWindow()->findChild<QPlainTextEdit *>(QStringLiteral("txtHelp"))->toPlainText(); };
+    ASSERT_NE(helpWindow(), nullptr);
+    ASSERT_TRUE(helpText().startsWith(QStringLiteral("Avanzar y volver\n")));
+
+    ed().ProgramChanged = true;
+    messages.answer(common::MsgAnswer::Cancel);
+    frame->toolbarButton(1)->trigger();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("lumpo_avanzar.gtf"));
+    EXPECT_TRUE(ed().HelpAvailable);
+    EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("Haga click aqui para ver la ayuda del programa"));
+    EXPECT_EQ(lblHelp()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    ASSERT_NE(helpWindow(), nullptr);
+    EXPECT_TRUE(helpText().startsWith(QStringLiteral("Avanzar y volver\n")));
+
+    messages.answer(common::MsgAnswer::No);
+    item("mnuProgLumpo", 1)->trigger();
+    ASSERT_NE(helpWindow(), nullptr);
+    EXPECT_EQ(helpText(), QStringLiteral("Otra ayuda\n"));
+
+    ed().ProgramChanged = true;
+    messages.answer(common::MsgAnswer::No);
+    frame->menuAction(QStringLiteral("mnuFileNuevo"))->trigger();
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("Mi Programa.gtf"));
+    EXPECT_FALSE(ed().HelpAvailable);
+    EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("No hay ayuda para este programa"));
+    EXPECT_EQ(helpWindow(), nullptr);
+}
+
 TEST_F(ExampleMenus, NamesOutsideTheFolderAndMissingProgramsAreRefused)
 {
     copyExample("lumpo_avanzar.txt");

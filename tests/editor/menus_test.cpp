@@ -21,7 +21,11 @@ public:
     bool usbLinkOpen() const override { return linkOpen; }
     void connectTool(bool connected) override { log << QStringLiteral("connectTool(%1)").arg(connected); }
     void programHelpOff() override { log << "helpOff"; }
-    void newProgram() override { log << "new"; }
+    bool newProgram() override
+    {
+        log << "new";
+        return news;
+    }
     bool openProgram() override
     {
         log << "open";
@@ -59,6 +63,7 @@ public:
     bool linkOn = true;
     bool linkOpen = true;
     bool opens = true;
+    bool news = true;
     bool builds = true;
     bool runs = true;
     bool warningDone = true;
@@ -107,7 +112,9 @@ TEST_F(Commands, EachCommandReachesItsOperations)
         std::function<void(RecordingHost &)> arrange = {};
     };
     const Case cases[] = {
-        {C::NewProgram, {"helpOff", "new"}},
+        {C::NewProgram, {"new", "helpOff"}},
+        // A cancelled save question keeps the program, and so its help.
+        {C::NewProgram, {"new"}, "Ladrillo: K3", [](RecordingHost &h) { h.news = false; }},
         {C::OpenProgram, {"open", "helpOff"}},
         {C::SaveProgram, {"save(0)"}},
         {C::SaveProgramAs, {"save(1)"}},
@@ -242,6 +249,40 @@ TEST_F(Commands, OpenGreysTheHelpOnlyOnceAFileWasOpened)
         ed().PendingRefresh = true;
         runCommand(command, host);
         EXPECT_EQ(ed().PendingRefresh, pendingAfter) << int(command);
+    }
+}
+
+// With nothing on the desktop to open them, the web page and the manual say where they
+// are, so the user can go there by hand; opened, they say nothing.
+TEST_F(Commands, AWebPageOrManualThatDoesNotOpenSaysWhereItIs)
+{
+    const QString manual = folder.file(QStringLiteral("manual tarvok lab 2.pdf"));
+    const struct {
+        Command command;
+        bool fails;
+        QString text;
+    } cases[] = {
+        {C::GoWeb, false, {}},
+        {C::Manual, false, {}},
+        {C::GoWeb, true, QStringLiteral("No se pudo abrir la pagina web. Su direccion es:\n") + FirmWebAddress()},
+        {C::Manual, true, QStringLiteral("No se pudo abrir el manual. El archivo esta en:\n") + manual},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.command) * 10 + c.fails);
+        testing_support::ScriptedMessages msgs;
+        docs.opened.clear();
+        docs.fails = c.fails;
+        RecordingHost host;
+        runCommand(c.command, host);
+        EXPECT_EQ(docs.opened.size(), 1);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(msgs.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+        EXPECT_EQ(msgs.shown[0].text, c.text);
+        EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "editor/programfile.h"
 
 #include "common/textfile.h"
+#include "common/units.h"
 #include "common/win/childwindow.h"
 
 #include "brick/link.h"
@@ -259,6 +260,51 @@ TEST_F(FrameMenus, ToolbarButtonsHaveTheirKeysCaptionsAndTips)
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->toolTip(), QStringLiteral("Ir a la pagina web de Brumelia"));
     EXPECT_FALSE(frame->windowIcon().isNull());
+}
+
+// Whatever button 10 says, in either mode, no button lies under the web picture and
+// each shows its caption whole; a click anywhere on "Tester" opens the console.
+TEST_F(FrameMenus, NoButtonLiesUnderTheWebPicture)
+{
+    frame->resize(1024, 768);
+    frame->show();
+    QWidget *picWeb = frame->findChild<QWidget *>(QStringLiteral("picWeb"));
+    ASSERT_NE(picWeb, nullptr);
+    QAction *tester = frame->toolbarButton(13);
+    for (const bool full : {true, false}) {
+        for (const char *caption : {"Conectar", "Conectado!", "Automatico", "Conectar"}) {
+            SCOPED_TRACE(testing::Message() << (full ? "full " : "basic ") << caption);
+            frame->InterfaceMode(full);
+            frame->setButtonCaption(10, QString::fromUtf8(caption));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            EXPECT_GE(picWeb->x(), common::twipsToPx(10100));
+            for (int i = 1; i <= 13; ++i) {
+                QWidget *button = toolbar()->widgetForAction(frame->toolbarButton(i));
+                if (!button->isVisible())
+                    continue;
+                EXPECT_FALSE(button->geometry().intersects(picWeb->geometry())) << i;
+                if (!frame->toolbarButton(i)->isSeparator()) {
+                    EXPECT_GE(button->width(), button->sizeHint().width()) << i;
+                }
+            }
+            QWidget *button = toolbar()->widgetForAction(tester);
+            ASSERT_EQ(button->isVisible(), full);
+            if (!full)
+                continue;
+            for (const int x : {1, button->width() / 2, button->width() - 2}) {
+                const QPoint at = button->mapTo(toolbar(), QPoint(x, button->height() / 2));
+                QWidget *hit = toolbar()->childAt(at);
+                ASSERT_EQ(hit, button) << x;
+            }
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 2, button->height() / 2));
+            const auto consoles = frame->mdiArea()->findChildren<QMdiSubWindow *>(QStringLiteral("formScreenControlWindow"));
+            ASSERT_EQ(consoles.size(), 1);
+            EXPECT_TRUE(docs.opened.isEmpty());
+            common::closeChild(consoles[0]->widget());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(FrameMenus, InterfaceModeHidesTheAdvancedButtonsOnly)

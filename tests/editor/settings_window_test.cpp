@@ -17,6 +17,7 @@
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -290,6 +291,64 @@ TEST_F(SettingsDialog, AFailedConfigWriteIsShown)
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(ed().ConfigFile));
+}
+
+// Enter is Aceptar unless a command button has the focus, which then takes it; Escape
+// is Cancelar, except in an open drop-down list, which closes alone.
+TEST_F(SettingsDialog, EnterIsAceptarAndEscapeIsCancelar)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    enum Ends { Stored, Cancelled, StaysOpen };
+    const struct {
+        const char *focus;
+        Qt::Key key;
+        bool popup;
+        Ends ends;
+    } cases[] = {
+        {"txtMotNameRG", Qt::Key_Return, false, Stored},   {"txtCountTO", Qt::Key_Enter, false, Stored},
+        {"cmbSetLuz", Qt::Key_Return, false, Stored},      {"cmdOk", Qt::Key_Return, false, Stored},
+        {"cmdCancel", Qt::Key_Return, false, Cancelled},   {"cmdCancel", Qt::Key_Enter, false, Cancelled},
+        {"ClearDontShows", Qt::Key_Return, false, StaysOpen},
+        {"txtMotNameRG", Qt::Key_Escape, false, Cancelled}, {"cmdOk", Qt::Key_Escape, false, Cancelled},
+        {"cmbSetLuz", Qt::Key_Escape, false, Cancelled},    {"cmbSetLuz", Qt::Key_Escape, true, StaysOpen},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.focus << " key " << c.key << (c.popup ? " in the open list" : ""));
+        QFile::remove(ed().ConfigFile);
+        ASSERT_NE(open(), nullptr);
+        QLineEdit *name = box("txtMotNameRG");
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Trasera"));
+        QWidget *focus = control<QWidget>(c.focus);
+        focus->setFocus();
+        ASSERT_TRUE(focus->hasFocus());
+        QWidget *keys = focus;
+        if (c.popup) {
+            static_cast<QComboBox *>(focus)->showPopup();
+            QWidget *popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            keys = QApplication::focusWidget() && QApplication::focusWidget()->window() == popup
+                       ? QApplication::focusWidget()
+                       : popup;
+        }
+        QTest::keyClick(keys, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(dialog() != nullptr, c.ends == StaysOpen);
+        EXPECT_EQ(QFile::exists(ed().ConfigFile), c.ends == Stored);
+        EXPECT_EQ(prog().Settings.MotNameRG == QStringLiteral("Trasera"), c.ends == Stored);
+        if (dialog()) {
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            // The focused button was pressed: it greys once nothing is left to show again.
+            if (QLatin1String(c.focus) == QLatin1String("ClearDontShows")) {
+                EXPECT_FALSE(focus->isEnabled());
+            }
+            // What was set stays in the open dialog.
+            EXPECT_EQ(name->text(), QStringLiteral("Trasera"));
+            click("cmdCancel");
+            ASSERT_EQ(dialog(), nullptr);
+        }
+        prog().Settings = ProgramSettings{};
+    }
 }
 
 TEST_F(SettingsDialog, CancelarAndAClickElsewhereLeaveEverythingAsItWas)

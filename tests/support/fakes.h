@@ -58,9 +58,11 @@ public:
     bool open(const QUrl &url) override
     {
         opened << url;
-        return true;
+        return !fails;
     }
     QList<QUrl> opened;
+    // The desktop has nothing to open them with: every open is recorded and fails.
+    bool fails = false;
 
 private:
     common::DocumentOpener *previous_;

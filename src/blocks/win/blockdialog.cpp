@@ -17,7 +17,6 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace blocks {
@@ -80,11 +79,9 @@ BlockDialog::BlockDialog(const QString &name, const QString &designCaption, int 
     cmdOk_->setGeometry(twipsRect(widthTw - 2760, heightTw - 555, 1215, 375));
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel_->setGeometry(twipsRect(widthTw - 1395, heightTw - 555, 1215, 375));
-    // Escape acts inside this window only, never elsewhere in the frame. Enter is no
-    // shortcut: a focused command button must get it first (keyPressEvent).
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &BlockDialog::cancel);
+    // Enter and Escape act inside this window only, never elsewhere in the frame, and
+    // are no shortcuts: a focused command button must get Enter first, and an open
+    // drop-down list Escape, which closes the list alone (keyPressEvent).
     connect(cmdOk_, &QPushButton::clicked, this, &BlockDialog::ok);
     connect(cmdCancel_, &QPushButton::clicked, this, &BlockDialog::cancel);
 }
@@ -188,8 +185,13 @@ void BlockDialog::followOffsets(ConstantEditor *editor, int topTw, int leftTw)
 void BlockDialog::keyPressEvent(QKeyEvent *e)
 {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (!enter || (e->modifiers() & ~Qt::KeypadModifier)) {
+    const bool escape = e->key() == Qt::Key_Escape;
+    if ((!enter && !escape) || (e->modifiers() & ~Qt::KeypadModifier)) {
         QWidget::keyPressEvent(e);
+        return;
+    }
+    if (escape) {
+        cancel();
         return;
     }
     // A push button that is not a default one lets Enter pass up to here.

@@ -96,7 +96,8 @@ protected:
 
     void closeEvent(QCloseEvent *e) override;
 
-    // Enter that no control took: a focused command button's, else OK's.
+    // Enter that no control took: a focused command button's, else OK's. Escape that
+    // no control took (an open list takes it) is Cancel.
     void keyPressEvent(QKeyEvent *e) override;
 
 private:

@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace common {
 
@@ -71,21 +76,75 @@ public:
     }
 };
 
+// How long xdg-open is given to say that nothing on the desktop takes a file or an
+// address. It ends at once, with an error, when nothing does; a viewer it starts keeps
+// it running (or it ends well once the viewer took over).
+constexpr int kOpenerAnswerMs = 2000;
+
 class DesktopDocuments final : public DocumentOpener {
 public:
-    bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool open(const QUrl &url) override
+    {
+        if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+            return false;
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        // Qt's own opener hands the file over without waiting for an answer.
+        if (opener.isEmpty())
+            return QDesktopServices::openUrl(url);
+        // A second command while the first waits for its answer opens nothing more.
+        if (waiting_)
+            return true;
+        waiting_ = true;
+        const bool opened = openWith(opener, url);
+        waiting_ = false;
+        return opened;
+    }
+
+private:
+    static bool openWith(const QString &opener, const QUrl &url)
+    {
+        // Parented to the application: a viewer still running when the program ends is
+        // not waited for.
+        auto *p = new QProcess(QCoreApplication::instance());
+        p->setProgram(opener);
+        p->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(QProcess::nullDevice());
+        QEventLoop wait;
+        QTimer::singleShot(kOpenerAnswerMs, &wait, &QEventLoop::quit);
+        QObject::connect(p, &QProcess::finished, &wait, &QEventLoop::quit);
+        p->start();
+        // Windows stay usable while it answers.
+        if (p->waitForStarted() && p->state() != QProcess::NotRunning)
+            wait.exec();
+        if (p->state() != QProcess::NotRunning) {
+            QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+            return true;
+        }
+        const bool opened = p->error() == QProcess::UnknownError && p->exitStatus() == QProcess::NormalExit &&
+                            p->exitCode() == 0;
+        p->deleteLater();
+        return opened;
+    }
+
+    bool waiting_ = false;
 };
 
 } // namespace
+
+DocumentOpener &desktopDocuments()
+{
+    static DesktopDocuments documents;
+    return documents;
+}
 
 void installWidgetServices()
 {
     static BoxMessages messages;
     static DialogFiles files;
-    static DesktopDocuments documents;
     setMessageService(&messages);
     setFileChooser(&files);
-    setDocumentOpener(&documents);
+    setDocumentOpener(&desktopDocuments());
 }
 
 } // namespace common

@@ -3,6 +3,12 @@
 // boxes with Spanish button texts, Qt's file dialogs and the desktop's document opener.
 namespace common {
 
+class DocumentOpener;
+
 void installWidgetServices();
+
+// The desktop's document opener: false when the file is missing or the desktop has
+// nothing to open it (or the address) with.
+DocumentOpener &desktopDocuments();
 
 } // namespace common

@@ -37,6 +37,21 @@ formAppHelp::formAppHelp() : txtHelp_(new QPlainTextEdit(this))
 
 void formAppHelp::cmdClose_Click() { common::closeChild(this); }
 
+void formAppHelp::refreshHelp()
+{
+    if (openHelp)
+        openHelp->txtHelp_->setPlainText(QString(ed().ProgHelpText).remove(QLatin1Char('\r')));
+}
+
+void formAppHelp::closeHelp()
+{
+    // Forgotten at once: it goes only once events run, and a new help opens its own.
+    if (formAppHelp *w = openHelp) {
+        openHelp = nullptr;
+        w->cmdClose_Click();
+    }
+}
+
 formAppHelp *formAppHelp::showHelp(QMdiArea *area)
 {
     formAppHelp *w = openHelp;
@@ -49,7 +64,7 @@ formAppHelp *formAppHelp::showHelp(QMdiArea *area)
         openHelp = w;
     }
     // The text box shows CR LF line ends as one break.
-    w->txtHelp_->setPlainText(QString(ed().ProgHelpText).remove(QLatin1Char('\r')));
+    refreshHelp();
     common::showChild(w);
     return w;
 }

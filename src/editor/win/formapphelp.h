@@ -12,6 +12,10 @@ class formAppHelp : public QWidget {
 public:
     // Shows ProgHelpText centred in the frame, in the open window when there is one.
     static formAppHelp *showHelp(QMdiArea *area);
+    // The open window, if any, shows ProgHelpText again, or closes: the program it
+    // showed has been replaced.
+    static void refreshHelp();
+    static void closeHelp();
     void cmdClose_Click();
 
 private:

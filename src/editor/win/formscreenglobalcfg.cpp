@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -370,6 +371,25 @@ void formScreenGlobalCfg::cmdOk_Click()
     bool open = brick::ls().UsbLinkOpen;
     frame_->ConnectTool(open);
     common::closeChild(this);
+}
+
+void formScreenGlobalCfg::keyPressEvent(QKeyEvent *e)
+{
+    // A plain widget has no default or cancel button of its own: Enter that no control
+    // took is the focused command button's, else Aceptar's; Escape is Cancelar. An open
+    // drop-down list gets its keys first and keeps them.
+    const int key = e->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((!enter && key != Qt::Key_Escape) || (e->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (!enter)
+        cmdCancel_Click();
+    else if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button))
+        button->click();
+    else
+        cmdOk_Click();
 }
 
 void formScreenGlobalCfg::cmdCancel_Click()

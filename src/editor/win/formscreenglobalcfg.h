@@ -33,6 +33,9 @@ public:
     void cmdOpenCLibs_Click();
     void ClearDontShows_Click();
 
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     explicit formScreenGlobalCfg(MDIForm1 *frame);
     QWidget *motorsPage();

@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,6 +33,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace editor {
 
@@ -48,6 +52,12 @@ const ::pictures::ImageList &toolbarPictures()
 {
     return ::pictures::imageList(QStringLiteral("imlstToolBar"));
 }
+
+// Every caption the link display gives button 10.
+const char *const kConnectCaptions[] = {"Conectar", "Conectado!", "Automatico"};
+constexpr int kConnectButton = 10;
+constexpr int kWebPictureLeftTw = 10100;
+constexpr int kWebPictureWidthTw = 5200;
 
 } // namespace
 
@@ -202,6 +212,22 @@ void MDIForm1::createToolbar()
         a->setToolTip(QString::fromUtf8(b.tip));
         connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a); });
         buttons_[i] = a;
+        toolbar_->widgetForAction(a)->installEventFilter(this);
+    }
+    // Button 10 is as wide as its widest caption, so the buttons after it stay where
+    // they are while the link's state changes it.
+    if (auto *connectButton = qobject_cast<QToolButton *>(toolbar_->widgetForAction(buttons_[kConnectButton]))) {
+        QToolButton measure;
+        measure.setToolButtonStyle(connectButton->toolButtonStyle());
+        measure.setIconSize(connectButton->iconSize());
+        measure.setIcon(connectButton->icon());
+        measure.setFont(connectButton->font());
+        int widest = 0;
+        for (const char *caption : kConnectCaptions) {
+            measure.setText(QString::fromUtf8(caption));
+            widest = std::max(widest, measure.sizeHint().width());
+        }
+        connectButton->setMinimumWidth(widest);
     }
     // The web picture sits on the toolbar at a fixed place.
     picWeb_ = new QLabel(toolbar_);
@@ -211,9 +237,38 @@ void MDIForm1::createToolbar()
     imgWeb->setPixmap(::pictures::imageList(QStringLiteral("imlstMisc")).pixmap(1));
     imgWeb->setToolTip(QStringLiteral("Ir a la pagina web de Brumelia"));
     imgWeb->setCursor(Qt::PointingHandCursor);
-    const int width = common::twipsToPx(5200);
-    picWeb_->setGeometry(common::twipsToPx(10100), 0, width, toolbar_->sizeHint().height());
+    const int width = common::twipsToPx(kWebPictureWidthTw);
+    picWeb_->setGeometry(common::twipsToPx(kWebPictureLeftTw), 0, width, toolbar_->sizeHint().height());
     imgWeb->setGeometry(0, 0, width, picWeb_->height());
+    placeWebPicture();
+}
+
+void MDIForm1::placeWebPicture()
+{
+    // Larger fonts or captions than the design's push the buttons further right; a
+    // button under the picture would lose its clicks to the web page.
+    int end = 0;
+    for (QAction *a : toolbar_->actions())
+        if (QWidget *w = toolbar_->widgetForAction(a); w && w != picWeb_ && !w->isHidden())
+            end = std::max(end, w->geometry().right() + 1);
+    const int gap = end > 0 ? toolbar_->layout()->spacing() + 1 : 0;
+    picWeb_->move(std::max(common::twipsToPx(kWebPictureLeftTw), end + gap), picWeb_->y());
+}
+
+bool MDIForm1::eventFilter(QObject *watched, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (picWeb_)
+            placeWebPicture();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void MDIForm1::Toolbar1_ButtonClick(QAction *button)
@@ -257,6 +312,8 @@ void MDIForm1::connectTool(bool connected) { ConnectTool(connected); }
 void MDIForm1::programHelpOff()
 {
     ed().HelpAvailable = false;
+    // The help window showed the program that is gone.
+    formAppHelp::closeHelp();
     if (programHelpOff_) {
         programHelpOff_();
         return;
@@ -269,7 +326,7 @@ void MDIForm1::programHelpOff()
     }
 }
 
-void MDIForm1::newProgram() { mnuFileNuevo_Click(); }
+bool MDIForm1::newProgram() { return mnuFileNuevo_Click(); }
 
 bool MDIForm1::openProgram() { return openProgram_ && openProgram_(); }
 
@@ -368,7 +425,7 @@ void MDIForm1::OpenConfig()
 
 void MDIForm1::mnuFileSalir_Click() { close(); }
 
-void MDIForm1::mnuFileNuevo_Click()
+bool MDIForm1::mnuFileNuevo_Click()
 {
     EditorState &s = ed();
     if (s.ProgramChanged) {
@@ -379,7 +436,7 @@ void MDIForm1::mnuFileNuevo_Click()
         // Cancel, Escape or closing the question keeps the program, and so does a save
         // that was cancelled or failed.
         if (a == common::MsgAnswer::Cancel || (a == common::MsgAnswer::Yes && !(saveProgram_ && saveProgram_(true))))
-            return;
+            return false;
     }
     // A waiting insert or replace, or an open block window, would land in the new program.
     programReplacing();
@@ -397,6 +454,7 @@ void MDIForm1::mnuFileNuevo_Click()
     s.EditorReturned = true;
     RefreshPanelObjects();
     s.PendingRefresh = false;
+    return true;
 }
 
 void MDIForm1::resizeEvent(QResizeEvent *e)
@@ -577,6 +635,7 @@ void MDIForm1::OpenHelp(const QString &HelpName)
         if (const common::FileResult<QString> text = readHelpText(HelpName)) {
             s.ProgHelpText = *text;
             s.HelpAvailable = true;
+            formAppHelp::refreshHelp();
             if (QLabel *label = formMain_->findChild<QLabel *>(QStringLiteral("lblHelp"))) {
                 QPalette p = label->palette();
                 p.setColor(QPalette::WindowText, QColor(0, 0, 255));

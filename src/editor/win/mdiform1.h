@@ -64,8 +64,9 @@ public:
     void imgWeb_Click();
 
     // New program: asks to save a changed program, resets the model and the
-    // workspace, shows the link state and draws the start block.
-    void mnuFileNuevo_Click();
+    // workspace, shows the link state and draws the start block. False when the
+    // question was cancelled and the program stays.
+    bool mnuFileNuevo_Click();
     // Salir: closes the frame without asking.
     void mnuFileSalir_Click();
     // Fills the five example menus from zk_list1.txt (the start-up does it once); a
@@ -123,6 +124,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // Keeps the web picture clear of the toolbar's buttons as they move.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     // CommandHost
@@ -130,7 +133,7 @@ private:
     bool usbLinkOpen() const override;
     void connectTool(bool connected) override;
     void programHelpOff() override;
-    void newProgram() override;
+    bool newProgram() override;
     bool openProgram() override;
     void saveProgram(bool saveAs) override;
     bool build(int16_t request) override;
@@ -144,6 +147,8 @@ private:
 
     void createMenus();
     void createToolbar();
+    // At its place, or after the last shown button when the buttons reach that far.
+    void placeWebPicture();
     // Greys the items whose window is not there, and the block menu's edit commands
     // while an insert or replace waits.
     void updateMenuItems();
