@@ -177,6 +177,7 @@ private:
     QPointer<QMdiSubWindow> waiting_;
     double waitingDivisor_ = 2;
     bool startupRunning_ = false;
+    bool libraryBoxOpen_ = false;
 };
 
 } // namespace editor
