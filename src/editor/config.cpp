@@ -92,6 +92,8 @@ QByteArray serializeConfig(const AppConfig &c)
     return out;
 }
 
+bool configCanHold(const QString &text) { return common::fromAnsi(common::toAnsi(text)) == text; }
+
 common::FileResult<void> StoreConfig()
 {
     const QByteArray bytes = serializeConfig(ed().Config);

@@ -282,6 +282,37 @@ TEST_F(SettingsDialog, AFailedLibraryLoadIsShown)
     EXPECT_EQ(ed().Config.CLibFile, defaultLibraryPath());
 }
 
+// Config.txt holds Windows-1252 only: a library under "łódź" would come back as "?" and
+// the default would replace it at every start. Aceptar refuses it and the dialog stays.
+TEST_F(SettingsDialog, ALibraryPathConfigCannotHoldIsRefused)
+{
+    const QString lodz = QString::fromUtf8("/libs/łódź/Otra.LIB");
+    loader.opens << lodz;
+    ASSERT_NE(open(), nullptr);
+    chooser.result(lodz);
+    click("cmdOpenCLibs");
+    click("chkStoreScrFile");
+    click("cmdOk");
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("La ruta de la Libreria tiene caracteres que Config.txt no puede guardar:\r\n") + lodz +
+                  QStringLiteral("\r\nElija una Libreria en una carpeta sin esos caracteres."));
+    EXPECT_EQ(ed().Config.CLibFile, defaultLibraryPath());
+    EXPECT_FALSE(ed().Config.StoreScrFile);
+    EXPECT_FALSE(QFile::exists(ed().ConfigFile));
+    EXPECT_TRUE(loader.log.isEmpty());
+
+    // A path of Windows-1252 characters, accents included, is taken.
+    const QString accents = QString::fromUtf8("/libs/Señal é/Otra.LIB");
+    loader.opens << accents;
+    box("txtClibs")->setText(accents);
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(ed().Config.CLibFile, accents);
+    EXPECT_EQ(common::readWholeFile(ed().ConfigFile).value_or("?"), serializeConfig(ed().Config));
+}
+
 TEST_F(SettingsDialog, AFailedConfigWriteIsShown)
 {
     ed().ConfigFile = folder.file(QStringLiteral("no/such/folder/Config.txt"));
