@@ -4,6 +4,8 @@
 
 #include "app/frame.h"
 #include "editor/config.h"
+#include "editor/descriptions.h"
+#include "editor/win/formmain.h"
 #include "editor/model.h"
 #include "editor/win/mdiform1.h"
 #include "fakeloader.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -269,6 +272,53 @@ TEST_F(SettingsDialog, AceptarWithoutAChangeRewritesConfigOnly)
     EXPECT_FALSE(ed().ProgramChanged);
     EXPECT_EQ(prog().Settings, ProgramSettings{});
     EXPECT_FALSE(brick::ls().BrickLinkOn);
+}
+
+// Aceptar shows the link in the toolbar as it is, whatever was shown before and whether
+// or not automatic connection changed.
+TEST_F(SettingsDialog, AceptarShowsTheLinkAsItIs)
+{
+    struct Case {
+        const char *what;
+        bool autoConnectBefore;
+    };
+    const Case cases[] = {
+        {"automatic connection switched off", true},
+        {"nothing changed, the toolbar out of date", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prog().AutoConnect = c.autoConnectBefore;
+        brick::ls().UsbLinkOpen = false;
+        brick::ls().BrickLinkOn = true;
+        frame->toolbarButton(10)->setText(QStringLiteral("Automatico"));
+        ASSERT_NE(open(), nullptr);
+        if (c.autoConnectBefore)
+            click("chkAutoConnect");
+        click("cmdOk");
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_FALSE(prog().AutoConnect);
+        EXPECT_FALSE(brick::ls().BrickLinkOn);
+        EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+    }
+}
+
+// Aceptar builds every block's description (its cell's tooltip) again from the
+// settings now stored, on every sheet.
+TEST_F(SettingsDialog, AceptarRebuildsTheDescriptions)
+{
+    prog().ProgGrafos[1].Description = QStringLiteral("vieja");
+    prog().SubGrafos[2][1].Description = QStringLiteral("vieja");
+    ASSERT_NE(open(), nullptr);
+    box("txtMotNameRG")->setText(QStringLiteral("Rueda"));
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    for (GrafoRecord *r : {&prog().ProgGrafos[1], &prog().SubGrafos[2][1]}) {
+        GrafoRecord rebuilt = *r;
+        BuildGrafoHelp(rebuilt);
+        EXPECT_NE(r->Description, QStringLiteral("vieja"));
+        EXPECT_EQ(r->Description, rebuilt.Description);
+    }
 }
 
 TEST_F(SettingsDialog, AFailedLibraryLoadIsShown)
