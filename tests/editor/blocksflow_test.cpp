@@ -729,6 +729,13 @@ TEST_F(BlocksFlow, TheStartBlockDialog)
     EXPECT_EQ(prog().ProgGrafos[0].Description, QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
     EXPECT_EQ(w->cell(0)->toolTip(), QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
     EXPECT_EQ(ed().ToolState, toolState);
+    // An edit like any other: Nuevo then asks before it is lost.
+    EXPECT_TRUE(ed().ProgramChanged);
+    msgs.answer(common::MsgAnswer::Cancel);
+    frame->mnuFileNuevo_Click();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
+    EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioConTacto);
 
     // A touch start opens with its option chosen; Cancel keeps it.
     d = openStart();
