@@ -341,6 +341,23 @@ TEST_F(Startup, AConfigFileThatCannotBeWrittenNeverStopsTheStartUp)
     }
 }
 
+// A damaged example list is noticed and the start-up goes on: the library is checked,
+// the welcome greets and New runs.
+TEST_F(Startup, ADamagedExampleListNeverStopsTheStartUp)
+{
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("zk_list1.txt")),
+                                       "0 uno.gtf%uno.txt%Uno\r\nA mal.gtf%mal.txt%Mal\r\n").ok());
+    start();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].text.startsWith(folder.file(QStringLiteral("zk_list1.txt"))));
+    EXPECT_EQ(lib.log.filter(QStringLiteral("read")).size(), 1);
+    EXPECT_GE(lib.log.filter(QStringLiteral("check")).size(), 1);
+    EXPECT_EQ(welcomes, 1);
+    EXPECT_EQ(ed().FirstResize, 0);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+    EXPECT_EQ(prog().ProgLength, 1);
+}
+
 // A library that fails its check, and the window manager's maximise arriving while its
 // box is open: one box, not two stacked.
 TEST_F(Startup, OneLibraryFailureBoxWhileTheMaximiseArrives)
