@@ -393,6 +393,10 @@ TEST_F(Startup, OneLibraryFailureBoxWhileTheMaximiseArrives)
     });
     int before = -1;
     start([&](formWelcome *w) {
+        // A resize that comes only after the box, while the welcome waits: the same
+        // start shows no second one.
+        frame->showNormal();
+        runEventsFor(50);
         before = static_cast<int>(boxes.texts.size());
         click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
     });

@@ -604,11 +604,13 @@ void MDIForm1::fitFormMain()
 
 void MDIForm1::CheckLibControlCode()
 {
-    // The window manager's maximise arrives while the first box is open: no second box.
-    if (libraryBoxOpen_)
+    // The window manager's maximise arrives while the first box is open, or just after:
+    // one box per start, and none over an open one.
+    if (libraryBoxOpen_ || (startupRunning_ && libraryReportedAtStart_))
         return;
     if (!libraryLoader().checkControlCode()) {
         libraryBoxOpen_ = true;
+        libraryReportedAtStart_ = startupRunning_;
         common::showMessage(QStringLiteral("Error"),
                             QString::fromLatin1(kLibraryCheckFailed),
                             common::MsgIcon::Critical);

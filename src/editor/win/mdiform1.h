@@ -178,6 +178,7 @@ private:
     double waitingDivisor_ = 2;
     bool startupRunning_ = false;
     bool libraryBoxOpen_ = false;
+    bool libraryReportedAtStart_ = false;
 };
 
 } // namespace editor
