@@ -104,6 +104,8 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         // The source cannot go beside the program (a folder below a regular file cannot
         // be made, by root either): it goes to the temporary folder.
         QTemporaryDir temp;
+        const bool hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray tmpDir = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temp.path()));
         common::setProgramFolder(folder.file(QStringLiteral("Config.txt/programa")));
         msgs.shown.clear();
@@ -120,7 +122,10 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         t.start();
         while (toolchain::ps().Running && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        qunsetenv("TMPDIR");
+        if (hadTmpDir)
+            qputenv("TMPDIR", tmpDir);
+        else
+            qunsetenv("TMPDIR");
         common::setProgramFolder(folder.path());
         EXPECT_TRUE(msgs.shown.isEmpty()) << (msgs.shown.isEmpty() ? "" : msgs.shown[0].text.toStdString());
         EXPECT_FALSE(toolchain::ps().GenSource.isEmpty());

@@ -46,6 +46,15 @@ protected:
             program::prog().ProgGrafos[i].Type = 12;
     }
 
+    // The temporary folder the process was given.
+    void restoreTemporaryFolder()
+    {
+        if (tmpDir_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpDir_);
+    }
+    const QByteArray tmpDir_ = qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR") : QByteArray();
     // No file can be made in the temporary folder, by root either.
     void temporaryFolderIsAFile()
     {
@@ -442,7 +451,7 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
         EXPECT_EQ(ps().CompiMode, CompiFinished);
         EXPECT_FALSE(ps().Running);
         EXPECT_TRUE(brick.sent.isEmpty());
-        qunsetenv("TMPDIR");
+        restoreTemporaryFolder();
     }
     common::setProgramFolder(folder.path());
 }
@@ -455,7 +464,7 @@ TEST_F(Pipeline, AFileFailureNamesTheFileAndTheReason)
     temporaryFolderIsAFile();
     program(3);
     ASSERT_TRUE(build(15));
-    qunsetenv("TMPDIR");
+    restoreTemporaryFolder();
     EXPECT_EQ(view.statuses.last(), QString::fromLatin1(kSourceWriteFailed));
     const QString written = gone + QStringLiteral("/SysTemp.src\r\n");
     EXPECT_TRUE(view.messages.startsWith(written) && view.messages.size() > written.size()) << view.messages.toStdString();
@@ -481,7 +490,7 @@ TEST_F(Pipeline, AProgramFolderThatCannotBeWrittenBuildsThroughTheTemporaryFolde
     common::setProgramFolder(folder.file("file/program"));
     program(3);
     ASSERT_TRUE(build(15));
-    qunsetenv("TMPDIR");
+    restoreTemporaryFolder();
     common::setProgramFolder(folder.path());
     EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
     EXPECT_TRUE(view.errors.isEmpty());
