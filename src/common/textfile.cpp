@@ -18,7 +18,17 @@ FileResult<QByteArray> readWholeFile(const QString &path)
 FileResult<void> writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly))
+        return FileError{.text = f.errorString()};
+    // A buffered write fails only at the flush, and commit() of some Qt versions then
+    // still replaces the file with what reached the disk: flush and ask first.
+    const bool written = f.write(bytes) == bytes.size() && f.flush() && f.error() == QFileDevice::NoError;
+    if (!written) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        return FileError{.text = why};
+    }
+    if (!f.commit())
         return FileError{.text = f.errorString()};
     return {};
 }

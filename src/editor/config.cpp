@@ -92,9 +92,16 @@ QByteArray serializeConfig(const AppConfig &c)
     return out;
 }
 
+bool configCanHold(const QString &text) { return common::fromAnsi(common::toAnsi(text)) == text; }
+
 common::FileResult<void> StoreConfig()
 {
-    return common::writeWholeFile(ed().ConfigFile, serializeConfig(ed().Config));
+    const QByteArray bytes = serializeConfig(ed().Config);
+    // Unchanged lines are not written again: a program folder that cannot be written
+    // (a read-only installation) then starts and keeps its settings without a failure.
+    if (common::readWholeFile(ed().ConfigFile) == bytes)
+        return {};
+    return common::writeWholeFile(ed().ConfigFile, bytes);
 }
 
 } // namespace editor

@@ -42,7 +42,11 @@ ConfigReading parseConfig(const QByteArray &bytes, const AppConfig &start);
 // The seven CR LF lines and the empty eighth line.
 QByteArray serializeConfig(const AppConfig &config);
 
-// StoreConfig: the whole file, through QSaveFile, from ed().Config to ed().ConfigFile.
+// True when Config.txt, a Windows-1252 file, holds `text` unchanged.
+bool configCanHold(const QString &text);
+
+// StoreConfig: the whole file, through QSaveFile, from ed().Config to ed().ConfigFile;
+// nothing is written when the file already holds exactly these lines.
 common::FileResult<void> StoreConfig();
 
 } // namespace editor

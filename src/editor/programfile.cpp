@@ -190,9 +190,16 @@ common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes)
     auto refuse = [](const char *text) -> common::FileResult<ProgramFileImage> {
         return common::FileError{.text = QString::fromUtf8(text)};
     };
-    const int count = int(bytes.size() / kFileRecordSize); // a trailing partial record is ignored
+    const int count = int(bytes.size() / kFileRecordSize);
     if (count == 0)
         return refuse("El archivo no contiene ningun programa.");
+    // The file has no header: a cut file shows only in its length, and opened it would
+    // keep calls to the subroutines cut away.
+    if (bytes.size() % kFileRecordSize != 0)
+        return common::FileError{.text = QStringLiteral("El archivo esta dañado o incompleto: su largo (%1 bytes) no "
+                                                        "es un numero entero de registros de %2 bytes.")
+                                             .arg(bytes.size())
+                                             .arg(kFileRecordSize)};
     ProgramFileImage image;
     int sheet = 0, labels = 0, taken = 0;
     QString subroutineName;

@@ -41,7 +41,7 @@ struct ProgramFileImage {
 };
 // Refuses (with the reason) a file without records, one whose first record is not the
 // main start block, one with more than 8 subroutines or more than 200 labels in a
-// sheet. A trailing partial record is ignored.
+// sheet, and one whose length is not a whole number of records (a cut file).
 common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes);
 // The program file reader: the file read and checked whole. A failure names the file
 // and the reason, as Abrir shows it.

@@ -12,6 +12,9 @@
 #include "program/panels.h"
 #include "program/program.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <memory>
 
 namespace toolchain {
@@ -142,6 +145,7 @@ bool BuildPipeline::run(int16_t request)
 void BuildPipeline::stages(int16_t request)
 {
     view_.prepare();
+    sourceFile_.clear();
     view_.setCaption(compiCaption(request));
     step_ = compiStep(request);
     bar_ = 0;
@@ -193,10 +197,19 @@ bool BuildPipeline::generateStage()
     advance(QStringLiteral("Compilando Grafos..."));
     p.GenSource = generateProgramSource(gen_, *library);
 
-    // Written whole at the end: a failed write leaves an earlier file as it was.
-    if (!common::writeWholeFile(path, p.GenSource).ok()) {
-        stopWithFileError(kSourceWriteFailed);
-        return false;
+    // Written whole at the end: a failed write leaves an earlier file as it was. Where
+    // the program folder cannot be written (a read-only installation) the user's
+    // temporary folder takes the file, so that the program still builds.
+    const common::FileResult<void> written = common::writeWholeFile(path, p.GenSource);
+    sourceFile_ = path;
+    if (!written.ok()) {
+        // An empty temporary path (no such folder) would mean the current folder.
+        const QString temp = QDir::tempPath();
+        sourceFile_ = QDir(temp).filePath(QFileInfo(path).fileName());
+        if (temp.isEmpty() || !common::writeWholeFile(sourceFile_, p.GenSource).ok()) {
+            stopWithFileError(kSourceWriteFailed, path + kCrLf + written.error().text);
+            return false;
+        }
     }
     program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
     return true;
@@ -214,9 +227,11 @@ bool BuildPipeline::assembleStage(int16_t request)
 
     std::optional<QByteArray> source;
     if (!(request & CompiFromEditor)) {
-        common::FileResult<QByteArray> read = common::readWholeFile(sourcePath());
+        // The file this build generated, wherever it went.
+        const QString path = sourceFile_.isEmpty() ? sourcePath() : sourceFile_;
+        common::FileResult<QByteArray> read = common::readWholeFile(path);
         if (!read) {
-            stopWithFileError(kSourceReadFailed);
+            stopWithFileError(kSourceReadFailed, path + kCrLf + read.error().text);
             return false;
         }
         source = *std::move(read);
@@ -349,10 +364,12 @@ QString BuildPipeline::sourcePath() const
     return common::programFile(generatedSourceName(config_.storeScrFile(), config_.programTitle()));
 }
 
-void BuildPipeline::stopWithFileError(const char *status)
+void BuildPipeline::stopWithFileError(const char *status, const QString &detail)
 {
     view_.setStatus(QString::fromLatin1(status));
     view_.showError(QString::fromLatin1(kFileErrorLabel));
+    if (!detail.isEmpty())
+        view_.showMessages(detail);
     view_.showExit();
     view_.waitForClose();
     finish();

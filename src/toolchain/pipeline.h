@@ -128,7 +128,8 @@ private:
     bool assembleStage(int16_t request);
     void assembleEditorText();
     void downloadStages(int16_t request);
-    void stopWithFileError(const char *status);
+    // The status and the error label; `detail` (the file and the reason) in the message list.
+    void stopWithFileError(const char *status, const QString &detail = {});
     QString sourcePath() const;
     void finish();
 
@@ -138,6 +139,8 @@ private:
     BuildConfig config_;
     double step_ = 0;
     double bar_ = 0;
+    // The generated source this request wrote: in the program folder or the temporary one.
+    QString sourceFile_;
 };
 
 // The program's source as a build writes it: the main sheet, then subroutine sheets

@@ -3,6 +3,7 @@
 
 #include "brick/factory.h"
 #include "common/numbers.h"
+#include "common/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -463,22 +464,15 @@ TEST(FactoryReportWrite, AFailedWriteKeepsTheOlderFile)
 {
     testing_support::TempProgramFolder folder;
     const QString path = folder.file(QStringLiteral("Reporte_1.txt"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("older");
-    }
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool stillWritable = QFileInfo(folder.path()).isWritable();
-    const common::FileResult<void> written = brick::writeFactoryReport(path, QStringLiteral("new"));
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (stillWritable)
-        GTEST_SKIP() << "the folder stays writable (running as root)";
+    ASSERT_TRUE(common::writeWholeFile(path, "older").ok());
+    const common::FileResult<void> written = [&] {
+        // A full disk, for root too.
+        testing_support::FileSizeLimit full(2);
+        return brick::writeFactoryReport(path, QStringLiteral("a report longer than the disk holds"));
+    }();
     ASSERT_FALSE(written.ok());
     EXPECT_FALSE(written.error().text.isEmpty());
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("older"));
+    EXPECT_EQ(common::readWholeFile(path), QByteArray("older"));
 }
 
 TEST(FactoryReportWrite, AFailedWriteSaysWhy)

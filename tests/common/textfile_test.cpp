@@ -2,7 +2,11 @@
 
 #include "support/fakes.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace common;
 
@@ -39,6 +43,28 @@ TEST(TextFile, WholeFileWriteAndRead)
     EXPECT_FALSE(none.error().text.isEmpty());
     EXPECT_EQ(none.value_or("(none)"), "(none)");
     EXPECT_FALSE(none == QByteArray()); // no file is not an empty one
+}
+
+// A full disk: the buffered write fails only when it is flushed, and the older file
+// must come through byte for byte, whatever the size of the new bytes.
+TEST(TextFile, AFailedWriteKeepsTheOlderFile)
+{
+    testing_support::TempProgramFolder folder;
+    const QString path = folder.file("x.txt");
+    const QByteArray older("older\r\nbytes\r\n");
+    ASSERT_TRUE(writeWholeFile(path, older).ok());
+    for (const qsizetype size : {qsizetype(40), qsizetype(100000)}) {
+        const QByteArray newer(size, 'n');
+        std::optional<FileResult<void>> written;
+        {
+            testing_support::FileSizeLimit full(16);
+            written = writeWholeFile(path, newer);
+        }
+        ASSERT_FALSE(written->ok()) << size;
+        EXPECT_FALSE(written->error().text.isEmpty()) << size;
+        EXPECT_EQ(readWholeFile(path), older) << size;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"x.txt"}) << "no temporary file is left";
+    }
 }
 
 TEST(TextFile, CreateIfMissingKeepsAnExistingFile)

@@ -852,6 +852,13 @@ TEST_F(BlocksFlow, TheStartBlockDialog)
     EXPECT_EQ(prog().ProgGrafos[0].Description, QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
     EXPECT_EQ(w->cell(0)->toolTip(), QStringLiteral("Inicio de programa (Habilita el sensor tactil) [2]"));
     EXPECT_EQ(ed().ToolState, toolState);
+    // An edit like any other: Nuevo then asks before it is lost.
+    EXPECT_TRUE(ed().ProgramChanged);
+    msgs.answer(common::MsgAnswer::Cancel);
+    frame->mnuFileNuevo_Click();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
+    EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioConTacto);
 
     // A touch start opens with its option chosen; Cancel keeps it.
     d = openStart();
@@ -923,6 +930,51 @@ TEST_F(BlocksFlow, NewAndOpenCloseTheBlockWindowsFirst)
         EXPECT_EQ(prog().ProgGrafos[1].Type, Vacio);
         EXPECT_FALSE(marked(3));
         EXPECT_EQ(prog().ProgGrafos[0].Variant, InicioNormal);
+        EXPECT_TRUE(msgs.shown.isEmpty());
+    }
+}
+
+// Nuevo and Abrir give up a waiting Insertar or Reemplazar: the next block goes to the
+// end of the new program, not before or over a block of the old one.
+TEST_F(BlocksFlow, NewAndOpenGiveUpAWaitingInsertOrReplace)
+{
+    struct Case {
+        const char *what;
+        const char *item;
+        bool open; // Abrir, else Nuevo
+    };
+    const Case cases[] = {
+        {"Insertar, Nuevo", "mnuGrafoInsert", false},
+        {"Reemplazar, Nuevo", "mnuGrafoReemplazar", false},
+        {"Insertar, Abrir", "mnuGrafoInsert", true},
+        {"Reemplazar, Abrir", "mnuGrafoReemplazar", true},
+    };
+    bool first = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(first);
+        first = false;
+        for (int i = 1; i < 5; ++i)
+            commit(Esperas, EsperaSegundos, TiempoConstante, "");
+        command(3, c.item);
+        ASSERT_TRUE(ed().Pending.has_value());
+        ed().ProgramChanged = false;
+        FakeFileChooser files;
+        if (c.open) {
+            files.result(testing_support::fixture(QStringLiteral("programs/start_only.gtf")));
+            ASSERT_TRUE(OpenProgram(QString()));
+        } else {
+            frame->mnuFileNuevo_Click();
+        }
+        settle();
+        EXPECT_FALSE(ed().Pending.has_value());
+        EXPECT_EQ(ed().EditorMode, kEditorNormal);
+        EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Normal"));
+        EXPECT_FALSE(panel(7)->isVisible());
+        EXPECT_FALSE(marked(3));
+        commit(Motores, MotorAvanzar, MotoresAB, "AB");
+        EXPECT_EQ(prog().ProgLength, 2);
+        EXPECT_TRUE(prog().ProgGrafos[1].is(Motores, MotorAvanzar));
         EXPECT_TRUE(msgs.shown.isEmpty());
     }
 }

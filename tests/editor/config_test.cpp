@@ -107,6 +107,17 @@ TEST(ConfigFile, StoreConfigReplacesTheWholeFile)
     EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))),
               serializeConfig(ed().Config));
 
+    // A full disk keeps the older file byte for byte.
+    const QByteArray older = serializeConfig(ed().Config);
+    ed().Config.CLibFile = QStringLiteral("/otra/carpeta/Otra.LIB");
+    const common::FileResult<void> full = [] {
+        testing_support::FileSizeLimit limit(10);
+        return StoreConfig();
+    }();
+    ASSERT_FALSE(full.ok());
+    EXPECT_FALSE(full.error().text.isEmpty());
+    EXPECT_EQ(common::readWholeFile(ed().ConfigFile), older);
+
     ed().ConfigFile = folder.file(QStringLiteral("no/such/folder/Config.txt"));
     const common::FileResult<void> stored = StoreConfig();
     ASSERT_FALSE(stored.ok());

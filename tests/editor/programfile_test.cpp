@@ -372,9 +372,12 @@ TEST_F(ProgramFiles, RefusedFilesLeaveTheProgramAsItWas)
     QFile empty(folder.file("empty.gtf"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
+    // A file cut to three records and 40 bytes.
+    ASSERT_TRUE(common::writeWholeFile(folder.file("cut.gtf"), fixtureBytes("main_and_two_subs.gtf").left(316)).ok());
     const QString cases[] = {fixture("programs/not_a_program.gtf"), fixture("programs/nine_subroutines.gtf"),
                              fixture("programs/too_many_labels.gtf"), folder.file("empty.gtf"),
-                             folder.file("missing.gtf")};
+                             folder.file("missing.gtf"), fixture("programs/trailing_partial.gtf"),
+                             folder.file("cut.gtf")};
     for (const QString &path : cases) {
         SCOPED_TRACE(path.toStdString());
         msgs.shown.clear();
@@ -388,6 +391,25 @@ TEST_F(ProgramFiles, RefusedFilesLeaveTheProgramAsItWas)
         EXPECT_EQ(ed().NextBufferImage, pictures);
         EXPECT_EQ(ed().ProgramTitle, QStringLiteral("Actual.gtf"));
         EXPECT_FALSE(QFile::exists(folder.file("missing.gtf")));
+    }
+}
+
+// A file without a header shows a cut only in its length: refused, the reason given.
+TEST_F(ProgramFiles, ACutFileIsRefusedAsDamaged)
+{
+    const QByteArray whole = fixtureBytes("main_and_two_subs.gtf");
+    for (const qsizetype size : {qsizetype(316), qsizetype(whole.size() - 1), qsizetype(93)}) {
+        SCOPED_TRACE(size);
+        msgs.shown.clear();
+        const QString path = folder.file("cut.gtf");
+        ASSERT_TRUE(common::writeWholeFile(path, whole.left(size)).ok());
+        EXPECT_FALSE(open(path));
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].text, QStringLiteral("No se pudo abrir el programa ") + path +
+                                          QString::fromUtf8("\r\nEl archivo esta dañado o incompleto: su largo (") +
+                                          QString::number(size) +
+                                          QStringLiteral(" bytes) no es un numero entero de registros de 92 bytes."));
+        EXPECT_EQ(prog().ProgLength, 1);
     }
 }
 
@@ -465,8 +487,6 @@ TEST_F(ProgramFiles, AcceptedEdgesOfTheChecks)
 {
     ASSERT_TRUE(open(fixture("programs/labels_at_limit.gtf")));
     EXPECT_EQ(prog().LabelCount[0], 201);
-    ASSERT_TRUE(open(fixture("programs/trailing_partial.gtf")));
-    EXPECT_EQ(prog().ProgLength, 2);
     ASSERT_TRUE(open(fixture("programs/texts.gtf")));
     EXPECT_EQ(prog().ProgGrafos[1].Text, QStringLiteral("ab"));
     EXPECT_EQ(prog().ProgGrafos[2].Text, QStringLiteral("abcdefghij"));
@@ -592,6 +612,34 @@ TEST_F(ProgramFiles, AFailedSaveIsShownAndKeepsTheChange)
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(ed().ProgramChanged);
     EXPECT_EQ(ed().ProgramPath, path);
+}
+
+// A full disk: Guardar and Guardar Como keep the older file byte for byte, say so, and
+// leave the program marked changed, so that a following Nuevo still asks.
+TEST_F(ProgramFiles, ASaveOnAFullDiskKeepsTheOlderFile)
+{
+    const QString path = folder.file("Mio.gtf");
+    const QByteArray older = saveAs(path);
+    ASSERT_EQ(older.size(), 92);
+    append(13, 10, 10, 5);
+    ed().ProgramChanged = true;
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs);
+        msgs.shown.clear();
+        if (saveAs)
+            files.result(path);
+        bool saved = true;
+        {
+            testing_support::FileSizeLimit full(40);
+            saved = SaveProgram(saveAs);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(common::readWholeFile(path), older);
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+        EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("No se pudo guardar el programa en ") + path));
+        EXPECT_TRUE(ed().ProgramChanged);
+    }
 }
 
 TEST_F(ProgramFiles, NamesFromTheExampleList)

@@ -4,6 +4,8 @@
 
 #include "app/frame.h"
 #include "editor/config.h"
+#include "editor/descriptions.h"
+#include "editor/win/formmain.h"
 #include "editor/model.h"
 #include "editor/win/mdiform1.h"
 #include "fakeloader.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -272,6 +275,53 @@ TEST_F(SettingsDialog, AceptarWithoutAChangeRewritesConfigOnly)
     EXPECT_FALSE(brick::ls().BrickLinkOn);
 }
 
+// Aceptar shows the link in the toolbar as it is, whatever was shown before and whether
+// or not automatic connection changed.
+TEST_F(SettingsDialog, AceptarShowsTheLinkAsItIs)
+{
+    struct Case {
+        const char *what;
+        bool autoConnectBefore;
+    };
+    const Case cases[] = {
+        {"automatic connection switched off", true},
+        {"nothing changed, the toolbar out of date", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prog().AutoConnect = c.autoConnectBefore;
+        brick::ls().UsbLinkOpen = false;
+        brick::ls().BrickLinkOn = true;
+        frame->toolbarButton(10)->setText(QStringLiteral("Automatico"));
+        ASSERT_NE(open(), nullptr);
+        if (c.autoConnectBefore)
+            click("chkAutoConnect");
+        click("cmdOk");
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_FALSE(prog().AutoConnect);
+        EXPECT_FALSE(brick::ls().BrickLinkOn);
+        EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+    }
+}
+
+// Aceptar builds every block's description (its cell's tooltip) again from the
+// settings now stored, on every sheet.
+TEST_F(SettingsDialog, AceptarRebuildsTheDescriptions)
+{
+    prog().ProgGrafos[1].Description = QStringLiteral("vieja");
+    prog().SubGrafos[2][1].Description = QStringLiteral("vieja");
+    ASSERT_NE(open(), nullptr);
+    box("txtMotNameRG")->setText(QStringLiteral("Rueda"));
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    for (GrafoRecord *r : {&prog().ProgGrafos[1], &prog().SubGrafos[2][1]}) {
+        GrafoRecord rebuilt = *r;
+        BuildGrafoHelp(rebuilt);
+        EXPECT_NE(r->Description, QStringLiteral("vieja"));
+        EXPECT_EQ(r->Description, rebuilt.Description);
+    }
+}
+
 TEST_F(SettingsDialog, AFailedLibraryLoadIsShown)
 {
     ASSERT_NE(open(), nullptr);
@@ -281,6 +331,37 @@ TEST_F(SettingsDialog, AFailedLibraryLoadIsShown)
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("No se puede abrir la Libreria /libs/Falta.LIB")));
     // The library in use is the one Config.txt names.
     EXPECT_EQ(ed().Config.CLibFile, defaultLibraryPath());
+}
+
+// Config.txt holds Windows-1252 only: a library under "łódź" would come back as "?" and
+// the default would replace it at every start. Aceptar refuses it and the dialog stays.
+TEST_F(SettingsDialog, ALibraryPathConfigCannotHoldIsRefused)
+{
+    const QString lodz = QString::fromUtf8("/libs/łódź/Otra.LIB");
+    loader.opens << lodz;
+    ASSERT_NE(open(), nullptr);
+    chooser.result(lodz);
+    click("cmdOpenCLibs");
+    click("chkStoreScrFile");
+    click("cmdOk");
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("La ruta de la Libreria tiene caracteres que Config.txt no puede guardar:\r\n") + lodz +
+                  QStringLiteral("\r\nElija una Libreria en una carpeta sin esos caracteres."));
+    EXPECT_EQ(ed().Config.CLibFile, defaultLibraryPath());
+    EXPECT_FALSE(ed().Config.StoreScrFile);
+    EXPECT_FALSE(QFile::exists(ed().ConfigFile));
+    EXPECT_TRUE(loader.log.isEmpty());
+
+    // A path of Windows-1252 characters, accents included, is taken.
+    const QString accents = QString::fromUtf8("/libs/Señal é/Otra.LIB");
+    loader.opens << accents;
+    box("txtClibs")->setText(accents);
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(ed().Config.CLibFile, accents);
+    EXPECT_EQ(common::readWholeFile(ed().ConfigFile).value_or("?"), serializeConfig(ed().Config));
 }
 
 TEST_F(SettingsDialog, AFailedConfigWriteIsShown)

@@ -9,6 +9,7 @@
 #include "brick/link.h"
 #include "support/fakes.h"
 #include "app/libraryloader.h"
+#include "toolchain/pipeline.h"
 #include "toolchain/state.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,79 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
         // The defaults name the library beside the program.
         const QByteArray config = common::readWholeFile(folder.file(QStringLiteral("Config.txt"))).value_or("");
         EXPECT_EQ(config, "1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n" + folder.file(lib).toUtf8() + "\r\n\r\n");
+    }
+    editor::setLibraryLoader(previous);
+}
+
+// Installed where nothing can be written: the shipped library loads without a false
+// library message, the Config.txt that differs from its lines is reported once and
+// kept, and "Compilar Programa" builds through the temporary folder.
+TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAndCompiles)
+{
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
+    ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../bin/") + lib),
+                            folder.file(lib)));
+    // Written by hand, with line feeds only: the start-up would write it again.
+    const QByteArray config = "1\n1\n1\n0\n0\n1\n" + folder.file(lib).toUtf8() + "\n";
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), config).ok());
+    app::FrameLibraryLoader loader;
+    editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
+    {
+        const std::unique_ptr<editor::MDIForm1> owner = app::createFrame();
+        editor::MDIForm1 &frame = *owner;
+        bool done = false;
+        QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
+        {
+            // Every write fails, for root too.
+            testing_support::FileSizeLimit full(1);
+            frame.showMaximized();
+            QElapsedTimer t;
+            t.start();
+            while (!done && t.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ASSERT_TRUE(done);
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("Resize: ") + folder.file(QStringLiteral("Config.txt")) +
+                                                  QStringLiteral(" - 75 ")))
+            << msgs.shown[0].text.toStdString();
+        EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))), config);
+        EXPECT_EQ(frame.formMain()->panel(3)->text(), QStringLiteral("Libreria: K3Q5"));
+        EXPECT_EQ(editor::ed().Config.CLibFile, folder.file(lib));
+
+        // The source cannot go beside the program (a folder below a regular file cannot
+        // be made, by root either): it goes to the temporary folder.
+        QTemporaryDir temp;
+        const bool hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray tmpDir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        common::setProgramFolder(folder.file(QStringLiteral("Config.txt/programa")));
+        msgs.shown.clear();
+        // A build that stops waits for "Cerrar": close it, so that the test fails rather than waits.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QPushButton *b : frame.findChildren<QPushButton *>(QStringLiteral("cmdExit")))
+                if (b->isVisible() && b->isEnabled())
+                    b->click();
+        });
+        closer.start(50);
+        frame.menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
+        QElapsedTimer t;
+        t.start();
+        while (toolchain::ps().Running && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (hadTmpDir)
+            qputenv("TMPDIR", tmpDir);
+        else
+            qunsetenv("TMPDIR");
+        common::setProgramFolder(folder.path());
+        EXPECT_TRUE(msgs.shown.isEmpty()) << (msgs.shown.isEmpty() ? "" : msgs.shown[0].text.toStdString());
+        EXPECT_FALSE(toolchain::ps().GenSource.isEmpty());
+        EXPECT_EQ(common::readWholeFile(QDir(temp.path()).filePath(QStringLiteral("SysTemp.src"))),
+                  toolchain::ps().GenSource);
+        EXPECT_TRUE(toolchain::ps().ImageReady);
     }
     editor::setLibraryLoader(previous);
 }

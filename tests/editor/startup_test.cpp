@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace editor;
 using namespace program;
@@ -293,6 +294,115 @@ TEST_F(Startup, UnreadableLineSixNoLongerStopsEveryStart)
     EXPECT_EQ(welcomes, 1);
     EXPECT_TRUE(msgs.shown.isEmpty());
     EXPECT_EQ(configBytes(), defaultConfig());
+}
+
+// A program folder that cannot be written (a read-only installation, a full disk):
+// Config.txt is written only when its lines change, a failed write is reported once
+// with the file and the reason and keeps the file, and the library is read and checked.
+TEST_F(Startup, AConfigFileThatCannotBeWrittenNeverStopsTheStartUp)
+{
+    struct Case {
+        const char *name;
+        QByteArray config;
+        bool reported;
+    };
+    const QByteArray lines = "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n";
+    const Case cases[] = {
+        {"the lines it would write", lines, false},
+        {"line feeds only", QByteArray(lines).replace("\r\n", "\n"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.reset();
+        resetEditorState();
+        lib.log.clear();
+        msgs.shown.clear();
+        ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), c.config).ok());
+        {
+            testing_support::FileSizeLimit full(1);
+            start();
+        }
+        EXPECT_EQ(configBytes(), c.config);
+        ASSERT_EQ(msgs.shown.size(), c.reported ? 1 : 0);
+        if (c.reported) {
+            const QString prefix = QStringLiteral("Resize: ") + folder.file(QStringLiteral("Config.txt")) +
+                                   QStringLiteral(" - 75 ");
+            EXPECT_TRUE(msgs.shown[0].text.startsWith(prefix) && msgs.shown[0].text.size() > prefix.size())
+                << msgs.shown[0].text.toStdString();
+        }
+        EXPECT_EQ(lib.log.filter(QStringLiteral("read")).size(), 1);
+        EXPECT_GE(lib.log.filter(QStringLiteral("check")).size(), 1);
+        EXPECT_EQ(panel(3), QStringLiteral("Libreria: K3Q5"));
+        // What the file holds is in use: no welcome, the full interface, the serial port.
+        EXPECT_EQ(welcomes, 0);
+        EXPECT_EQ(ed().Config.DontShows, 1);
+        EXPECT_EQ(ed().Config.ComInUse, 2);
+        EXPECT_TRUE(frame->toolbarButton(5)->isVisible());
+    }
+}
+
+// A damaged example list is noticed and the start-up goes on: the library is checked,
+// the welcome greets and New runs.
+TEST_F(Startup, ADamagedExampleListNeverStopsTheStartUp)
+{
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("zk_list1.txt")),
+                                       "0 uno.gtf%uno.txt%Uno\r\nA mal.gtf%mal.txt%Mal\r\n").ok());
+    start();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].text.startsWith(folder.file(QStringLiteral("zk_list1.txt"))));
+    EXPECT_EQ(lib.log.filter(QStringLiteral("read")).size(), 1);
+    EXPECT_GE(lib.log.filter(QStringLiteral("check")).size(), 1);
+    EXPECT_EQ(welcomes, 1);
+    EXPECT_EQ(ed().FirstResize, 0);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+    EXPECT_EQ(prog().ProgLength, 1);
+}
+
+// A library that fails its check, and the window manager's maximise arriving while its
+// box is open: one box, not two stacked.
+TEST_F(Startup, OneLibraryFailureBoxWhileTheMaximiseArrives)
+{
+    // Answers as a box would, while the frame's size changes under it.
+    class ResizingMessages final : public common::MessageService {
+    public:
+        explicit ResizingMessages(std::function<void()> whileOpen)
+            : whileOpen_(std::move(whileOpen)), previous_(common::setMessageService(this))
+        {
+        }
+        ~ResizingMessages() override { common::setMessageService(previous_); }
+        common::MsgAnswer show(const QString &, const QString &text, common::MsgIcon, common::MsgButtons) override
+        {
+            texts << text;
+            whileOpen_();
+            return common::MsgAnswer::Ok;
+        }
+        QStringList texts;
+
+    private:
+        std::function<void()> whileOpen_;
+        common::MessageService *previous_;
+    };
+    lib.matches = false;
+    bool resized = false;
+    ResizingMessages boxes([&] {
+        if (std::exchange(resized, true))
+            return;
+        frame->showNormal();
+        frame->resize(frame->width() - 50, frame->height() - 50);
+        runEventsFor(50);
+    });
+    int before = -1;
+    start([&](formWelcome *w) {
+        // A resize that comes only after the box, while the welcome waits: the same
+        // start shows no second one.
+        frame->showNormal();
+        runEventsFor(50);
+        before = static_cast<int>(boxes.texts.size());
+        click(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")));
+    });
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(boxes.texts.count(QStringLiteral("Falla en la Libreria de Datos de Compilacion!")), 1);
+    EXPECT_TRUE(frame->isMaximized());
 }
 
 // Everything on the right of the grid lies inside the workspace, past the scroll bar,

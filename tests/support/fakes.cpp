@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testing_support {
 
 ScriptedMessages::ScriptedMessages() : previous_(common::setMessageService(this)) {}
@@ -58,6 +61,25 @@ VirtualClock::~VirtualClock() { common::setTickClock(previous_); }
 
 TempProgramFolder::TempProgramFolder() { common::setProgramFolder(dir_.path()); }
 TempProgramFolder::~TempProgramFolder() { common::setProgramFolder(QString()); }
+
+FileSizeLimit::FileSizeLimit(long long bytes)
+{
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    previousLimit_ = l.rlim_cur;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    l.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &l);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = static_cast<rlim_t>(previousLimit_);
+    setrlimit(RLIMIT_FSIZE, &l);
+    std::signal(SIGXFSZ, previousHandler_);
+}
 
 QString fixture(const QString &name) { return QDir(QStringLiteral(TARVOK_FIXTURES)).filePath(name); }
 

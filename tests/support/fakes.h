@@ -101,6 +101,20 @@ private:
     QTemporaryDir dir_;
 };
 
+// For its lifetime every write that would make a file longer than `bytes` fails with
+// EFBIG, as on a full disk; SIGXFSZ is ignored meanwhile. Holds for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long previousLimit_;
+    void (*previousHandler_)(int);
+};
+
 QString fixture(const QString &name);
 
 } // namespace testing_support

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,22 @@ protected:
     {
         for (int i = 0; i < blocks; ++i)
             program::prog().ProgGrafos[i].Type = 12;
+    }
+
+    // The temporary folder the process was given.
+    void restoreTemporaryFolder()
+    {
+        if (tmpDir_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpDir_);
+    }
+    const QByteArray tmpDir_ = qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR") : QByteArray();
+    // No file can be made in the temporary folder, by root either.
+    void temporaryFolderIsAFile()
+    {
+        ASSERT_TRUE(common::writeWholeFile(folder.file("tmp"), "x").ok());
+        qputenv("TMPDIR", QFile::encodeName(folder.file("tmp")));
     }
 
     bool build(int16_t request, BuildConfig config = {})
@@ -411,8 +428,12 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
     const Case cases[] = {
         {"no library loaded", [] { EXPECT_FALSE(OpenCompLib(QStringLiteral("/nonexistent/lib.LIB"))); }, 15,
          kLibraryOpenFailed},
-        {"program folder gone", [] { common::setProgramFolder(QStringLiteral("/nonexistent/folder")); }, 15,
-         kSourceWriteFailed},
+        {"neither the program folder nor the temporary one can be written",
+         [this] {
+             common::setProgramFolder(QStringLiteral("/nonexistent/folder"));
+             temporaryFolderIsAFile();
+         },
+         15, kSourceWriteFailed},
         {"no generated file to assemble", [] {}, 2, kSourceReadFailed},
     };
     for (const Case &c : cases) {
@@ -430,8 +451,51 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
         EXPECT_EQ(ps().CompiMode, CompiFinished);
         EXPECT_FALSE(ps().Running);
         EXPECT_TRUE(brick.sent.isEmpty());
+        restoreTemporaryFolder();
     }
     common::setProgramFolder(folder.path());
+}
+
+// The file and the reason of a failed source write or read are shown with the status.
+TEST_F(Pipeline, AFileFailureNamesTheFileAndTheReason)
+{
+    const QString gone = QStringLiteral("/nonexistent/folder");
+    common::setProgramFolder(gone);
+    temporaryFolderIsAFile();
+    program(3);
+    ASSERT_TRUE(build(15));
+    restoreTemporaryFolder();
+    EXPECT_EQ(view.statuses.last(), QString::fromLatin1(kSourceWriteFailed));
+    const QString written = gone + QStringLiteral("/SysTemp.src\r\n");
+    EXPECT_TRUE(view.messages.startsWith(written) && view.messages.size() > written.size()) << view.messages.toStdString();
+
+    SetUp();
+    view = FakeView();
+    common::setProgramFolder(folder.path());
+    program(3);
+    ASSERT_TRUE(build(2));
+    EXPECT_EQ(view.statuses.last(), QString::fromLatin1(kSourceReadFailed));
+    const QString read = folder.file("SysTemp.src") + QStringLiteral("\r\n");
+    EXPECT_TRUE(view.messages.startsWith(read) && view.messages.size() > read.size()) << view.messages.toStdString();
+}
+
+// A program folder that cannot be written (a read-only installation, a full disk there):
+// the source goes to the temporary folder and the build goes on to the brick.
+TEST_F(Pipeline, AProgramFolderThatCannotBeWrittenBuildsThroughTheTemporaryFolder)
+{
+    QTemporaryDir temp;
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    // A program folder below a regular file cannot be written, by root either.
+    ASSERT_TRUE(common::writeWholeFile(folder.file("file"), "x").ok());
+    common::setProgramFolder(folder.file("file/program"));
+    program(3);
+    ASSERT_TRUE(build(15));
+    restoreTemporaryFolder();
+    common::setProgramFolder(folder.path());
+    EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
+    EXPECT_TRUE(view.errors.isEmpty());
+    EXPECT_EQ(common::readWholeFile(QDir(temp.path()).filePath("SysTemp.src")), ps().GenSource);
+    EXPECT_FALSE(brick.sent.isEmpty());
 }
 
 TEST_F(Pipeline, ASecondRequestWhileOneRunsIsRefused)

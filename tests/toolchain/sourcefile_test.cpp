@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace toolchain;
 
 namespace {
@@ -153,18 +155,38 @@ TEST_F(SourceDialogs, SaveReplacesALongerFileWithExactlyTheText)
 
 TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
 {
-    // A name so long that no temporary file can stand beside it.
-    const QString path = folder.file(QString(248, u'a') + QStringLiteral(".src"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    files.result(path);
-    EXPECT_FALSE(saveSourceFile(QStringLiteral("new text")));
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
-    EXPECT_TRUE(msgs.shown[0].text.contains(path));
-    EXPECT_EQ(common::readWholeFile(path), QByteArray("old"));
+    struct Case {
+        const char *name;
+        QString path;
+        long long fileSizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        // A name so long that no temporary file can stand beside it.
+        {"no temporary file", folder.file(QString(248, u'a') + QStringLiteral(".src")), 0},
+        // The buffered write fails only when it reaches the disk.
+        {"full disk", folder.file(QStringLiteral("full.src")), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        msgs.shown.clear();
+        QFile old(c.path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        files.result(c.path);
+        bool saved = true;
+        {
+            std::optional<testing_support::FileSizeLimit> full;
+            if (c.fileSizeLimit)
+                full.emplace(c.fileSizeLimit);
+            saved = saveSourceFile(QStringLiteral("new text"));
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+        EXPECT_TRUE(msgs.shown[0].text.contains(c.path));
+        EXPECT_EQ(common::readWholeFile(c.path), QByteArray("old"));
+    }
 }
 
 TEST_F(SourceDialogs, AFileThatCannotBeOpenedIsShown)

@@ -325,6 +325,16 @@ void formScreenGlobalCfg::cmdOk_Click()
 {
     if (closing_)
         return;
+    // Written with "?" in place of what it cannot hold, the path would name no file and
+    // every later start would fall back to the default library.
+    if (const QString chosen = txtClibs_->text().trimmed(); !configCanHold(chosen)) {
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("La ruta de la Libreria tiene caracteres que Config.txt no puede "
+                                           "guardar:\r\n") +
+                                chosen + QStringLiteral("\r\nElija una Libreria en una carpeta sin esos caracteres."),
+                            common::MsgIcon::Exclamation);
+        return;
+    }
     closing_ = true;
     EditorState &s = ed();
     ProgramState &p = prog();

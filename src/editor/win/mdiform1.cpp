@@ -540,34 +540,38 @@ bool MDIForm1::readOrWriteConfig()
 {
     EditorState &s = ed();
     LibraryLoader &lib = libraryLoader();
-    // A failed step is reported and stops the configuration.
-    const auto failed = [this](int number, const common::FileResult<void> &step) {
-        if (!step.ok())
-            reportResizeFailure(number, step.error().text);
-        return !step.ok();
-    };
-    if (failed(kFileAccessFailure, common::createFileIfMissing(s.ConfigFile)))
-        return false;
+    // Config.txt never stops the start-up: a file that cannot be read takes the defaults,
+    // and one that cannot be written (a read-only program folder) is reported once by
+    // the write below. Only a library that does not open stops it.
+    (void)common::createFileIfMissing(s.ConfigFile);
     const common::FileResult<QByteArray> bytes = common::readWholeFile(s.ConfigFile);
-    if (!bytes) {
+    if (!bytes && QFile::exists(s.ConfigFile))
         reportResizeFailure(kFileAccessFailure, bytes.error().text);
-        return false;
-    }
     AppConfig start = s.Config;
     start.CLibFile = defaultLibraryPath();
-    const ConfigReading r = parseConfig(*bytes, start);
+    const ConfigReading r = parseConfig(bytes.value_or(QByteArray()), start);
+    const auto opened = [&] {
+        const common::FileResult<void> open = lib.open(s.Config.CLibFile);
+        if (!open.ok())
+            reportResizeFailure(kFileNotFound, open.error().text);
+        return open.ok();
+    };
     if (r.useDefaults) {
         s.Config.CLibFile = defaultLibraryPath();
-        if (failed(kFileNotFound, lib.open(s.Config.CLibFile)) || failed(kFileAccessFailure, editor::StoreConfig()))
+        if (!opened())
             return false;
         InterfaceMode(s.Config.FullMode);
     } else {
         s.Config = r.config;
         InterfaceMode(s.Config.FullMode);
-        if (failed(kFileNotFound, lib.open(s.Config.CLibFile)))
+        if (!opened())
             return false;
     }
-    return !failed(kFileAccessFailure, formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1));
+    // The mode button applies the mode again and writes the file, defaults or not, in
+    // one write that changes it only when what it holds differs.
+    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
+        reportResizeFailure(kFileAccessFailure, stored.error().text);
+    return true;
 }
 
 void MDIForm1::reportResizeFailure(int number, const QString &description)
@@ -659,10 +663,18 @@ void MDIForm1::fitFormMain()
 
 void MDIForm1::CheckLibControlCode()
 {
-    if (!libraryLoader().checkControlCode())
+    // The window manager's maximise arrives while the first box is open, or just after:
+    // one box per start, and none over an open one.
+    if (libraryBoxOpen_ || (startupRunning_ && libraryReportedAtStart_))
+        return;
+    if (!libraryLoader().checkControlCode()) {
+        libraryBoxOpen_ = true;
+        libraryReportedAtStart_ = startupRunning_;
         common::showMessage(QStringLiteral("Error"),
                             QString::fromLatin1(kLibraryCheckFailed),
                             common::MsgIcon::Critical);
+        libraryBoxOpen_ = false;
+    }
 }
 
 void MDIForm1::closeEvent(QCloseEvent *e)

@@ -182,6 +182,8 @@ private:
     QPointer<QMdiSubWindow> waiting_;
     double waitingDivisor_ = 2;
     bool startupRunning_ = false;
+    bool libraryBoxOpen_ = false;
+    bool libraryReportedAtStart_ = false;
 };
 
 } // namespace editor
