@@ -108,6 +108,18 @@ protected:
         SetUp();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Replaces the program as a user would: Abrir of a start-only file, or Nuevo.
+    void replaceProgram(bool open)
+    {
+        FakeFileChooser files;
+        if (open) {
+            files.result(testing_support::fixture(QStringLiteral("programs/start_only.gtf")));
+            ASSERT_TRUE(OpenProgram(QString()));
+        } else {
+            frame->mnuFileNuevo_Click();
+        }
+        settle();
+    }
     QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
     // The content of the active child window, when it is a T.
     template <typename T>
@@ -917,14 +929,7 @@ TEST_F(BlocksFlow, NewAndOpenCloseTheBlockWindowsFirst)
         }
         ASSERT_NE(window, nullptr);
         ed().ProgramChanged = false;
-        FakeFileChooser files;
-        if (c.open) {
-            files.result(testing_support::fixture(QStringLiteral("programs/start_only.gtf")));
-            ASSERT_TRUE(OpenProgram(QString()));
-        } else {
-            frame->mnuFileNuevo_Click();
-        }
-        settle();
+        ASSERT_NO_FATAL_FAILURE(replaceProgram(c.open));
         EXPECT_TRUE(window.isNull());
         EXPECT_EQ(prog().ProgLength, 1);
         EXPECT_EQ(prog().ProgGrafos[1].Type, Vacio);
@@ -959,14 +964,7 @@ TEST_F(BlocksFlow, NewAndOpenGiveUpAWaitingInsertOrReplace)
         command(3, c.item);
         ASSERT_TRUE(ed().Pending.has_value());
         ed().ProgramChanged = false;
-        FakeFileChooser files;
-        if (c.open) {
-            files.result(testing_support::fixture(QStringLiteral("programs/start_only.gtf")));
-            ASSERT_TRUE(OpenProgram(QString()));
-        } else {
-            frame->mnuFileNuevo_Click();
-        }
-        settle();
+        ASSERT_NO_FATAL_FAILURE(replaceProgram(c.open));
         EXPECT_FALSE(ed().Pending.has_value());
         EXPECT_EQ(ed().EditorMode, kEditorNormal);
         EXPECT_EQ(panel(6)->text(), QStringLiteral("Editor: Normal"));

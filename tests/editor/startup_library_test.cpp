@@ -25,13 +25,33 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The library the build lays beside the executable, copied into the test's program folder.
+bool copyShippedLibrary(const testing_support::TempProgramFolder &folder, const QString &lib)
+{
+    return QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../bin/") + lib),
+                       folder.file(lib));
+}
+
+// Runs the event loop until `ready` holds, for five seconds at most.
+template <typename Ready>
+void waitUntil(Ready ready)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!ready() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
 TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
 {
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
     const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
-    ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../bin/") + lib),
-                            folder.file(lib)));
+    ASSERT_TRUE(copyShippedLibrary(folder, lib));
     app::FrameLibraryLoader loader;
     editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
     {
@@ -47,10 +67,7 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
         });
         poll.start(5);
         frame.showMaximized();
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitUntil([&] { return done; });
         ASSERT_TRUE(done);
         EXPECT_TRUE(msgs.shown.isEmpty()) << (msgs.shown.isEmpty() ? "" : msgs.shown[0].text.toStdString());
         EXPECT_EQ(frame.formMain()->panel(3)->text(), QStringLiteral("Libreria: K3Q5"));
@@ -71,8 +88,7 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
     const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
-    ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../bin/") + lib),
-                            folder.file(lib)));
+    ASSERT_TRUE(copyShippedLibrary(folder, lib));
     // Written by hand, with line feeds only: the start-up would write it again.
     const QByteArray config = "1\n1\n1\n0\n0\n1\n" + folder.file(lib).toUtf8() + "\n";
     ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), config).ok());
@@ -87,10 +103,7 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
             // Every write fails, for root too.
             testing_support::FileSizeLimit full(1);
             frame.showMaximized();
-            QElapsedTimer t;
-            t.start();
-            while (!done && t.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            waitUntil([&] { return done; });
         }
         ASSERT_TRUE(done);
         ASSERT_EQ(msgs.shown.size(), 1);
@@ -118,10 +131,7 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         });
         closer.start(50);
         frame.menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
-        QElapsedTimer t;
-        t.start();
-        while (toolchain::ps().Running && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waitUntil([] { return !toolchain::ps().Running; });
         if (hadTmpDir)
             qputenv("TMPDIR", tmpDir);
         else
