@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -214,6 +216,72 @@ TEST(Manual, EveryPictureItNamesWasTaken)
             EXPECT_TRUE(taken) << qPrintable(name) << ": " << qPrintable(file);
         }
     EXPECT_GT(named, 20);
+}
+
+// Every text of the application's sources, with their blanks as written.
+QString applicationSources()
+{
+    QString all;
+    QDirIterator it(QStringLiteral(TARVOK_APP_SOURCES), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(f.readAll());
+    }
+    return all;
+}
+
+// The messages a chapter quotes, word for word as the application has them: a message
+// changed on one side only leaves the reader looking for a text that never shows.
+TEST(Manual, QuotesTheApplicationsMessagesAsItShowsThem)
+{
+    const struct {
+        const char *chapter;
+        const char *text;
+        const char *shown = nullptr; // as the window shows it, when more than the text
+    } quoted[] = {
+        {"06-estructura.md", "El Programa Principal ya tiene el Maximo de 600 Objetos!"},
+        {"06-estructura.md", "La Subrutina ya tiene el Maximo de 128 Objetos!"},
+        {"06-estructura.md", "Error: Limitacion de Sistema"},
+        {"06-estructura.md", "Las 8 Subrutinas Disponibles Estan Ocupadas"},
+        {"06-estructura.md", "Solo Queda Espacio para 50 Instrucciones Graficas, Es Recomendable"},
+        {"06-estructura.md", "Guardar el Programa y Volver a Abrirlo para Recuperar Espacio."},
+        {"06-estructura.md", "Capacidad del Sistema Excedido (600 Instrucciones)"},
+        {"15-problemas.md", "Capacidad del Sistema Excedido (600 Instrucciones)"},
+        {"09-consola.md", "ERROR!!! El ladrillo no puede tocar esta frecuencia con este volumen: suba la "
+                          "frecuencia o el volumen."},
+        {"09-consola.md", "Ladrillo: Conectado?"},
+        {"09-consola.md", "Ladrillo: Ninguno"},
+        {"09-consola.md", "Automatico"},
+        {"10-monitor.md", "No volver a mostrar este mensaje"},
+        {"04-bloques.md", "Ya Existe una Etiqueta o Subrutina Con Este Nombre,"},
+        {"04-bloques.md", "Cambie el Nombre de la Etiqueta."},
+        {"04-bloques.md", "Error: Etiqueta en Uso"},
+        {"04-bloques.md", "Error: Subrutina en Uso"},
+        {"04-bloques.md", "Indique la Etiqueta a la que se Debe Saltar!"},
+        {"05-editar.md", "Saltar A...", "Saltar A... [Modificar]"},
+        {"05-editar.md", "Motores", "Motores [Modificar]"},
+        {"05-editar.md", "Saltar a una Etiqueta del Programa"},
+        {"05-editar.md", "Llamar a un Subrutina"},
+        {"02-pantalla.md", "No se pudo abrir el manual. El archivo esta en:"},
+        {"02-pantalla.md", "No se pudo abrir la pagina web. Su direccion es:"},
+        {"15-problemas.md", "Esta funcion no Genera Codigo para este Ladrillo!"},
+    };
+    QHash<QString, QString> chapter;
+    for (const auto &[name, text] : chapters())
+        chapter.insert(name, squeezed(text));
+    const QString app = applicationSources();
+    ASSERT_FALSE(app.isEmpty());
+    for (const auto &q : quoted) {
+        const QString text = QString::fromUtf8(q.text);
+        const QString shown = q.shown ? QString::fromUtf8(q.shown) : text;
+        SCOPED_TRACE(q.text);
+        // A quote opens with its text; the source's literal may go on (a line break).
+        EXPECT_TRUE(chapter.value(QString::fromUtf8(q.chapter)).contains(QLatin1Char('"') + shown + QLatin1Char('"')))
+            << q.chapter;
+        EXPECT_TRUE(app.contains(QLatin1Char('"') + text)) << "no such text in the application";
+    }
 }
 
 TEST(Manual, TheBuiltPdfOpensWithItsContentsAndAChapterPerToolWindow)
