@@ -45,16 +45,9 @@ LightOpenState setLuzOpenState(uint8_t setLuz)
 
 QString motorNameTyped(const QString &text)
 {
-    QString out;
-    for (const QChar ch : text) {
-        unsigned char byte = 0;
-        if (ch == u'%' || !common::charToAnsi(ch, byte))
-            continue;
-        if (out.size() == kMotorNameLength)
-            break;
-        out += ch;
-    }
-    return out;
+    QString out = common::withAnsiBytesOnly(text);
+    out.remove(u'%');
+    return out.left(kMotorNameLength);
 }
 
 ProgramSettings acceptedSettings(const GlobalCfgEntries &e)

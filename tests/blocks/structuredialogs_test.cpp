@@ -1,11 +1,15 @@
 // The label, jump, subroutine and end-of-program dialogs as a user meets them.
+#include "blocks/win/decisiondialogs.h"
 #include "blocks/win/jumptargetcombo.h"
 #include "blocks/win/structuredialogs.h"
 
 #include "program/panels.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <functional>
 
 #include "dialogfixture.h"
 
@@ -187,6 +191,43 @@ TEST_F(StructureDialogs, JumpToALabel)
     ASSERT_EQ(prog().ProgLength, 4);
     expectCodes(stored(3), {17, 12, 10, 1, 0, 0, "UNO"});
     EXPECT_TRUE(stored(3).Description.startsWith(QStringLiteral("Saltar a la Etiqueta UNO")));
+}
+
+// The picture in a dialog shows the name as the grid will: eight of the widest letters
+// whole, in the label, jump, decision and repeat dialogs alike.
+TEST_F(StructureDialogs, AWideNameShowsWholeOverTheDialogsPicture)
+{
+    struct Case {
+        const char *what;
+        std::function<BlockDialog *()> open;
+        std::function<void(BlockDialog *, const QString &)> type;
+    };
+    const auto typeInCombo = [this](BlockDialog *d, const QString &text) {
+        typeTarget(d->findChild<JumpTargetCombo *>(), text);
+    };
+    const Case cases[] = {
+        {"label", [this] { return fromPalette<formSaltoNuevaEtiq>(6, 0); },
+         [this](BlockDialog *d, const QString &text) { type(static_cast<formSaltoNuevaEtiq *>(d)->txtEtiqueta(), text); }},
+        {"jump", [this] { return fromPalette<formSaltoSaltar>(6, 1); }, typeInCombo},
+        {"decision", [this] { return fromPalette<formDecisionComparar>(5, 4); }, typeInCombo},
+        {"repeat", [this] { return fromPalette<formSaltosRepetir>(6, 5); }, typeInCombo},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BlockDialog *d = c.open();
+        ASSERT_NE(d, nullptr);
+        for (const char *name : {"WWWWWWWW", "MMMMMMMM", "Adelante"}) {
+            c.type(d, QString::fromUtf8(name));
+            const auto *caption = d->findChild<QLabel *>(QStringLiteral("lblEtiqueta"));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->text(), QString::fromUtf8(name));
+            EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()),
+                      caption->contentsRect().width())
+                << name;
+        }
+        cancel(d);
+        settle();
+    }
 }
 
 TEST_F(StructureDialogs, JumpOnAnEmptyTableOffersInicio)

@@ -42,7 +42,7 @@ JumpTargetDialog::JumpTargetDialog(const QString &name, const QString &designCap
 void JumpTargetDialog::take(const QString &target)
 {
     buffer().Text = target;
-    lblEtiqueta_->setText(target);
+    showNameCaption(lblEtiqueta_, target);
 }
 
 void JumpTargetDialog::fillTargetQuietly()

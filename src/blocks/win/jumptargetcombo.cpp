@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace blocks {
 
 namespace {
@@ -82,11 +84,18 @@ QLabel *addNameCaption(QWidget *dialog, QRect designTw)
     auto *l = new QLabel(dialog);
     l->setObjectName(QStringLiteral("lblEtiqueta"));
     l->setGeometry(pxRect(designTw));
+    l->setMinimumWidth(l->width());
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Box);
     white(l, QPalette::Window);
     l->setAutoFillBackground(true);
     return l;
+}
+
+void showNameCaption(QLabel *caption, const QString &name)
+{
+    caption->setText(name);
+    caption->resize(std::max(caption->minimumWidth(), caption->sizeHint().width() + 4), caption->height());
 }
 
 } // namespace blocks

@@ -32,5 +32,9 @@ private:
 
 // A name caption: white, single border, centred text, at its design place in twips.
 QLabel *addNameCaption(QWidget *dialog, QRect designTw);
+// Shows a name on a caption whole: a name of eight wide letters outgrows the design
+// width, and the caption widens to the right, over the picture, rather than clip it.
+// The design width is the caption's minimum width.
+void showNameCaption(QLabel *caption, const QString &name);
 
 } // namespace blocks

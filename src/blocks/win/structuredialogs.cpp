@@ -73,6 +73,7 @@ NameDialog::NameDialog(const QString &name, const QString &designCaption, const 
 
     lblEtiqueta_->setObjectName(QStringLiteral("lblEtiqueta"));
     lblEtiqueta_->resize(common::twipsSize(kCaptionWidthTw, kCaptionHeightTw));
+    lblEtiqueta_->setMinimumWidth(lblEtiqueta_->width());
     lblEtiqueta_->setAlignment(Qt::AlignCenter);
     QFont bold = lblEtiqueta_->font();
     bold.setBold(true);
@@ -115,11 +116,7 @@ void NameDialog::placeCaptions()
 
 void NameDialog::showName(const QString &name)
 {
-    lblEtiqueta_->setText(name);
-    // A bold name of eight wide letters outgrows the tag's size: the caption widens
-    // to the right, over the picture, rather than clip its first letters.
-    const int tag = common::twipsToPx(kCaptionWidthTw);
-    lblEtiqueta_->resize(std::max(tag, lblEtiqueta_->sizeHint().width() + 4), lblEtiqueta_->height());
+    showNameCaption(lblEtiqueta_, name);
 }
 
 void NameDialog::change(const QString &text)
@@ -267,7 +264,7 @@ void formSaltoSaltar::take(const QString &target)
 {
     TypedName_ = target;
     buffer().Text = target;
-    lblEtiqueta_->setText(target);
+    showNameCaption(lblEtiqueta_, target);
 }
 
 bool formSaltoSaltar::completeBlock()
