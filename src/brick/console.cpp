@@ -92,6 +92,11 @@ uint32_t ledColour(int led, bool on)
 
 uint32_t irColour(std::optional<uint8_t> reading) { return reading.value_or(1) == 1 ? 0x800080 : 0xFF00FF; }
 
+QString lightLabel(std::optional<uint8_t> reading)
+{
+    return reading ? common::plain(*reading) : QStringLiteral("--");
+}
+
 uint32_t brickColour(uint8_t model, uint8_t edition)
 {
     if (model != kK3)

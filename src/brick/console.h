@@ -45,6 +45,9 @@ uint32_t ledColour(int led, bool on);
 // The IR square after a reading: 1 is the idle line, 0 a key. A reading that never came
 // (no link, no answer) shows as the idle line: only a brick can report a key.
 uint32_t irColour(std::optional<uint8_t> reading);
+// LblLuz after a reading: the level, or "--" when none came (no link, no answer), so
+// that a missing reading never passes for a dark sensor.
+QString lightLabel(std::optional<uint8_t> reading);
 // The brick's drawing: on a K3 by its edition, on any other model the scroll-bar colour.
 uint32_t brickColour(uint8_t model, uint8_t edition);
 

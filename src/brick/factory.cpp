@@ -258,16 +258,18 @@ void FactoryTest::finish()
     view_.showPrompt(QStringLiteral("Fin del test: Desconecte el cable USB"));
     view_.showFrontLightLit(false);
     WaitMs(15);
-    BrickSetMotors(kMotorsStopped);
+    const bool answered = BrickSetMotors(kMotorsStopped);
     // The next brick comes on a new cable: no disconnect command. The toolbar and
-    // panel 2 then show the closed link, as after a run.
+    // panel 2 then show the closed link, as after a run; a brick that never answered or
+    // went silent is not asked after.
     if (ls().UsbLinkOpen) {
         UsbCloseHandles();
         WaitMs(30);
     } else {
         UsbCloseHandles();
     }
-    showLinkAsItIs(LinkEnd::Closed);
+    ls().ClosedAfterAnswer = answered;
+    showLinkAsItIs();
 }
 
 std::optional<QString> factoryReportPath(const QString &name)

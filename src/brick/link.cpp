@@ -153,18 +153,18 @@ void ConnectTool(bool &BrickConnected)
     }
 }
 
-void showLinkAsItIs(LinkEnd end)
+void showLinkAsItIs()
 {
     const bool open = ls().UsbLinkOpen;
     // ConnectTool writes "connected" back while automatic connection is on: a copy.
     bool shown = open;
     ConnectTool(shown);
     if (!open)
-        g_display->setBrickPanel(end == LinkEnd::SwitchedOff ? QStringLiteral("Ladrillo: Ninguno")
-                                                             : QStringLiteral("Ladrillo: Conectado?"));
+        g_display->setBrickPanel(ls().ClosedAfterAnswer ? QStringLiteral("Ladrillo: Conectado?")
+                                                        : QStringLiteral("Ladrillo: Ninguno"));
 }
 
-void showLinkAfterBuild() { showLinkAsItIs(LinkEnd::Closed); }
+void showLinkAfterBuild() { showLinkAsItIs(); }
 
 bool ToggleBrickConnection(int progressMax)
 {
@@ -307,7 +307,12 @@ bool BrickEndProgram()
     return BrickTransact(200);
 }
 
-bool BrickRunProgram() { return closingCommand(8, 2); }
+bool BrickRunProgram()
+{
+    const bool ran = closingCommand(8, 2);
+    ls().ClosedAfterAnswer = ran;
+    return ran;
+}
 
 bool BrickTurnOff() { return closingCommand(8, 3); }
 
@@ -315,7 +320,14 @@ bool BrickSetLeds(uint8_t leds) { return simpleCommand(4, 1, leds); }
 bool BrickSetMotors(uint8_t motors) { return simpleCommand(4, 2, motors); }
 bool BrickFrontLight(uint8_t b) { return simpleCommand(4, 8, b & 1); }
 
-uint8_t BrickReadLight() { return statusExchange() ? ls().Usb.InReport[2] : 0; }
+uint8_t BrickReadLight() { return answeredLightReading().value_or(0); }
+
+std::optional<uint8_t> answeredLightReading()
+{
+    if (!statusExchange())
+        return std::nullopt;
+    return ls().Usb.InReport[2];
+}
 
 uint8_t BrickReadIr() { return answeredIrReading().value_or(0); }
 

@@ -15,6 +15,9 @@ struct LinkState {
     bool UsbLinkOpen = false; // the USB device is open
     bool BrickLinkOn = false; // the toolbar's link state, written only by ConnectTool
     bool LinkReady = false;   // written only by ConnectTool
+    // The link was closed right after a command the brick answered, with the brick left
+    // on the cable (a run, the end of a bench test); any other close clears it.
+    bool ClosedAfterAnswer = false;
     QString BrickModelText;
     uint8_t BrickModel = 0;
     uint8_t BrickEdition = 0;
@@ -57,16 +60,14 @@ ConnectingView &connectingView();
 // shows it connected and writes that back into the caller's variable.
 void ConnectTool(bool &BrickConnected);
 
-// How a command left the link: closed with the brick still on the cable (a run, the end
-// of a bench test), or closed by switching the brick off.
-enum class LinkEnd { Closed, SwitchedOff };
 // The one rule after a command that may have closed the link: the toolbar shows the
 // link as it is ("Automatico" while automatic connection is on), and status panel 2
-// names no brick over a closed link: "Ladrillo: Conectado?" after Closed, "Ladrillo:
-// Ninguno" after SwitchedOff.
-void showLinkAsItIs(LinkEnd end);
-// The same after a build that was to run the program (Closed): the run closes the link,
-// a build that stopped earlier does not.
+// names no brick over a closed link: "Ladrillo: Conectado?" when the brick answered the
+// command that closed it (ClosedAfterAnswer), "Ladrillo: Ninguno" after a switch-off, a
+// lost brick, or a connection or command that no brick answered.
+void showLinkAsItIs();
+// The same after a build that was to run the program: the run closes the link, a build
+// that stopped earlier does not.
 void showLinkAfterBuild();
 
 // Connects when the link is closed, disconnects when it is open, writing the connecting
@@ -100,7 +101,7 @@ bool BrickTransact(int32_t waitMs);
 // 8 bits in place. The image must be readable that far (the compile image is).
 bool BrickSendProgram(int16_t &length, const uint8_t *image);
 bool BrickEndProgram();
-// Both close the link after their exchange.
+// Both close the link after their exchange; a run the brick answered sets ClosedAfterAnswer.
 bool BrickRunProgram();
 bool BrickTurnOff();
 bool BrickSetLeds(uint8_t leds);
@@ -108,6 +109,8 @@ bool BrickSetMotors(uint8_t motors);
 // Sends b And 1.
 bool BrickFrontLight(uint8_t b);
 uint8_t BrickReadLight();
+// The same reading, or none when no answer came: a dark sensor reads 0 too.
+std::optional<uint8_t> answeredLightReading();
 // 1 while the infrared line is idle, 0 while a key is being received (and when closed).
 uint8_t BrickReadIr();
 // The same reading, or none when no answer came (a closed or lost link), which must

@@ -113,6 +113,7 @@ void UsbCloseHandles()
     u.UsbDeviceFound = false;
     u.UsbDevicePath.clear();
     ls().UsbLinkOpen = false;
+    ls().ClosedAfterAnswer = false;
 }
 
 } // namespace brick

@@ -44,7 +44,7 @@ bool UsbReadReport(int32_t timeoutMs);
 // protocol does not wait for (an answer to a beep, a late answer) would otherwise be
 // taken as the next command's reply. InReport is left as it is.
 void UsbDropPendingReports();
-// Closes the device and clears UsbLinkOpen; UsbCaps stay.
+// Closes the device and clears UsbLinkOpen and ClosedAfterAnswer; UsbCaps stay.
 void UsbCloseHandles();
 
 } // namespace brick

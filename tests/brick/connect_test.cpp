@@ -224,40 +224,70 @@ TEST_F(LinkTest, ConnectToolStates)
 
 // After a command that may have closed the link, one rule: the toolbar as the link is
 // ("Automatico" while automatic connection is on) and, over a closed link, a panel 2
-// that names no brick.
+// that names no brick: "Conectado?" only when the brick answered the command that
+// closed it, "Ninguno" after a switch-off and whenever no brick answered.
 TEST_F(LinkTest, ShowLinkAsItIs)
 {
     struct C {
-        bool autoConnect;
-        bool linkOpen;
-        brick::LinkEnd end;
-        const char *caption;
-        const char *panel;
+        const char *name;
+        std::function<void()> leave;
+        const char *panel; // nullptr: still open, panel 2 untouched
+    };
+    const C cases[] = {
+        {"run answered", [] { ASSERT_TRUE(brick::BrickRunProgram()); }, "Ladrillo: Conectado?"},
+        {"run unanswered",
+         [this] {
+             sim->silentFromWrite = sim->writes;
+             ASSERT_FALSE(brick::BrickRunProgram());
+         },
+         "Ladrillo: Ninguno"},
+        {"run unplugged", [this] { sim->unplug(); ASSERT_FALSE(brick::BrickRunProgram()); },
+         "Ladrillo: Ninguno"},
+        {"a second run over the closed link",
+         [] {
+             ASSERT_TRUE(brick::BrickRunProgram());
+             ASSERT_FALSE(brick::BrickRunProgram());
+         },
+         "Ladrillo: Ninguno"},
+        {"connecting again after a run finds no brick",
+         [this] {
+             ASSERT_TRUE(brick::BrickRunProgram());
+             sim->unplug();
+             ASSERT_FALSE(brick::BrickConnect());
+         },
+         "Ladrillo: Ninguno"},
+        {"switched off", [] { ASSERT_TRUE(brick::BrickTurnOff()); }, "Ladrillo: Ninguno"},
+        {"disconnected", [] { ASSERT_FALSE(brick::ToggleBrickConnection(4)); }, "Ladrillo: Ninguno"},
+        {"closed with no command", [] { brick::UsbCloseHandles(); }, "Ladrillo: Ninguno"},
+        {"lost during a command",
+         [this] {
+             sim->silentFromWrite = sim->writes;
+             ASSERT_FALSE(brick::BrickSetMotors(0));
+         },
+         "Ladrillo: Ninguno"},
+        {"left open", [] {}, nullptr}, // a build that stopped before its run
     };
     const QString named = QStringLiteral("Ladrillo: K3-Q5 (Rojo Cristal)");
-    using E = brick::LinkEnd;
-    const C cases[] = {
-        {false, false, E::Closed, "Conectar", "Ladrillo: Conectado?"},
-        {true, false, E::Closed, "Automatico", "Ladrillo: Conectado?"},
-        {false, false, E::SwitchedOff, "Conectar", "Ladrillo: Ninguno"},
-        {true, false, E::SwitchedOff, "Automatico", "Ladrillo: Ninguno"},
-        {false, true, E::Closed, "Conectado!", nullptr}, // a build that stopped before its run
-        {true, true, E::Closed, "Automatico", nullptr},
-    };
-    for (const C &c : cases) {
-        SCOPED_TRACE(std::string(c.caption) + " " + (c.panel ? c.panel : "open"));
-        brick::resetLinkState();
-        sim.emplace(&clock);
-        sim->addBrick();
-        ASSERT_TRUE(brick::BrickConnect());
-        program::setBrickPanel(named);
-        if (!c.linkOpen)
-            brick::UsbCloseHandles();
-        program::prog().AutoConnect = c.autoConnect;
-        brick::showLinkAsItIs(c.end);
-        EXPECT_EQ(toolbar.captions[10], QString::fromUtf8(c.caption));
-        EXPECT_EQ(panel(2), c.panel ? QString::fromUtf8(c.panel) : named);
-        EXPECT_EQ(ls().UsbLinkOpen, c.linkOpen) << "the copy never opens or closes anything";
+    for (const bool autoConnect : {false, true}) {
+        for (const C &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (autoConnect ? " automatic" : ""));
+            brick::resetLinkState();
+            sim.emplace(&clock);
+            sim->addBrick();
+            ASSERT_TRUE(brick::BrickConnect());
+            program::prog().AutoConnect = autoConnect;
+            c.leave();
+            const bool open = ls().UsbLinkOpen;
+            ASSERT_EQ(open, c.panel == nullptr);
+            // Whatever the command itself showed, the rule writes panel 2 over it.
+            program::setBrickPanel(named);
+            brick::showLinkAsItIs();
+            EXPECT_EQ(toolbar.captions[10], autoConnect ? QStringLiteral("Automatico")
+                                            : open      ? QStringLiteral("Conectado!")
+                                                        : QStringLiteral("Conectar"));
+            EXPECT_EQ(panel(2), c.panel ? QString::fromUtf8(c.panel) : named);
+            EXPECT_EQ(ls().UsbLinkOpen, open) << "the rule never opens or closes anything";
+        }
     }
 }
 

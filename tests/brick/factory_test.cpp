@@ -183,6 +183,43 @@ TEST_F(FactoryBench, TheEndOfATestShowsTheLinkClosed)
     }
 }
 
+// A test that ends without a brick answering, never found or gone silent, leaves panel 2
+// saying no brick is there, with automatic connection on as off.
+TEST_F(FactoryBench, AnEndWithoutABrickShowsNone)
+{
+    struct E {
+        const char *name;
+        bool brick;
+        std::function<void()> arrange;
+    };
+    const E cases[] = {
+        {"no brick, closed while connecting", false, [this] { stopAt = kConnecting; }},
+        {"silent at the LEDs", true, [this] { sim->silentFromWrite = sim->writes + 4; }},
+        {"silent at the remote", true, [this] { onRemote = [this] { sim->silentFromWrite = sim->writes; }; }},
+        {"unplugged at the remote", true, [this] { onRemote = [this] { sim->unplug(); }; }},
+    };
+    for (const bool autoConnect : {false, true}) {
+        for (const E &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (autoConnect ? " automatic" : ""));
+            brick::resetLinkState();
+            sim.emplace(&clock);
+            if (c.brick)
+                addBrick();
+            program::prog().AutoConnect = autoConnect;
+            view = RecordingBench{};
+            answered = 0;
+            stopAt.clear();
+            onRemote = [this] { sim->device().irKey = true; };
+            c.arrange();
+            test.run();
+            EXPECT_TRUE(view.report.endsWith(kEnd));
+            EXPECT_FALSE(ls().UsbLinkOpen);
+            EXPECT_EQ(toolbar.captions[10], autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectar"));
+            EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+        }
+    }
+}
+
 TEST_F(FactoryBench, EachFailureWritesItsLineAndEndsTheTest)
 {
     struct E {

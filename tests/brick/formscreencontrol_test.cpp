@@ -256,7 +256,7 @@ TEST_F(ConsoleTest, ReadingsLightAndInfrared)
     click("lblButton(1)");
     EXPECT_EQ(fill("ShpIr"), common::bgrColor(0x800080)) << "nothing read is no key";
     click("cmdLeerLuz");
-    EXPECT_EQ(child<QLabel>("LblLuz")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLabel>("LblLuz")->text(), QStringLiteral("--")) << "nothing read is no level";
     click("LedID(0)");
     EXPECT_EQ(fill("shpLeds(0)"), common::bgrColor(0x0000FF));
     const uint32_t before = clock.now;
@@ -327,6 +327,41 @@ TEST_F(ConsoleTest, AnInfraredReadThatFailsIsNoKey)
         f.fail();
         click("lblButton(1)");
         EXPECT_EQ(fill("ShpIr"), common::bgrColor(0x800080));
+        EXPECT_FALSE(ls().UsbLinkOpen);
+        common::closeChild(console);
+    }
+}
+
+// A light reading that gets no answer shows that none came, never a level: not the
+// last one, and not the 0 of a dark sensor.
+TEST_F(ConsoleTest, ALightReadThatFailsShowsNoLevel)
+{
+    struct F {
+        const char *name;
+        std::function<void()> fail;
+    };
+    const F failures[] = {
+        {"no brick", [] { brick::UsbCloseHandles(); }},
+        {"silent brick", [this] { sim->silentFromWrite = sim->writes; }},
+        {"unplugged", [this] { sim->unplug(); }},
+    };
+    for (const F &f : failures) {
+        SCOPED_TRACE(f.name);
+        reconnect();
+        open();
+        auto *bar = child<QProgressBar>("pBarLuz");
+        auto *label = child<QLabel>("LblLuz");
+        sim->device().ambientLight = 0;
+        click("cmdLeerLuz");
+        ASSERT_EQ(label->text(), QStringLiteral("0")) << "a dark sensor reads 0";
+        sim->device().ambientLight = 130;
+        click("cmdLeerLuz");
+        ASSERT_EQ(bar->value(), 130);
+        f.fail();
+        click("cmdLeerLuz");
+        EXPECT_EQ(label->text(), QStringLiteral("--"));
+        EXPECT_EQ(bar->value(), bar->minimum() - 1) << "the bar shows no level";
+        EXPECT_EQ(bar->maximum(), 256);
         EXPECT_FALSE(ls().UsbLinkOpen);
         common::closeChild(console);
     }

@@ -12,6 +12,7 @@
 #include "common/win/childwindow.h"
 
 #include "brick/link.h"
+#include "program/panels.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
 #include "toolchain/win/formscreencompi.h"
@@ -485,6 +486,51 @@ TEST_F(BuildFromMenu, CompiGrabaAndApagarShowTheClosedLinkWithAndWithoutAutoConn
             EXPECT_EQ(brick::ls().BrickLinkOn, autoConnect);
             EXPECT_EQ(panel2(), QString::fromUtf8(c.panel));
         }
+    }
+}
+
+// "Compilar, Grabar y Ejecutar" that reaches no brick: panel 2 keeps saying so, with
+// automatic connection on as off.
+TEST_F(BuildFromMenu, CompiGrabaThatReachesNoBrickShowsNone)
+{
+    struct C {
+        const char *name;
+        bool autoConnect;
+        bool brick;
+        int silentAfter; // packets of the download answered; -1: no brick
+    };
+    const C cases[] = {
+        {"automatic connection finds no brick", true, false, -1},
+        {"brick silent from the first packet", false, true, 0},
+        {"brick silent from the second packet", false, true, 1},
+        {"brick silent from the second packet, automatic", true, true, 1},
+    };
+    for (const C &c : cases) {
+        SCOPED_TRACE(c.name);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        prog().AutoConnect = c.autoConnect;
+        if (c.brick) {
+            sim->addBrick();
+            frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+            ASSERT_TRUE(brick::ls().UsbLinkOpen);
+            sim->silentFromWrite = sim->writes + c.silentAfter;
+        } else {
+            bool shown = false;
+            brick::ConnectTool(shown);
+            program::setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
+        }
+        ASSERT_TRUE(brick::ls().BrickLinkOn);
+
+        frame->menuAction(QStringLiteral("mnuTextCompiGrabar"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.brick) {
+            EXPECT_FALSE(sim->device().ran);
+        }
+        EXPECT_FALSE(brick::ls().UsbLinkOpen);
+        EXPECT_EQ(frame->toolbarButton(10)->text(),
+                  c.autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectar"));
+        EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Ninguno"));
     }
 }
 

@@ -131,6 +131,35 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
             EXPECT_FALSE(sim->device().ran);
             EXPECT_EQ(sim->device().imageLength, -1);
         }
+        // Nothing reached a brick: panel 2 does not ask after one.
+        brick::showLinkAfterBuild();
+        EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
+    }
+}
+
+// A brick that took the image but not the run command: the run failed, and no brick
+// answered last.
+TEST_F(BuildOnLink, ABrickSilentAtTheRunIsShownGone)
+{
+    for (const bool autoConnect : {false, true}) {
+        SCOPED_TRACE(autoConnect);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        view = FakeView();
+        program::prog().AutoConnect = autoConnect;
+        connectAndShow();
+        program::setBrickPanel(QStringLiteral("Ladrillo: ") + brick::ls().BrickModelText);
+        build(CompiGenerate | CompiAssemble); // the image's size
+        const int packets = (tc().ProgCounter + 3) / 4;
+        // The data packets and the end packet are answered; the run is not.
+        sim->silentFromWrite = sim->writes + packets + 1;
+        build(15);
+        EXPECT_TRUE(view.statuses.contains(QStringLiteral("Error al ejecutar!")));
+        EXPECT_GE(sim->device().imageLength, tc().ProgCounter);
+        EXPECT_FALSE(sim->device().ran);
+        brick::showLinkAfterBuild();
+        EXPECT_EQ(toolbar.captions[10], autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectar"));
+        EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
     }
 }
 

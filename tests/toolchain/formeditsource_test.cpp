@@ -268,12 +268,50 @@ TEST_F(EditorWindow, RunStartsTheStoredProgramAndShowsTheLinkClosed)
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
     EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
 
-    // A brick pulled out before the run: nothing ran, and the toolbar does not claim the link.
+    // A brick pulled out before the run: nothing ran, and neither the toolbar nor panel 2
+    // claims the link.
     connectAndShow();
     sim->unplug();
     click(editor, "Run");
     EXPECT_FALSE(brick::ls().BrickLinkOn);
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+}
+
+// With automatic connection on the toolbar offers the brick's commands over a closed
+// link. When no brick answers them, panel 2 says none is there, also after an earlier
+// run had left it asking.
+TEST_F(EditorWindow, CommandsNoBrickAnsweredShowNone)
+{
+    for (const bool ranBefore : {false, true}) {
+        for (const char *key : {"Run", "CompiSend"}) {
+            SCOPED_TRACE(std::string(key) + (ranBefore ? " after a run" : ""));
+            brick::resetLinkState();
+            sim.emplace(&clock);
+            program::prog().AutoConnect = true;
+            program::setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
+            formEditSource *editor = open();
+            editor->setSourceText(kClean);
+            bool shown = false;
+            if (ranBefore) {
+                reconnect();
+                brick::ConnectTool(shown);
+                click(editor, "Run");
+                ASSERT_TRUE(sim->device().ran);
+                ASSERT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
+                sim->unplug();
+            } else {
+                brick::ConnectTool(shown);
+            }
+            ASSERT_TRUE(brick::ls().BrickLinkOn);
+            click(editor, key);
+            EXPECT_FALSE(brick::ls().UsbLinkOpen);
+            EXPECT_EQ(toolbar.captions[10], QStringLiteral("Automatico"));
+            EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+            common::closeChild(editor);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 // With automatic connection on, the run still closes the link: "Automatico" stays, but

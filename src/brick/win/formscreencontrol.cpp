@@ -343,7 +343,7 @@ void formScreenControl::lblButton_Click(int index)
 void formScreenControl::turnOff()
 {
     if (BrickTurnOff())
-        showLinkAsItIs(LinkEnd::SwitchedOff);
+        showLinkAsItIs();
 }
 
 void formScreenControl::cmdBeep_Click()
@@ -369,11 +369,15 @@ void formScreenControl::cmdLeerLuz_Click()
         return;
     pBarLuz_->setRange(0, 256);
     QPointer<formScreenControl> alive(this);
-    const uint8_t level = BrickReadLight();
+    const std::optional<uint8_t> level = answeredLightReading();
     if (!alive)
         return;
-    pBarLuz_->setValue(level);
-    lblLuz_->setText(common::plain(level));
+    // No reading: the bar is emptied rather than left at an older brick's level.
+    if (level)
+        pBarLuz_->setValue(*level);
+    else
+        pBarLuz_->reset();
+    lblLuz_->setText(lightLabel(level));
 }
 
 void formScreenControl::cmdFLed_Click()
@@ -395,7 +399,7 @@ void formScreenControl::Toolbar1_ButtonClick(QAction *button)
     if (key == QLatin1String("Run")) {
         // The run closed the link: neither the toolbar nor panel 2 may still claim it.
         if (BrickRunProgram())
-            showLinkAsItIs(LinkEnd::Closed);
+            showLinkAsItIs();
     } else if (key == QLatin1String("TurnOff")) {
         turnOff();
     }
