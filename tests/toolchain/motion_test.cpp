@@ -101,7 +101,7 @@ Followed follow(const QByteArray &source, Motor a = Off, Motor b = Off, std::opt
     std::vector<Instruction> code;
     QHash<QString, int> labels;
     QHash<QString, int> variables;
-    for (QByteArray raw : source.split('\n')) {
+    for (const QByteArray &raw : source.split('\n')) {
         const QString line = QString::fromLatin1(raw).trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
