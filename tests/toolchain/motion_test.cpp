@@ -218,7 +218,7 @@ protected:
         return toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
     }
 
-    // A program on the main sheet with the settings the steering vehicle's examples use.
+    // A program on the main sheet, for a vehicle with a steering motor or a robot.
     static QByteArray build(bool steering, std::function<std::vector<program::GrafoRecord>()> blocks)
     {
         loadGoldenProgram({"motion",
