@@ -247,19 +247,27 @@ std::vector<ExampleProgram> makeExamples()
     add(9, "ej_motorespc.gtf", "Controlar motores desde PC",
         "Controlar motores desde PC\n\n"
         "Un programa de comunicación para el monitor: espera cada mensaje de la computadora, lo lee en la "
-        "variable roja y mueve los motores según el botón del monitor: 72 avanzar, 160 "
-        "retroceder, 64 solo el motor A, 8 solo el motor B; cualquier otro valor los detiene.\n\n"
+        "variable roja y mueve el modelo hacia donde indica el monitor (el motor A es el izquierdo y el B "
+        "el derecho): 72 avanzar, 160 retroceder, 64 a la izquierda (solo el motor B hacia adelante), "
+        "8 a la derecha (solo el motor A hacia adelante), 128 atrás a la izquierda (solo el motor B "
+        "hacia atrás) y 32 atrás a la derecha (solo el motor A hacia atrás); cualquier otro valor los "
+        "detiene.\n\n"
         "Grábelo en el ladrillo y abra el monitor (\"Conexion\" > \"Iniciar Monitor\").\n",
         {}, [] {
             return Sheets{{0, {start(), label("Esperar"), sensorWait(16, 13), input(14, 12, 1),
                                compare(kJumpWhenTrue, 10, 10, 1, 72, "Avanzar"),
                                compare(kJumpWhenTrue, 10, 10, 1, 160, "Atras"),
-                               compare(kJumpWhenTrue, 10, 10, 1, 64, "SoloA"),
-                               compare(kJumpWhenTrue, 10, 10, 1, 8, "SoloB"), motor(17, A, B), jump("Esperar"),
-                               label("Avanzar"), motor(10, A, B), jump("Esperar"), label("Atras"), motor(11, A, B),
-                               jump("Esperar"), label("SoloA"), motor(17, noA, B), motor(10, A, noB),
-                               jump("Esperar"), label("SoloB"), motor(17, A, noB), motor(10, noA, B),
-                               jump("Esperar")}}};
+                               compare(kJumpWhenTrue, 10, 10, 1, 64, "Izq"),
+                               compare(kJumpWhenTrue, 10, 10, 1, 8, "Der"),
+                               compare(kJumpWhenTrue, 10, 10, 1, 128, "IzqAtras"),
+                               compare(kJumpWhenTrue, 10, 10, 1, 32, "DerAtras"), motor(17, A, B),
+                               jump("Esperar"), label("Avanzar"), motor(10, A, B), jump("Esperar"), label("Atras"),
+                               motor(11, A, B), jump("Esperar"),
+                               // The right motor alone turns the model left, the left one alone right.
+                               label("Izq"), motor(17, A, noB), motor(10, noA, B), jump("Esperar"),
+                               label("Der"), motor(17, noA, B), motor(10, A, noB), jump("Esperar"),
+                               label("IzqAtras"), motor(17, A, noB), motor(11, noA, B), jump("Esperar"),
+                               label("DerAtras"), motor(17, noA, B), motor(11, A, noB), jump("Esperar")}}};
         });
     return e;
 }
