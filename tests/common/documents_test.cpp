@@ -97,7 +97,9 @@ TEST_F(DesktopOpener, ACommandWhileAnotherIsWatchedOpensItsOwnDocument)
         QFile::remove(given());
         opener(c.then);
         std::optional<bool> second;
-        QTimer::singleShot(300, [&] { second = common::desktopDocuments().open(web); });
+        // Gone with the case, should the first command not wait.
+        QObject scope;
+        QTimer::singleShot(300, &scope, [&] { second = common::desktopDocuments().open(web); });
         EXPECT_TRUE(common::desktopDocuments().open(QUrl::fromLocalFile(document())));
         ASSERT_TRUE(second.has_value()) << "the second command came after the first's watch";
         EXPECT_EQ(*second, c.webOpens);
@@ -110,7 +112,7 @@ TEST_F(DesktopOpener, ACommandWhileAnotherIsWatchedOpensItsOwnDocument)
 TEST_F(DesktopOpener, AViewerStillRunningOutlivesTheApplication)
 {
     const QString ended = bin.filePath(QStringLiteral("ended.txt"));
-    opener("sleep 3; printf ended > '" + QFile::encodeName(ended) + "'");
+    opener("sleep 4; printf ended > '" + QFile::encodeName(ended) + "'");
     QProcess app;
     app.start(QStringLiteral(TARVOK_OPEN_AND_QUIT), {document()});
     ASSERT_TRUE(app.waitForFinished(15000));
