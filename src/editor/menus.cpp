@@ -7,6 +7,7 @@
 #include "common/services.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #ifndef TARVOK_FIRM_WEB_ADDRESS
 #define TARVOK_FIRM_WEB_ADDRESS "https://www.brumelia.example/"
@@ -283,13 +284,18 @@ void runCommand(Command c, CommandHost &host)
                                 QStringLiteral("No se pudo abrir la pagina web. Su direccion es:\n") + FirmWebAddress(),
                                 common::MsgIcon::Exclamation);
         return;
-    case C::Manual:
-        if (!common::documents().open(manualUrl()))
-            common::showMessage(QStringLiteral("Aviso"),
-                                QStringLiteral("No se pudo abrir el manual. El archivo esta en:\n") +
-                                    QDir::toNativeSeparators(manualUrl().toLocalFile()),
-                                common::MsgIcon::Exclamation);
+    case C::Manual: {
+        if (common::documents().open(manualUrl()))
+            return;
+        const QString path = manualUrl().toLocalFile();
+        // A viewer to install, or a file that is not where the program looks for it.
+        const QString said = QFileInfo::exists(path)
+                                 ? QStringLiteral("No se pudo abrir el manual. El archivo esta en:\n")
+                                 : QStringLiteral("No se encontro el manual. Deberia estar en:\n");
+        common::showMessage(QStringLiteral("Aviso"), said + QDir::toNativeSeparators(path),
+                            common::MsgIcon::Exclamation);
         return;
+    }
     default:
         if (windowOf(c) != C::None)
             host.showWindow(c);

@@ -805,9 +805,41 @@ TEST_F(Dialogs, MelodyComposerWithoutNotesCommitsNothing)
     ed().GrafoBuffer = melody;
     d = qobject_cast<formSalidaSonidoTour *>(openNewDialog(DialogKind::SalidaSonidoTour, area));
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(title(d), QStringLiteral("Herramienta para Crear Melodias : Melodia 1 [Modificar]"));
+    EXPECT_EQ(title(d), QStringLiteral("Herramienta para Crear Melodias : Vieja [Modificar]"));
     ok(d);
     EXPECT_EQ(stored().Arg1, 2);
     EXPECT_EQ(stored().Payload[0], 5);
     EXPECT_EQ(stored().Text, QStringLiteral("Vieja"));
+}
+
+// The notes of a stored melody are recorded anew; its title is offered, as the title box
+// keeps a typed one (a file made elsewhere may hold ten characters, or a control one).
+TEST_F(Dialogs, MelodyRecordedAnewOffersItsTitle)
+{
+    const struct {
+        const char *stored;
+        const char *offered;
+        const char *caption;
+    } cases[] = {
+        {"Escala", "Escala", "Herramienta para Crear Melodias : Escala [Modificar]"},
+        {"Cumpleanos", "Cumpleano", "Herramienta para Crear Melodias : Cumpleano [Modificar]"},
+        {"Do\x01Re", "DoRe", "Herramienta para Crear Melodias : DoRe [Modificar]"},
+        {"", "", "Herramienta para Crear Melodias [Modificar]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ed().NewMode = false;
+        ed().SelectedCell = 1;
+        ed().GrafoBuffer = sheetRecord(0, 1) = record({11, 12, 14, 2, 0, 0, c.stored});
+        sheetLength(0) = 2;
+        auto *d = qobject_cast<formSalidaSonidoTour *>(openNewDialog(DialogKind::SalidaSonidoTour, area));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->txtTitle()->text(), QString::fromUtf8(c.offered));
+        EXPECT_EQ(title(d), QString::fromUtf8(c.caption));
+        EXPECT_EQ(d->ListMelodia()->topLevelItemCount(), 0);
+        QTest::mouseClick(d->cmdAdd(), Qt::LeftButton);
+        ok(d);
+        EXPECT_EQ(stored().Arg1, 1);
+        EXPECT_EQ(stored().Text, QString::fromUtf8(c.offered));
+    }
 }

@@ -442,8 +442,9 @@ TEST_F(PathRecorder, ModifyRecordsAnewOrKeepsTheBlock)
         auto *r = qobject_cast<formMotorTour *>(openNewDialog(DialogKind::MotorTour, area));
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(childFrame(r)->windowTitle(), QString::fromUtf8("Herramienta para Diseñar Recorridos [Modificar]"));
-        // A stored path is never shown again: the recording starts empty.
+        // A stored path is never shown again: the recording starts empty, under its title.
         EXPECT_TRUE(r->model().steps().empty());
+        EXPECT_EQ(r->txtTitle()->text(), QStringLiteral("Viejo"));
         if (draw)
             segment(r, -10, 0);
         QTest::mouseClick(r->cmdGuardar(), Qt::LeftButton);
@@ -453,6 +454,40 @@ TEST_F(PathRecorder, ModifyRecordsAnewOrKeepsTheBlock)
         const GrafoRecord &now = prog().ProgGrafos[1];
         EXPECT_EQ(now.Arg1, 1);
         EXPECT_EQ(now.Payload[2], draw ? 14 : 12); // left, or the stored path up
+        EXPECT_EQ(now.Text, QStringLiteral("Viejo"));
         EXPECT_EQ(host.cleared, draw ? std::vector<int>{} : std::vector<int>{1});
+    }
+}
+
+// A title from a program file made elsewhere is offered as the title box keeps a typed one.
+TEST_F(PathRecorder, ModifyOffersTheStoredTitleAsTheBoxKeepsIt)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Escala", "Escala"},
+        {"Recorrido1", "Recorrid"},
+        {"Ida\tVuelta", "IdaVuelt"},
+        {"", ""},
+    };
+    for (const auto &[storedTitle, offered] : cases) {
+        SCOPED_TRACE(storedTitle);
+        GrafoRecord stored;
+        resetRecord(stored);
+        stored.Type = Motores;
+        stored.Subtype = MotorRecorrido;
+        stored.Arg1 = 1;
+        stored.Text = QString::fromUtf8(storedTitle);
+        stored.Payload = encodeTourCode(0, {{7, 90, TourSegment}});
+        prog().ProgGrafos[1] = stored;
+        prog().ProgLength = 2;
+        ed().NewMode = false;
+        ed().SelectedCell = 1;
+        ed().GrafoBuffer = stored;
+        auto *r = qobject_cast<formMotorTour *>(openNewDialog(DialogKind::MotorTour, area));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->txtTitle()->text(), QString::fromUtf8(offered));
+        segment(r, 5, 0);
+        QTest::mouseClick(r->cmdGuardar(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(prog().ProgGrafos[1].Text, QString::fromUtf8(offered));
     }
 }

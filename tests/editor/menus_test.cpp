@@ -5,6 +5,8 @@
 #include "editor/model.h"
 #include "support/fakes.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -253,22 +255,31 @@ TEST_F(Commands, OpenGreysTheHelpOnlyOnceAFileWasOpened)
 }
 
 // With nothing on the desktop to open them, the web page and the manual say where they
-// are, so the user can go there by hand; opened, they say nothing.
+// are, so the user can go there by hand; a manual that is not there says so; opened, they
+// say nothing.
 TEST_F(Commands, AWebPageOrManualThatDoesNotOpenSaysWhereItIs)
 {
     const QString manual = folder.file(QStringLiteral("manual tarvok lab 2.pdf"));
     const struct {
         Command command;
         bool fails;
+        bool manualThere;
         QString text;
     } cases[] = {
-        {C::GoWeb, false, {}},
-        {C::Manual, false, {}},
-        {C::GoWeb, true, QStringLiteral("No se pudo abrir la pagina web. Su direccion es:\n") + FirmWebAddress()},
-        {C::Manual, true, QStringLiteral("No se pudo abrir el manual. El archivo esta en:\n") + manual},
+        {C::GoWeb, false, false, {}},
+        {C::Manual, false, true, {}},
+        {C::GoWeb, true, false, QStringLiteral("No se pudo abrir la pagina web. Su direccion es:\n") + FirmWebAddress()},
+        {C::Manual, true, true, QStringLiteral("No se pudo abrir el manual. El archivo esta en:\n") + manual},
+        {C::Manual, true, false, QStringLiteral("No se encontro el manual. Deberia estar en:\n") + manual},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.command) * 10 + c.fails);
+        SCOPED_TRACE(int(c.command) * 100 + c.fails * 10 + c.manualThere);
+        QFile::remove(manual);
+        if (c.manualThere) {
+            QFile pdf(manual);
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write("%PDF-1.4\n");
+        }
         testing_support::ScriptedMessages msgs;
         docs.opened.clear();
         docs.fails = c.fails;

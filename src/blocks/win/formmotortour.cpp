@@ -166,6 +166,12 @@ void formMotorTour::loadNew()
     buffer().Subtype = program::MotorRecorrido;
 }
 
+void formMotorTour::loadModify()
+{
+    // The route is drawn anew, but the title the user gave it is kept.
+    txtTitle_->setText(buffer().Text);
+}
+
 void formMotorTour::loadControls()
 {
     model_.clear();

@@ -55,6 +55,7 @@ public:
 
 protected:
     void loadNew() override;
+    void loadModify() override;
     void loadControls() override;
     bool acceptOk() override;
     bool completeBlock() override;

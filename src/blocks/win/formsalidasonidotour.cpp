@@ -175,6 +175,12 @@ void formSalidaSonidoTour::loadNew()
     setWindowTitle(melodyCaption(txtTitle_->text(), false));
 }
 
+void formSalidaSonidoTour::loadModify()
+{
+    // The notes are recorded anew, but the title the user gave the melody is kept.
+    txtTitle_->setText(buffer().Text);
+}
+
 QString formSalidaSonidoTour::modifyCaption() const { return melodyCaption(txtTitle_->text(), true); }
 
 void formSalidaSonidoTour::loadControls()

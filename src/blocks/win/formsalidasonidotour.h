@@ -39,6 +39,7 @@ public:
 
 protected:
     void loadNew() override;
+    void loadModify() override;
     void loadControls() override;
     QString modifyCaption() const override;
     bool completeBlock() override;

@@ -91,23 +91,20 @@ public:
         // Qt's own opener hands the file over without waiting for an answer.
         if (opener.isEmpty())
             return QDesktopServices::openUrl(url);
-        // A second command while the first waits for its answer opens nothing more.
-        if (waiting_)
-            return true;
-        waiting_ = true;
-        const bool opened = openWith(opener, url);
-        waiting_ = false;
-        return opened;
+        // A command given while another one is watched is watched within it: each opens
+        // its own document and gets its own answer.
+        return openWith(opener, url);
     }
 
 private:
     static bool openWith(const QString &opener, const QUrl &url)
     {
-        // Parented to the application: a viewer still running when the program ends is
-        // not waited for.
-        auto *p = new QProcess(QCoreApplication::instance());
+        // Owned by nobody: the application's end would kill an opener it owned, and with it
+        // the viewer that replaced it. Nothing ties it to the program's streams either.
+        auto *p = new QProcess;
         p->setProgram(opener);
         p->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+        p->setStandardInputFile(QProcess::nullDevice());
         p->setStandardOutputFile(QProcess::nullDevice());
         p->setStandardErrorFile(QProcess::nullDevice());
         QEventLoop wait;
@@ -126,8 +123,6 @@ private:
         p->deleteLater();
         return opened;
     }
-
-    bool waiting_ = false;
 };
 
 } // namespace
