@@ -25,9 +25,13 @@ constexpr int kMaxSubroutines = 8;
 // Line breaks of these messages come as LF then CR.
 const QString kBreak = QStringLiteral("\n\r");
 
+// Names are compared as the source spells them: a file made elsewhere may hold "A;B",
+// which the build places as the same label as a typed "A B".
 bool anyEqual(const auto &entries, int count, const QString &name)
 {
-    return std::any_of(entries.begin(), entries.begin() + count, [&](const NameEntry &e) { return e.Name == name; });
+    const QString safe = labelSafeName(name);
+    return std::any_of(entries.begin(), entries.begin() + count,
+                       [&](const NameEntry &e) { return labelSafeName(e.Name) == safe; });
 }
 
 void exclaim(const char *title, const QString &text)
