@@ -44,6 +44,9 @@ void exclaim(const char *title, const QString &text)
 bool labelClash(const QString &name, int sheet)
 {
     const ProgramState &p = prog();
+    // The start keeps its fixed name even where a file gave its block another text.
+    if (sheet == 0 && labelSafeName(name) == startLabelName())
+        return true;
     return anyEqual(p.SubroutineNames, kSubroutineClashEntries, name) ||
            anyEqual(p.LabelNames[size_t(sheet)], kLabelClashEntries, name);
 }

@@ -103,6 +103,26 @@ TEST_F(StructureRules, ClashesCompareNamesAsTheSourceSpellsThem)
     EXPECT_EQ(subroutineOk(QStringLiteral("A_B"), false, false), SubroutineOk::Rename);
 }
 
+// A file may give the main start block another text: that name is then taken, and so
+// is still "Inicio", where the end's jump to the start goes.
+TEST_F(StructureRules, NoLabelTakesTheStartsName)
+{
+    prog().LabelNames[0][0].Name = QStringLiteral("Comienzo");
+    subroutine(1, "GIRO");
+    const struct {
+        const char *name;
+        int sheet;
+        bool clash;
+    } cases[] = {
+        {"Inicio", 0, true}, {"Comienzo", 0, true}, {"inicio", 0, false},
+        {"Inicio", 1, false}, {"Comienzo", 1, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(labelClash(QString::fromUtf8(c.name), c.sheet), c.clash) << c.name << " on sheet " << c.sheet;
+    EXPECT_EQ(labelOk(QStringLiteral("Inicio"), true, 0), LabelOk::Clash);
+    EXPECT_EQ(labelOk(QStringLiteral("Inicio"), false, 0), LabelOk::Clash);
+}
+
 TEST_F(StructureRules, SubroutineNamesAreComparedWithSubroutinesOnly)
 {
     subroutine(1, "GIRO");
