@@ -25,9 +25,13 @@ constexpr int kMaxSubroutines = 8;
 // Line breaks of these messages come as LF then CR.
 const QString kBreak = QStringLiteral("\n\r");
 
+// Names are compared as the source spells them: a file made elsewhere may hold "A;B",
+// which the build places as the same label as a typed "A B".
 bool anyEqual(const auto &entries, int count, const QString &name)
 {
-    return std::any_of(entries.begin(), entries.begin() + count, [&](const NameEntry &e) { return e.Name == name; });
+    const QString safe = labelSafeName(name);
+    return std::any_of(entries.begin(), entries.begin() + count,
+                       [&](const NameEntry &e) { return labelSafeName(e.Name) == safe; });
 }
 
 void exclaim(const char *title, const QString &text)
@@ -40,6 +44,9 @@ void exclaim(const char *title, const QString &text)
 bool labelClash(const QString &name, int sheet)
 {
     const ProgramState &p = prog();
+    // The start keeps its fixed name even where a file gave its block another text.
+    if (sheet == 0 && labelSafeName(name) == startLabelName())
+        return true;
     return anyEqual(p.SubroutineNames, kSubroutineClashEntries, name) ||
            anyEqual(p.LabelNames[size_t(sheet)], kLabelClashEntries, name);
 }

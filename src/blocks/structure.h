@@ -12,6 +12,8 @@
 namespace blocks {
 
 // The label dialog's clash search: subroutine names 0..31, then the sheet's labels 0..200.
+// These searches compare names cleaned by labelSafeName on both sides. On the main sheet
+// the start's name is taken whatever its block holds.
 bool labelClash(const QString &name, int sheet);
 // No subroutine name 0..8 equals it; labels do not count. An empty name never is (entry 0 is "").
 bool subroutineUnique(const QString &name);

@@ -18,6 +18,8 @@ QString labelSafeName(const QString &name)
     return safe;
 }
 
+QString startLabelName() { return QStringLiteral("Inicio"); }
+
 int16_t &sheetLength(int sheet)
 {
     ProgramState &p = prog();

@@ -55,6 +55,10 @@ struct ProgramState {
 // generator writes, for a program file made elsewhere.
 QString labelSafeName(const QString &name);
 
+// The main sheet's start block as a label: entry 0 of its label table, and where the
+// end's "Saltar a Inicio" jumps. No label of the main sheet may take it.
+QString startLabelName();
+
 // The process-wide program.
 ProgramState &prog();
 void resetProgramState();

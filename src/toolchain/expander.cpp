@@ -254,6 +254,14 @@ void handleLine(QByteArray line, const program::GrafoRecord &record, int16_t she
         out = nameBytes(record) + ':';
     } else if (directive == "_PLACECLABEL:") {
         out = clabel(record, sheet) + ':';
+        if (sheet == 0 && record.is(program::Saltos, program::InicioPrograma)) {
+            // The end's jump to the start names the fixed start label. A start block of
+            // another text (a file made elsewhere) places its own too, for the jumps
+            // that name it.
+            const QByteArray start = "C0_" + common::toAnsi(program::startLabelName()) + ':';
+            if (out != start)
+                result += start + "\r\n";
+        }
     } else if (directive == "_PLACESLABEL:") {
         out = slabel(record) + ':';
     } else if (directive == "_AUTOLABEL:") {

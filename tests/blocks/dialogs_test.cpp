@@ -323,15 +323,16 @@ TEST_F(Dialogs, RepeatBlock)
     ok(d);
     expectCodes(stored(), {15, 21, 11, 3, 1, 0, "Inicio"});
 
-    // Whatever a file held in Arg2, the hidden editor writes 1; a long target passes the cut.
+    // Whatever a file held in Arg2, the hidden editor writes 1; a long target from a file
+    // is kept whole.
     d = modify<formSaltosRepetir>(record({15, 21, 11, 2, 9, 0, "VUELTAS10"}));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(title(d), QStringLiteral("Repetir (Saltar N veces a una etiqueta) [Modificar]"));
     EXPECT_EQ(ed().GrafoBuffer.Arg2, 1);
-    EXPECT_EQ(d->cmbEtiquetas()->currentText(), QStringLiteral("VUELTAS1"));
-    EXPECT_EQ(ed().GrafoBuffer.Text, QStringLiteral("VUELTAS1"));
+    EXPECT_EQ(d->cmbEtiquetas()->currentText(), QStringLiteral("VUELTAS10"));
+    EXPECT_EQ(ed().GrafoBuffer.Text, QStringLiteral("VUELTAS10"));
     ok(d);
-    expectCodes(stored(), {15, 21, 11, 2, 1, 0, "VUELTAS1"});
+    expectCodes(stored(), {15, 21, 11, 2, 1, 0, "VUELTAS10"});
 }
 
 // The target each dialog loads: a stored one as it is, an empty one as each dialog says;

@@ -297,6 +297,68 @@ TEST_F(StructureDialogs, ModifyingAJumpOrACallSaysSoInTheCaption)
     }
 }
 
+// A program file holds targets of up to 10 characters. One left as read, or picked
+// from the list, is stored whole: cut to 8 it would name another label, here the decoy
+// "ABCDEFGH". Only a typed target is held to 8.
+TEST_F(StructureDialogs, ALongTargetSurvivesModificarAndAPick)
+{
+    for (const char *name : {"ABCDEFGH", "ABCDEFGH1", "ABCDEFGH12"}) {
+        prog().LabelNames[0][size_t(prog().LabelCount[0])].Name = QString::fromUtf8(name);
+        prog().LabelCount[0] += 1;
+    }
+    prog().SubroutineCount = 3;
+    for (int n = 1; n <= 3; ++n)
+        prog().SubroutineNames[size_t(n)].Name = prog().LabelNames[0][size_t(n)].Name;
+    const struct {
+        const char *what;
+        Codes block;
+        int longItem; // the list's index of "ABCDEFGH12"
+    } cases[] = {
+        {"jump", {Saltos, SaltarEtiqueta, 10, 1, 0, 0, ""}, 3},
+        {"call", {Saltos, LlamarSubrutina, 10, 1, 0, 0, ""}, 2},
+        {"repeat", {Decision, DecisionRepetir, 11, 1, 1, 0, ""}, 3},
+        {"comparison", {Decision, CompIgual, 11, 1, 1, 0, ""}, 3},
+        {"sensor decision", {Decision, DecisionTacto, 10, 1, 0, 0, ""}, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto open = [&](const char *text) {
+            Codes codes = c.block;
+            codes.text = text;
+            auto *d = modify<BlockDialog>(record(codes));
+            EXPECT_NE(d, nullptr);
+            return d;
+        };
+        const auto combo = [](BlockDialog *d) { return d->findChild<JumpTargetCombo *>(); };
+        const auto caption = [](BlockDialog *d) { return d->findChild<QLabel *>(QStringLiteral("lblEtiqueta")); };
+        for (const char *kept : {"ABCDEFGH1", "ABCDEFGH12", "NINGUNA012"}) {
+            BlockDialog *d = open(kept);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(combo(d)->currentText(), QString::fromUtf8(kept));
+            EXPECT_EQ(caption(d)->text(), QString::fromUtf8(kept));
+            ok(d);
+            EXPECT_EQ(stored().Text, QString::fromUtf8(kept));
+        }
+
+        BlockDialog *d = open("ABCDEFGH");
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(combo(d)->itemText(c.longItem), QStringLiteral("ABCDEFGH12"));
+        pickTarget(combo(d), c.longItem);
+        EXPECT_EQ(combo(d)->currentText(), QStringLiteral("ABCDEFGH12"));
+        EXPECT_EQ(caption(d)->text(), QStringLiteral("ABCDEFGH12"));
+        ok(d);
+        EXPECT_EQ(stored().Text, QStringLiteral("ABCDEFGH12"));
+
+        d = open("ABCDEFGH12");
+        ASSERT_NE(d, nullptr);
+        typeTarget(combo(d), QStringLiteral("ZYXWVUTS12"));
+        EXPECT_EQ(combo(d)->currentText(), QStringLiteral("ZYXWVUTS"));
+        ok(d);
+        EXPECT_EQ(stored().Text, QStringLiteral("ZYXWVUTS"));
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
 TEST_F(StructureDialogs, CallOffersTheSubroutines)
 {
     // With no subroutine nothing is offered and OK commits nothing.

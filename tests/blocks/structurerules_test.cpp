@@ -76,6 +76,53 @@ TEST_F(StructureRules, LabelClashRanges)
         EXPECT_EQ(labelClash(QString::fromUtf8(c.name), c.sheet), c.clash) << c.name << " on sheet " << c.sheet;
 }
 
+// A file made elsewhere may spell a name with a separator; the build places it cleaned,
+// so a typed name is compared with the cleaned spelling, in every clash search.
+TEST_F(StructureRules, ClashesCompareNamesAsTheSourceSpellsThem)
+{
+    subroutine(1, "S,T");
+    label(0, "A;B");
+    label(1, "X:Y");
+    label(0, "t\tu");
+    const struct {
+        const char *name;
+        int sheet;
+        bool labelClashes;
+    } cases[] = {
+        {"A_B", 0, true}, {"A B", 0, true}, {"A_B", 1, false}, {"S_T", 0, true},
+        {"X_Y", 1, true}, {"X_Y", 0, false}, {"t_u", 0, true}, {"a_b", 0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(labelClash(QString::fromUtf8(c.name), c.sheet), c.labelClashes) << c.name << " on sheet " << c.sheet;
+    EXPECT_EQ(labelOk(QStringLiteral("A_B"), true, 0), LabelOk::Clash);
+
+    EXPECT_FALSE(subroutineUnique(QStringLiteral("S_T")));
+    EXPECT_EQ(subroutineOk(QStringLiteral("S_T"), true, false), SubroutineOk::Clash);
+    prog().ActiveSheet = 1;
+    EXPECT_EQ(subroutineOk(QStringLiteral("X_Y"), false, false), SubroutineOk::Clash);
+    EXPECT_EQ(subroutineOk(QStringLiteral("A_B"), false, false), SubroutineOk::Rename);
+}
+
+// A file may give the main start block another text: that name is then taken, and so
+// is still "Inicio", where the end's jump to the start goes.
+TEST_F(StructureRules, NoLabelTakesTheStartsName)
+{
+    prog().LabelNames[0][0].Name = QStringLiteral("Comienzo");
+    subroutine(1, "GIRO");
+    const struct {
+        const char *name;
+        int sheet;
+        bool clash;
+    } cases[] = {
+        {"Inicio", 0, true}, {"Comienzo", 0, true}, {"inicio", 0, false},
+        {"Inicio", 1, false}, {"Comienzo", 1, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(labelClash(QString::fromUtf8(c.name), c.sheet), c.clash) << c.name << " on sheet " << c.sheet;
+    EXPECT_EQ(labelOk(QStringLiteral("Inicio"), true, 0), LabelOk::Clash);
+    EXPECT_EQ(labelOk(QStringLiteral("Inicio"), false, 0), LabelOk::Clash);
+}
+
 TEST_F(StructureRules, SubroutineNamesAreComparedWithSubroutinesOnly)
 {
     subroutine(1, "GIRO");

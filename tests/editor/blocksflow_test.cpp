@@ -1451,6 +1451,60 @@ TEST_F(BlocksFlow, NamesHoldOnlyWhatTheProgramFileKeeps)
     EXPECT_EQ(after, before);
 }
 
+// A program file made elsewhere: its start block reads "Comienzo", a label "A;B", a
+// subroutine "S,T". Names typed as the build would place them are refused, so is the
+// start's fixed name; the end's jump to the start and the jump to "Comienzo" both reach
+// the start block.
+TEST_F(BlocksFlow, AFileMadeElsewhereKeepsItsNamesApartAndItsJumpToTheStart)
+{
+    ASSERT_TRUE(toolchain::loadCompLib(
+                    QDir(QStringLiteral(TARVOK_RESOURCES)).filePath(QStringLiteral("Clib_K3Q5_USB0.LIB")))
+                    .ok());
+    FakeFileChooser files;
+    files.result(testing_support::fixture(QStringLiteral("programs/made_elsewhere.gtf")));
+    ASSERT_TRUE(OpenProgram(QString()));
+    settle();
+    ASSERT_EQ(prog().LabelNames[0][0].Name, QStringLiteral("Comienzo"));
+    ASSERT_EQ(prog().ActiveSheet, 0);
+    const int length = prog().ProgLength;
+    msgs.shown.clear();
+
+    const auto refused = [&](int cell, const char *typed, const char *title) {
+        SCOPED_TRACE(typed);
+        clickCell(pressTool(6), cell);
+        auto *d = activeWindow<blocks::NameDialog>();
+        ASSERT_NE(d, nullptr);
+        d->txtEtiqueta()->selectAll();
+        QTest::keyClicks(d->txtEtiqueta(), QString::fromUtf8(typed));
+        ok(d);
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QString::fromUtf8(title));
+        msgs.shown.clear();
+        if (auto *open = activeWindow<blocks::NameDialog>())
+            QTest::mouseClick(open->cmdCancel(), Qt::LeftButton);
+        settle();
+    };
+    refused(0, "A B", "Error: Etiqueta en Uso");
+    refused(0, "Inicio", "Error: Etiqueta en Uso");
+    refused(0, "Comienzo", "Error: Etiqueta en Uso");
+    refused(2, "S T", "Error: Subrutina en Uso");
+    EXPECT_EQ(prog().ProgLength, length);
+    EXPECT_EQ(prog().SubroutineCount, 1);
+
+    toolchain::assembleSource(generatedSource());
+    EXPECT_EQ(toolchain::tc().CompiMessages.toStdString(), "");
+    EXPECT_TRUE(toolchain::tc().CompiDone);
+    const auto address = [](const char *label) -> std::optional<int32_t> {
+        const toolchain::ToolchainState &t = toolchain::tc();
+        for (int i = 0; i < t.AsmLabelCount; ++i)
+            if (t.AsmLabels[size_t(i)].Name == QString::fromLatin1(label))
+                return t.AsmLabels[size_t(i)].Value;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(address("C0_Inicio") && address("C0_Comienzo"));
+    EXPECT_EQ(*address("C0_Inicio"), *address("C0_Comienzo"));
+}
+
 // Renaming a subroutine from its start block leaves the workspace's scroll bar working.
 TEST_F(BlocksFlow, ScrollBarWorksRightAfterASubroutineRename)
 {

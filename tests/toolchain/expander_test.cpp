@@ -95,6 +95,34 @@ TEST_F(Expand, SheetLabels)
     EXPECT_EQ(expand("_PLACESLABEL:\n   CALL _SLABEL\n", 2), QByteArray("S_A_B_C_D_:\r\n    CALL S_A_B_C_D_\r\n"));
 }
 
+// "Saltar a Inicio" jumps to C0_Inicio: the main start places it whatever its text,
+// and a start of another text places its own label as well.
+TEST_F(Expand, TheMainStartAlwaysPlacesTheStartLabel)
+{
+    const struct {
+        const char *what;
+        uint8_t subtype;
+        const char *text;
+        int16_t sheet;
+        const char *expected;
+    } cases[] = {
+        {"start", program::InicioPrograma, "Inicio", 0, "C0_Inicio:\r\n    START \r\n"},
+        {"start of another text", program::InicioPrograma, "Comienzo", 0,
+         "C0_Inicio:\r\nC0_Comienzo:\r\n    START \r\n"},
+        {"start, cleaned", program::InicioPrograma, "A;B", 0, "C0_Inicio:\r\nC0_A_B:\r\n    START \r\n"},
+        {"start, other case", program::InicioPrograma, "inicio", 0, "C0_Inicio:\r\nC0_inicio:\r\n    START \r\n"},
+        {"label", program::Etiqueta, "Comienzo", 0, "C0_Comienzo:\r\n    START \r\n"},
+        {"subroutine start", program::InicioSubrutina, "Giro", 1, "C1_Giro:\r\n    START \r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.Type = program::Saltos;
+        rec.Subtype = c.subtype;
+        rec.Text = QString::fromUtf8(c.text);
+        EXPECT_EQ(expand("_PLACECLABEL:\n   START\n", c.sheet), QByteArray(c.expected));
+    }
+}
+
 TEST_F(Expand, AutomaticLabels)
 {
     expandState().AutoLabelCount = 4;

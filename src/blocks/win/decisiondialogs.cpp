@@ -52,7 +52,7 @@ void JumpTargetDialog::fillTargetQuietly()
     cmbEtiquetas_->fill(activeSheetLabels());
     cmbEtiquetas_->setCurrentIndex(0);
     r.Text = decisionTargetAtLoad(r.Text, cmbEtiquetas_->currentText());
-    cmbEtiquetas_->setEditText(r.Text);
+    cmbEtiquetas_->setTarget(r.Text); // hidden: no handler runs
     cmbEtiquetas_->show();
     lblEtiqueta_->setText(r.Text);
     loadedTarget_ = r.Text;

@@ -45,6 +45,7 @@ JumpTargetCombo::JumpTargetCombo(QWidget *parent, QRect geometryTw) : QComboBox(
 void JumpTargetCombo::fill(const QStringList &names)
 {
     const QSignalBlocker quiet(this);
+    whole_.clear();
     clear();
     addItems(names);
     setCurrentIndex(-1);
@@ -53,6 +54,7 @@ void JumpTargetCombo::fill(const QStringList &names)
 
 void JumpTargetCombo::setTarget(const QString &text)
 {
+    whole_ = text;
     {
         const QSignalBlocker quiet(this);
         setEditText(text);
@@ -64,7 +66,7 @@ void JumpTargetCombo::change(const QString &text)
 {
     if (putting_ || isHidden())
         return;
-    const QString cut = nameAsTyped(text);
+    const QString cut = keptWhole(text) ? text : nameAsTyped(text);
     if (cut != text) {
         putting_ = true;
         setEditText(cut);
@@ -76,7 +78,12 @@ void JumpTargetCombo::change(const QString &text)
 void JumpTargetCombo::click(int index)
 {
     if (!isHidden() && index >= 0)
-        emit targetTaken(nameAsTyped(itemText(index)));
+        emit targetTaken(itemText(index));
+}
+
+bool JumpTargetCombo::keptWhole(const QString &text) const
+{
+    return text == whole_ || findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
 QLabel *addNameCaption(QWidget *dialog, QRect designTw)

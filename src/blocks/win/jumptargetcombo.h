@@ -7,8 +7,10 @@ class QLabel;
 
 namespace blocks {
 
-// Free text in a fixed-pitch font, held to 8 characters, offering the labels given to
-// it. Typed text is neither inserted as an item nor completed: what is typed is stored.
+// Free text in a fixed-pitch font, offering the labels given to it. Typed text is held
+// to 8 characters and is neither inserted as an item nor completed: what is typed is
+// stored. A name from the list and the target set by setTarget are kept whole: a file
+// may hold 10 characters, and cutting them would name another label.
 class JumpTargetCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -16,18 +18,20 @@ public:
 
     // The items := `names`, none selected; no handler runs.
     void fill(const QStringList &names);
-    // Sets the text, which runs the Change handler as typing does.
+    // Sets the text, which runs the Change handler as typing does (not while hidden).
     void setTarget(const QString &text);
 
 signals:
-    // The Change handler (typing) or the Click handler (picking) took a target, cut to 8
-    // characters. Neither runs while the combo is hidden, as while a dialog fills it.
+    // The Change handler (typing) or the Click handler (picking) took a target. Neither
+    // runs while the combo is hidden, as while a dialog fills it.
     void targetTaken(const QString &target);
 
 private:
     void change(const QString &text);
     void click(int index);
+    bool keptWhole(const QString &text) const;
     bool putting_ = false;
+    QString whole_;
 };
 
 // A name caption: white, single border, centred text, at its design place in twips.
