@@ -281,8 +281,9 @@ TEST_F(Grid, StoreWarningAndCapacity)
         // Every block in the program is drawn.
         for (int i = 0; i < prog().ProgLength; ++i) {
             const GrafoRecord &r = prog().ProgGrafos[i];
-            if (r.Type != Separador)
+            if (r.Type != Separador) {
                 EXPECT_TRUE(s.imlstBuffer.has(r.ImageIndex)) << i;
+            }
         }
     }
     EXPECT_TRUE(prog().ProgGrafos[3].is(Motores, 10));
