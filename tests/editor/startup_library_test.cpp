@@ -82,7 +82,7 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
 
 // Installed where nothing can be written: the shipped library loads without a false
 // library message, the Config.txt that differs from its lines is reported once and
-// kept, and "Compilar Programa" builds through the temporary folder.
+// kept, and "Compilar Programa" builds through the user's private folder.
 TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAndCompiles)
 {
     testing_support::TempProgramFolder folder;
@@ -115,11 +115,8 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         EXPECT_EQ(editor::ed().Config.CLibFile, folder.file(lib));
 
         // The source cannot go beside the program (a folder below a regular file cannot
-        // be made, by root either): it goes to the temporary folder.
-        QTemporaryDir temp;
-        const bool hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
-        const QByteArray tmpDir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        // be made, by root either): it goes to the user's private folder.
+        const testing_support::TempCacheHome cache;
         common::setProgramFolder(folder.file(QStringLiteral("Config.txt/programa")));
         msgs.shown.clear();
         // A build that stops waits for "Cerrar": close it, so that the test fails rather than waits.
@@ -132,15 +129,10 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         closer.start(50);
         frame.menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
         waitUntil([] { return !toolchain::ps().Running; });
-        if (hadTmpDir)
-            qputenv("TMPDIR", tmpDir);
-        else
-            qunsetenv("TMPDIR");
         common::setProgramFolder(folder.path());
         EXPECT_TRUE(msgs.shown.isEmpty()) << (msgs.shown.isEmpty() ? "" : msgs.shown[0].text.toStdString());
         EXPECT_FALSE(toolchain::ps().GenSource.isEmpty());
-        EXPECT_EQ(common::readWholeFile(QDir(temp.path()).filePath(QStringLiteral("SysTemp.src"))),
-                  toolchain::ps().GenSource);
+        EXPECT_EQ(common::readWholeFile(cache.file(QStringLiteral("SysTemp.src"))), toolchain::ps().GenSource);
         EXPECT_TRUE(toolchain::ps().ImageReady);
     }
     editor::setLibraryLoader(previous);

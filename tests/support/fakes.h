@@ -115,6 +115,25 @@ private:
     void (*previousHandler_)(int);
 };
 
+// For its lifetime $XDG_CACHE_HOME is a fresh temporary folder, so that the user's
+// private folder (common::privateFolderPath()) lies in it.
+class TempCacheHome {
+public:
+    TempCacheHome();
+    ~TempCacheHome();
+    TempCacheHome(const TempCacheHome &) = delete;
+    TempCacheHome &operator=(const TempCacheHome &) = delete;
+    QString path() const { return dir_.path(); }
+    // The private folder below it and a file there.
+    QString folder() const;
+    QString file(const QString &name) const;
+
+private:
+    QTemporaryDir dir_;
+    bool wasSet_;
+    QByteArray previous_;
+};
+
 QString fixture(const QString &name);
 
 } // namespace testing_support
