@@ -135,8 +135,9 @@ TEST(PrivateFolder, AFolderThatIsNotTheUsersOwnIsRefused)
             << written.error().text.toStdString();
         EXPECT_TRUE(written.error().text.endsWith(c.reason)) << written.error().text.toStdString();
         EXPECT_TRUE(entries(elsewhere.path()).isEmpty());
-        if (QFileInfo(cache.folder()).isDir() && !QFileInfo(cache.folder()).isSymLink())
+        if (QFileInfo(cache.folder()).isDir() && !QFileInfo(cache.folder()).isSymLink()) {
             EXPECT_TRUE(entries(cache.folder()).isEmpty());
+        }
     }
 }
 

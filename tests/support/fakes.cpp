@@ -15,6 +15,8 @@ common::MsgAnswer ScriptedMessages::show(const QString &title, const QString &te
                                          common::MsgIcon icon, common::MsgButtons buttons)
 {
     shown.push_back({title, text, icon, buttons});
+    if (whileOpen)
+        whileOpen();
     if (!answers_.empty()) {
         const common::MsgAnswer a = answers_.front();
         answers_.pop_front();

@@ -28,6 +28,8 @@ public:
     common::MsgAnswer show(const QString &title, const QString &text, common::MsgIcon icon,
                            common::MsgButtons buttons) override;
     QList<ShownMessage> shown;
+    // Runs while a box is open, as window events would under a real one.
+    std::function<void()> whileOpen;
 
 private:
     std::deque<common::MsgAnswer> answers_;
