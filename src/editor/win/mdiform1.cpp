@@ -417,7 +417,7 @@ void MDIForm1::OpenConfig()
         return;
     s.Config = r.config;
     InterfaceMode(s.Config.FullMode);
-    if (const common::FileResult<void> opened = libraryLoader().open(s.Config.CLibFile); !opened.ok())
+    if (const common::FileResult<void> opened = openConfiguredLibrary(s.Config.CLibFile); !opened.ok())
         common::showFileError(opened.error());
     if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
         common::showFileError(stored.error());
@@ -540,7 +540,6 @@ bool MDIForm1::startupConfigAndLibrary()
 bool MDIForm1::readOrWriteConfig()
 {
     EditorState &s = ed();
-    LibraryLoader &lib = libraryLoader();
     // Config.txt never stops the start-up: a file that cannot be read takes the defaults,
     // and one that cannot be written (a read-only program folder) is reported once by
     // the write below. Only a library that does not open stops it.
@@ -553,8 +552,9 @@ bool MDIForm1::readOrWriteConfig()
     AppConfig start = s.Config;
     start.CLibFile = defaultLibraryPath();
     const ConfigReading r = parseConfig(bytes.value_or(QByteArray()), start);
+    // A configured library missing at this start stays in Config.txt for the next.
     const auto opened = [&] {
-        const common::FileResult<void> open = lib.open(s.Config.CLibFile);
+        const common::FileResult<void> open = openConfiguredLibrary(s.Config.CLibFile);
         if (!open.ok())
             reportResizeFailure(kFileNotFound, open.error().text);
         return open.ok();
