@@ -1,6 +1,7 @@
 #include "editor/library.h"
 
 #include "common/processstate.h"
+#include "common/services.h"
 
 #include "editor/config.h"
 #include "editor/descriptions.h"
@@ -8,6 +9,19 @@
 namespace editor {
 
 const char *const kLibraryCheckFailed = "Falla en la Libreria de Datos de Compilacion!";
+const char *const kLibraryOpenFailedText = "Error al Abrir la Libreria!";
+
+common::FileResult<void> openConfiguredLibrary(const QString &configured)
+{
+    QString opened = configured;
+    const common::FileResult<void> open = libraryLoader().open(opened);
+    if (open.ok() && opened != configured)
+        common::showMessage(QStringLiteral("Error"),
+                            QString::fromLatin1(kLibraryOpenFailedText) + QStringLiteral("\r\n") + configured +
+                                QStringLiteral("\r\nSe usa la Libreria ") + opened,
+                            common::MsgIcon::Exclamation);
+    return open;
+}
 
 namespace {
 

@@ -46,6 +46,13 @@ public:
 
 // What the frame shows when the loaded tables fail the control-code check.
 extern const char *const kLibraryCheckFailed;
+// What the start-up shows when the configured library cannot be opened.
+extern const char *const kLibraryOpenFailedText;
+
+// Opens `configured`, or, when it cannot be opened (on a stick not plugged in), the
+// default library for now, saying so with the configured path; the configuration keeps
+// naming `configured`. Fails when neither opens.
+common::FileResult<void> openConfiguredLibrary(const QString &configured);
 
 // The quick help of a block from the loaded library: "|" ends a line (CR LF). A block
 // without a code (Type or Subtype 0, a code outside 9..26), without help, or whose help

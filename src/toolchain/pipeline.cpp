@@ -7,13 +7,13 @@
 #include "toolchain/state.h"
 
 #include "common/numbers.h"
+#include "common/privatefolder.h"
 #include "common/services.h"
 #include "common/textfile.h"
 #include "program/panels.h"
 #include "program/program.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -25,6 +25,7 @@ const char *const kLibraryOpenFailed = "Error al Abrir la Libreria!";
 const char *const kSourceWriteFailed = "Error al Escribir el Archivo Fuente!";
 const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
 const char *const kFileErrorLabel = "Error de Archivo";
+const char *const kSourcePlaceLabel = "Archivo Fuente: ";
 
 namespace {
 
@@ -146,6 +147,7 @@ void BuildPipeline::stages(int16_t request)
 {
     view_.prepare();
     sourceFile_.clear();
+    sourceNote_.clear();
     view_.setCaption(compiCaption(request));
     step_ = compiStep(request);
     bar_ = 0;
@@ -192,25 +194,30 @@ bool BuildPipeline::generateStage()
         stopWithFileError(kLibraryOpenFailed);
         return false;
     }
-    const QString path = sourcePath();
+    const QString name = sourceName();
 
     advance(QStringLiteral("Compilando Grafos..."));
     p.GenSource = generateProgramSource(gen_, *library);
 
     // Written whole at the end: a failed write leaves an earlier file as it was. Where
-    // the program folder cannot be written (a read-only installation) the user's
-    // temporary folder takes the file, so that the program still builds.
-    const common::FileResult<void> written = common::writeWholeFile(path, p.GenSource);
-    sourceFile_ = path;
+    // the program folder cannot be written (a read-only installation) the user's own
+    // folder takes the file, so that the program still builds; a shared folder would
+    // let another account's file or link stand in its place.
+    sourceFile_ = common::programFile(name);
+    const common::FileResult<void> written = common::writeFileNoFollow(common::programFolder(), name, p.GenSource);
     if (!written.ok()) {
-        // An empty temporary path (no such folder) would mean the current folder.
-        const QString temp = QDir::tempPath();
-        sourceFile_ = QDir(temp).filePath(QFileInfo(path).fileName());
-        if (temp.isEmpty() || !common::writeWholeFile(sourceFile_, p.GenSource).ok()) {
-            stopWithFileError(kSourceWriteFailed, path + kCrLf + written.error().text);
+        const QString inProgramFolder = sourceFile_;
+        sourceFile_ = QDir(common::privateFolderPath()).filePath(name);
+        if (const common::FileResult<void> again = common::writePrivateFile(name, p.GenSource); !again.ok()) {
+            stopWithFileError(kSourceWriteFailed, inProgramFolder + kCrLf + written.error().text + kCrLf +
+                                                      sourceFile_ + kCrLf + again.error().text);
             return false;
         }
     }
+    // Where to find it: a kept source always, the scratch file when it is not beside the program.
+    if (!written.ok() || config_.storeScrFile())
+        sourceNote_ = QString::fromLatin1(kSourcePlaceLabel) + sourceFile_;
+    showList(QString());
     program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
     return true;
 }
@@ -228,7 +235,7 @@ bool BuildPipeline::assembleStage(int16_t request)
     std::optional<QByteArray> source;
     if (!(request & CompiFromEditor)) {
         // The file this build generated, wherever it went.
-        const QString path = sourceFile_.isEmpty() ? sourcePath() : sourceFile_;
+        const QString path = sourceFile_.isEmpty() ? common::programFile(sourceName()) : sourceFile_;
         common::FileResult<QByteArray> read = common::readWholeFile(path);
         if (!read) {
             stopWithFileError(kSourceReadFailed, path + kCrLf + read.error().text);
@@ -243,7 +250,7 @@ bool BuildPipeline::assembleStage(int16_t request)
         assembleSource(*source);
 
     if (!t.CompiMessages.isEmpty()) {
-        view_.showMessages(t.CompiMessages);
+        showList(t.CompiMessages);
         view_.showExit();
         common::showMessage(QString::fromLatin1(kCompileErrorTitle), compileErrorText(),
                             common::MsgIcon::Exclamation);
@@ -359,9 +366,19 @@ bool BuildPipeline::ComSendProgPBar(int16_t binSize)
     return true;
 }
 
-QString BuildPipeline::sourcePath() const
+QString BuildPipeline::sourceName() const
 {
-    return common::programFile(generatedSourceName(config_.storeScrFile(), config_.programTitle()));
+    return generatedSourceName(config_.storeScrFile(), config_.programTitle());
+}
+
+void BuildPipeline::showList(const QString &text)
+{
+    if (sourceNote_.isEmpty()) {
+        if (!text.isEmpty())
+            view_.showMessages(text);
+        return;
+    }
+    view_.showMessages(text.isEmpty() ? sourceNote_ : sourceNote_ + kCrLf + text);
 }
 
 void BuildPipeline::stopWithFileError(const char *status, const QString &detail)
@@ -369,7 +386,7 @@ void BuildPipeline::stopWithFileError(const char *status, const QString &detail)
     view_.setStatus(QString::fromLatin1(status));
     view_.showError(QString::fromLatin1(kFileErrorLabel));
     if (!detail.isEmpty())
-        view_.showMessages(detail);
+        showList(detail);
     view_.showExit();
     view_.waitForClose();
     finish();

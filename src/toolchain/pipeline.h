@@ -109,6 +109,8 @@ extern const char *const kLibraryOpenFailed;
 extern const char *const kSourceWriteFailed;
 extern const char *const kSourceReadFailed;
 extern const char *const kFileErrorLabel;
+// Before the path of the generated source, in the build window's list.
+extern const char *const kSourcePlaceLabel;
 
 class BuildPipeline {
 public:
@@ -130,7 +132,9 @@ private:
     void downloadStages(int16_t request);
     // The status and the error label; `detail` (the file and the reason) in the message list.
     void stopWithFileError(const char *status, const QString &detail = {});
-    QString sourcePath() const;
+    QString sourceName() const;
+    // The message list, after the line that says where the source went, if any.
+    void showList(const QString &text);
     void finish();
 
     BuildView &view_;
@@ -139,8 +143,10 @@ private:
     BuildConfig config_;
     double step_ = 0;
     double bar_ = 0;
-    // The generated source this request wrote: in the program folder or the temporary one.
+    // The generated source this request wrote: in the program folder or the user's own.
     QString sourceFile_;
+    // The list's first line: where that source went, when the user needs to be told.
+    QString sourceNote_;
 };
 
 // The program's source as a build writes it: the main sheet, then subroutine sheets

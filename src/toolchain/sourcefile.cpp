@@ -41,6 +41,29 @@ QString loadSourceBytes(const QByteArray &bytes)
 
 QByteArray saveSourceBytes(const QString &text) { return common::toAnsi(text); }
 
+std::optional<UnsavableCharacter> firstUnsavableCharacter(const QString &text)
+{
+    int line = 1;
+    int column = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++line;
+            column = 0;
+            ++i;
+            continue;
+        }
+        ++column;
+        unsigned char byte = 0;
+        if (common::charToAnsi(c, byte))
+            continue;
+        // A character beyond 16 bits is one, in two halves.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        return UnsavableCharacter{line, column, text.mid(i, length)};
+    }
+    return std::nullopt;
+}
+
 QString sourceToDisplay(const QString &text)
 {
     QString shown;
@@ -99,6 +122,20 @@ std::optional<QString> openSourceFile()
 
 bool saveSourceFile(const QString &text)
 {
+    // Written as "?", the character would be lost without a word.
+    if (const std::optional<UnsavableCharacter> bad = firstUnsavableCharacter(text)) {
+        const char32_t code = bad->character.size() == 2
+                                  ? QChar::surrogateToUcs4(bad->character[0], bad->character[1])
+                                  : bad->character[0].unicode();
+        const QString hex = QString::number(uint(code), 16).toUpper().rightJustified(4, u'0');
+        common::showMessage(QStringLiteral("Error"),
+                            QStringLiteral("El archivo fuente no puede guardar el caracter \"%1\" (U+%2) de la "
+                                           "linea %3, columna %4: no se guardo nada.\r\n"
+                                           "Cambielo o borrelo y vuelva a guardar.")
+                                .arg(bad->character, hex, QString::number(bad->line), QString::number(bad->column)),
+                            common::MsgIcon::Exclamation);
+        return false;
+    }
     const std::optional<QString> chosen = common::fileChooser().saveFile(
         QStringLiteral("Guardar Programa en Lenguaje Fuente"), dialogStart(), kFilter);
     if (!chosen)

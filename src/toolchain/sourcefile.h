@@ -23,6 +23,16 @@ QString loadSourceBytes(const QByteArray &bytes);
 // The file's bytes of an editor text: each character one byte of the code page.
 QByteArray saveSourceBytes(const QString &text);
 
+// The first character of an editor text that has no byte in the code page: its line
+// and column as the editor shows them (from 1; a lone CR or LF stays within its line)
+// and the character itself. Nothing when the whole text can be saved.
+struct UnsavableCharacter {
+    int line = 0;
+    int column = 0;
+    QString character;
+};
+std::optional<UnsavableCharacter> firstUnsavableCharacter(const QString &text);
+
 // What the text box shows of an editor text and back. A line break of the box is
 // CR LF; a CR or LF standing alone shows as an arrow, so every byte of a file
 // survives the box.
@@ -33,7 +43,8 @@ QString sourceFromDisplay(const QString &shown);
 // Nothing when the dialog was cancelled or the file could not be read (reported).
 std::optional<QString> openSourceFile();
 // SaveSource without its window: the save dialog, then the text written whole. False
-// when the dialog was cancelled or the write failed (reported; the old file stays).
+// when the dialog was cancelled or the write failed (reported; the old file stays), or,
+// before any dialog, when the text holds a character the file cannot (reported).
 bool saveSourceFile(const QString &text);
 
 // The hidden dump of an image: bytes 0..128, each as two hex digits and a blank.

@@ -333,6 +333,37 @@ TEST_F(SettingsDialog, AFailedLibraryLoadIsShown)
     EXPECT_EQ(ed().Config.CLibFile, defaultLibraryPath());
 }
 
+// The configured library, missing since the start-up took the default in its place, stays
+// named in Config.txt through an Aceptar that leaves it as it was; another one chosen
+// that cannot be opened gives way to the library in use.
+TEST_F(SettingsDialog, AConfiguredLibraryThatCannotBeOpenedStaysNamedUntilAnotherIsChosen)
+{
+    const QString missing = QStringLiteral("/libs/Falta.LIB");
+    struct Case {
+        const char *name;
+        QString typed; // empty: left as it was
+        QString named;
+    };
+    const Case cases[] = {
+        {"left as it was", QString(), missing},
+        {"another that cannot be opened", QStringLiteral("/libs/Tampoco.LIB"), defaultLibraryPath()},
+        {"another that opens", other, other},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ed().Config.CLibFile = missing;
+        loader.loaded = defaultLibraryPath();
+        ASSERT_NE(open(), nullptr);
+        EXPECT_EQ(box("txtClibs")->text(), missing);
+        if (!c.typed.isEmpty())
+            box("txtClibs")->setText(c.typed);
+        click("cmdOk");
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(ed().Config.CLibFile, c.named);
+        EXPECT_TRUE(common::readWholeFile(ed().ConfigFile).value_or("?").contains("\r\n" + c.named.toUtf8() + "\r\n"));
+    }
+}
+
 // Config.txt holds Windows-1252 only: a library under "łódź" would come back as "?" and
 // the default would replace it at every start. Aceptar refuses it and the dialog stays.
 TEST_F(SettingsDialog, ALibraryPathConfigCannotHoldIsRefused)

@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // The library the build lays beside the executable, copied into the test's program folder.
@@ -36,11 +39,11 @@ bool copyShippedLibrary(const testing_support::TempProgramFolder &folder, const 
 
 // Runs the event loop until `ready` holds, for five seconds at most.
 template <typename Ready>
-void waitUntil(Ready ready)
+void waitUntil(Ready ready, int ms = 5000)
 {
     QElapsedTimer t;
     t.start();
-    while (!ready() && t.elapsed() < 5000)
+    while (!ready() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -82,7 +85,7 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
 
 // Installed where nothing can be written: the shipped library loads without a false
 // library message, the Config.txt that differs from its lines is reported once and
-// kept, and "Compilar Programa" builds through the temporary folder.
+// kept, and "Compilar Programa" builds through the user's private folder.
 TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAndCompiles)
 {
     testing_support::TempProgramFolder folder;
@@ -115,11 +118,8 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         EXPECT_EQ(editor::ed().Config.CLibFile, folder.file(lib));
 
         // The source cannot go beside the program (a folder below a regular file cannot
-        // be made, by root either): it goes to the temporary folder.
-        QTemporaryDir temp;
-        const bool hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
-        const QByteArray tmpDir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        // be made, by root either): it goes to the user's private folder.
+        const testing_support::TempCacheHome cache;
         common::setProgramFolder(folder.file(QStringLiteral("Config.txt/programa")));
         msgs.shown.clear();
         // A build that stops waits for "Cerrar": close it, so that the test fails rather than waits.
@@ -132,16 +132,75 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         closer.start(50);
         frame.menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
         waitUntil([] { return !toolchain::ps().Running; });
-        if (hadTmpDir)
-            qputenv("TMPDIR", tmpDir);
-        else
-            qunsetenv("TMPDIR");
         common::setProgramFolder(folder.path());
         EXPECT_TRUE(msgs.shown.isEmpty()) << (msgs.shown.isEmpty() ? "" : msgs.shown[0].text.toStdString());
         EXPECT_FALSE(toolchain::ps().GenSource.isEmpty());
-        EXPECT_EQ(common::readWholeFile(QDir(temp.path()).filePath(QStringLiteral("SysTemp.src"))),
-                  toolchain::ps().GenSource);
+        EXPECT_EQ(common::readWholeFile(cache.file(QStringLiteral("SysTemp.src"))), toolchain::ps().GenSource);
         EXPECT_TRUE(toolchain::ps().ImageReady);
     }
     editor::setLibraryLoader(previous);
+}
+
+// A start-up that cannot write Config.txt says so in one box, and the window manager's
+// maximise arriving while that box is open finds the library still being loaded: no
+// second, false box about the library.
+TEST(StartupWithTheShippedLibrary, OneTrueBoxWhenConfigCannotBeWritten)
+{
+    struct Case {
+        const char *name;
+        bool configIsAFolder; // else every write fails, as in a read-only folder
+    };
+    const Case cases[] = {{"Config.txt a folder", true}, {"a program folder without room", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempProgramFolder folder;
+        testing_support::ScriptedMessages msgs;
+        const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
+        ASSERT_TRUE(copyShippedLibrary(folder, lib));
+        if (c.configIsAFolder) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Config.txt")));
+        }
+        app::FrameLibraryLoader loader;
+        editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
+        {
+            const std::unique_ptr<editor::MDIForm1> owner = app::createFrame();
+            editor::MDIForm1 &frame = *owner;
+            bool resized = false;
+            msgs.whileOpen = [&] {
+                if (std::exchange(resized, true))
+                    return;
+                frame.showNormal();
+                frame.resize(frame.width() - 50, frame.height() - 50);
+                waitUntil([] { return false; }, 50);
+            };
+            bool done = false;
+            QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto *w = frame.findChild<editor::formWelcome *>(); w && w->isVisible())
+                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")), Qt::LeftButton);
+            });
+            poll.start(5);
+            {
+                std::optional<testing_support::FileSizeLimit> full;
+                if (!c.configIsAFolder)
+                    full.emplace(1);
+                frame.showMaximized();
+                waitUntil([&] { return done; });
+            }
+            ASSERT_TRUE(done);
+            EXPECT_TRUE(resized);
+            QStringList texts;
+            for (const testing_support::ShownMessage &m : msgs.shown)
+                texts << m.text;
+            EXPECT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Resize: ") + folder.file(QStringLiteral("Config.txt")) +
+                                            QStringLiteral(" - 75 ")))
+                << texts[0].toStdString();
+            EXPECT_EQ(frame.formMain()->panel(3)->text(), QStringLiteral("Libreria: K3Q5"));
+            EXPECT_EQ(loader.controlCode().size(), 16);
+        }
+        editor::setLibraryLoader(previous);
+    }
 }

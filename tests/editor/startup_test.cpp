@@ -273,17 +273,37 @@ TEST_F(Startup, MismatchedLibraryIsReportedBeforeTheWelcomeAndAtEveryResize)
     EXPECT_EQ(msgs.shown.size(), shown + 1);
 }
 
-TEST_F(Startup, ReadsTheFileAndStoresTheLibraryItFellBackTo)
+// A configured library missing at this start (on a stick not plugged in): the default
+// library serves this start, one box says so with the path, and Config.txt keeps naming
+// the configured one, which the next start opens once it is there.
+TEST_F(Startup, AConfiguredLibraryThatCannotBeOpenedIsSaidAndKept)
 {
-    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")),
-                                       "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n/nowhere/Otra.LIB\r\n\r\n").ok());
+    const QString configured = QStringLiteral("/nowhere/Otra.LIB");
+    const QByteArray lines = "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n" + configured.toUtf8() + "\r\n\r\n";
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), lines).ok());
     start();
     EXPECT_EQ(welcomes, 0);
-    EXPECT_TRUE(msgs.shown.isEmpty());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Error al Abrir la Libreria!\r\n") + configured +
+                                      QStringLiteral("\r\nSe usa la Libreria ") + defaultLibraryPath());
+    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(lib.log.filter(QStringLiteral("open")), QStringList{QStringLiteral("open Otra.LIB")});
-    EXPECT_EQ(configBytes(), "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+    EXPECT_EQ(lib.loaded, defaultLibraryPath());
+    EXPECT_EQ(panel(3), QStringLiteral("Libreria: K3Q5"));
+    EXPECT_EQ(ed().Config.CLibFile, configured);
+    EXPECT_EQ(configBytes(), lines);
     for (int i : {5, 6, 7, 12, 13})
         EXPECT_TRUE(frame->toolbarButton(i)->isVisible()) << i;
+
+    frame.reset();
+    resetEditorState();
+    msgs.shown.clear();
+    lib.opens << configured;
+    start();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(lib.loaded, configured);
+    EXPECT_EQ(configBytes(), lines);
 }
 
 TEST_F(Startup, UnreadableLineSixNoLongerStopsEveryStart)

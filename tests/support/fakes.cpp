@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -14,6 +15,8 @@ common::MsgAnswer ScriptedMessages::show(const QString &title, const QString &te
                                          common::MsgIcon icon, common::MsgButtons buttons)
 {
     shown.push_back({title, text, icon, buttons});
+    if (whileOpen)
+        whileOpen();
     if (!answers_.empty()) {
         const common::MsgAnswer a = answers_.front();
         answers_.pop_front();
@@ -80,6 +83,23 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &l);
     std::signal(SIGXFSZ, previousHandler_);
 }
+
+TempCacheHome::TempCacheHome()
+    : wasSet_(qEnvironmentVariableIsSet("XDG_CACHE_HOME")), previous_(qgetenv("XDG_CACHE_HOME"))
+{
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_.path()));
+}
+
+TempCacheHome::~TempCacheHome()
+{
+    if (wasSet_)
+        qputenv("XDG_CACHE_HOME", previous_);
+    else
+        qunsetenv("XDG_CACHE_HOME");
+}
+
+QString TempCacheHome::folder() const { return dir_.filePath(QStringLiteral("tarvoklab")); }
+QString TempCacheHome::file(const QString &name) const { return QDir(folder()).filePath(name); }
 
 QString fixture(const QString &name) { return QDir(QStringLiteral(TARVOK_FIXTURES)).filePath(name); }
 

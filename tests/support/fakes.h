@@ -28,6 +28,8 @@ public:
     common::MsgAnswer show(const QString &title, const QString &text, common::MsgIcon icon,
                            common::MsgButtons buttons) override;
     QList<ShownMessage> shown;
+    // Runs while a box is open, as window events would under a real one.
+    std::function<void()> whileOpen;
 
 private:
     std::deque<common::MsgAnswer> answers_;
@@ -113,6 +115,25 @@ public:
 private:
     unsigned long long previousLimit_;
     void (*previousHandler_)(int);
+};
+
+// For its lifetime $XDG_CACHE_HOME is a fresh temporary folder, so that the user's
+// private folder (common::privateFolderPath()) lies in it.
+class TempCacheHome {
+public:
+    TempCacheHome();
+    ~TempCacheHome();
+    TempCacheHome(const TempCacheHome &) = delete;
+    TempCacheHome &operator=(const TempCacheHome &) = delete;
+    QString path() const { return dir_.path(); }
+    // The private folder below it and a file there.
+    QString folder() const;
+    QString file(const QString &name) const;
+
+private:
+    QTemporaryDir dir_;
+    bool wasSet_;
+    QByteArray previous_;
 };
 
 QString fixture(const QString &name);

@@ -22,12 +22,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 
@@ -409,6 +412,31 @@ TEST_F(EditorWindow, EveryByteSurvivesOpenAndSaveThroughTheTextBox)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(editor->sourceText(), QStringLiteral("    NOP\r\n"));
+}
+
+// A character typed or pasted that a .src file cannot hold: Guardar says so, writes
+// nothing, and the text stays as it is in the editor.
+TEST_F(EditorWindow, GuardarRefusesATextTheFileCannotHold)
+{
+    formEditSource *editor = open();
+    editor->setSourceText(QStringLiteral("    NOP\r\n"));
+    auto *box = editor->findChild<QPlainTextEdit *>(QStringLiteral("rtxtSource"));
+    ASSERT_NE(box, nullptr);
+    box->moveCursor(QTextCursor::End);
+    // Typed, as a keyboard layout gives it, then pasted.
+    QTest::keyClicks(box, QStringLiteral("; "));
+    QKeyEvent omega(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u03A9"));
+    QCoreApplication::sendEvent(box, &omega);
+    box->insertPlainText(QStringLiteral("\u0151"));
+    const QString typed = editor->sourceText();
+    ASSERT_EQ(typed, QStringLiteral("    NOP\r\n; \u03A9\u0151"));
+    files.result(folder.file("prog.src"));
+    click(editor, "Save");
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("de la linea 2, columna 3")))
+        << msgs.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.file("prog.src")));
+    EXPECT_EQ(editor->sourceText(), typed);
 }
 
 // The whole road from the frame: compile the program, see its source, build it.

@@ -11,6 +11,7 @@
 #include "support/fakes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -21,6 +22,7 @@
 
 using namespace toolchain;
 using testing_support::ScriptedMessages;
+using testing_support::TempCacheHome;
 using testing_support::TempProgramFolder;
 using testing_support::VirtualClock;
 
@@ -46,20 +48,13 @@ protected:
             program::prog().ProgGrafos[i].Type = 12;
     }
 
-    // The temporary folder the process was given.
-    void restoreTemporaryFolder()
+    // No file can be made in the user's private folder, by root either.
+    void privateFolderIsAFile() { ASSERT_TRUE(common::writeWholeFile(cache.folder(), "x").ok()); }
+    // A program folder below a regular file cannot be written, by root either.
+    void programFolderCannotBeWritten()
     {
-        if (tmpDir_.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpDir_);
-    }
-    const QByteArray tmpDir_ = qEnvironmentVariableIsSet("TMPDIR") ? qgetenv("TMPDIR") : QByteArray();
-    // No file can be made in the temporary folder, by root either.
-    void temporaryFolderIsAFile()
-    {
-        ASSERT_TRUE(common::writeWholeFile(folder.file("tmp"), "x").ok());
-        qputenv("TMPDIR", QFile::encodeName(folder.file("tmp")));
+        ASSERT_TRUE(common::writeWholeFile(folder.file("file"), "x").ok());
+        common::setProgramFolder(folder.file("file/program"));
     }
 
     bool build(int16_t request, BuildConfig config = {})
@@ -69,6 +64,7 @@ protected:
     }
 
     TempProgramFolder folder;
+    TempCacheHome cache;
     VirtualClock clock;
     ScriptedMessages boxes;
     FakeView view;
@@ -428,10 +424,10 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
     const Case cases[] = {
         {"no library loaded", [] { EXPECT_FALSE(OpenCompLib(QStringLiteral("/nonexistent/lib.LIB"))); }, 15,
          kLibraryOpenFailed},
-        {"neither the program folder nor the temporary one can be written",
+        {"neither the program folder nor the private one can be written",
          [this] {
              common::setProgramFolder(QStringLiteral("/nonexistent/folder"));
-             temporaryFolderIsAFile();
+             privateFolderIsAFile();
          },
          15, kSourceWriteFailed},
         {"no generated file to assemble", [] {}, 2, kSourceReadFailed},
@@ -451,23 +447,26 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
         EXPECT_EQ(ps().CompiMode, CompiFinished);
         EXPECT_FALSE(ps().Running);
         EXPECT_TRUE(brick.sent.isEmpty());
-        restoreTemporaryFolder();
     }
     common::setProgramFolder(folder.path());
 }
 
-// The file and the reason of a failed source write or read are shown with the status.
+// The files and the reasons of a failed source write, the last tried last, or of a
+// failed read are shown with the status.
 TEST_F(Pipeline, AFileFailureNamesTheFileAndTheReason)
 {
     const QString gone = QStringLiteral("/nonexistent/folder");
     common::setProgramFolder(gone);
-    temporaryFolderIsAFile();
+    privateFolderIsAFile();
     program(3);
     ASSERT_TRUE(build(15));
-    restoreTemporaryFolder();
     EXPECT_EQ(view.statuses.last(), QString::fromLatin1(kSourceWriteFailed));
-    const QString written = gone + QStringLiteral("/SysTemp.src\r\n");
-    EXPECT_TRUE(view.messages.startsWith(written) && view.messages.size() > written.size()) << view.messages.toStdString();
+    const QStringList lines = view.messages.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << view.messages.toStdString();
+    EXPECT_EQ(lines[0], gone + QStringLiteral("/SysTemp.src"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[2], cache.file("SysTemp.src"));
+    EXPECT_EQ(lines[3], cache.folder() + QStringLiteral(" no es una carpeta"));
 
     SetUp();
     view = FakeView();
@@ -480,22 +479,85 @@ TEST_F(Pipeline, AFileFailureNamesTheFileAndTheReason)
 }
 
 // A program folder that cannot be written (a read-only installation, a full disk there):
-// the source goes to the temporary folder and the build goes on to the brick.
-TEST_F(Pipeline, AProgramFolderThatCannotBeWrittenBuildsThroughTheTemporaryFolder)
+// the source goes to the user's private folder, the list says where, and the build goes
+// on to the brick. A kept source is always shown, wherever it went.
+TEST_F(Pipeline, TheSourceGoesToTheUsersOwnFolderWhereTheProgramFolderCannotBeWritten)
 {
-    QTemporaryDir temp;
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    // A program folder below a regular file cannot be written, by root either.
-    ASSERT_TRUE(common::writeWholeFile(folder.file("file"), "x").ok());
-    common::setProgramFolder(folder.file("file/program"));
-    program(3);
-    ASSERT_TRUE(build(15));
-    restoreTemporaryFolder();
-    common::setProgramFolder(folder.path());
-    EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
-    EXPECT_TRUE(view.errors.isEmpty());
-    EXPECT_EQ(common::readWholeFile(QDir(temp.path()).filePath("SysTemp.src")), ps().GenSource);
-    EXPECT_FALSE(brick.sent.isEmpty());
+    struct Case {
+        const char *name;
+        bool writableProgramFolder;
+        bool keep;
+        const char *file;
+        bool told;
+    };
+    const Case cases[] = {
+        {"beside the program", true, false, "SysTemp.src", false},
+        {"kept beside the program", true, true, "Robot.src", true},
+        {"in the private folder", false, false, "SysTemp.src", true},
+        {"kept in the private folder", false, true, "Robot.src", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        QDir(cache.folder()).removeRecursively();
+        common::setProgramFolder(folder.path());
+        if (!c.writableProgramFolder)
+            programFolderCannotBeWritten();
+        program(3);
+        ASSERT_TRUE(build(15, {[&] { return c.keep; }, [] { return QStringLiteral("Robot.gtf"); }}));
+        const QString file = c.writableProgramFolder ? common::programFile(QString::fromLatin1(c.file))
+                                                     : cache.file(QString::fromLatin1(c.file));
+        common::setProgramFolder(folder.path());
+        EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
+        EXPECT_TRUE(view.errors.isEmpty());
+        EXPECT_EQ(common::readWholeFile(file), ps().GenSource);
+        EXPECT_EQ(QFileInfo::exists(cache.folder()), !c.writableProgramFolder);
+        EXPECT_EQ(view.messages, c.told ? QStringLiteral("Archivo Fuente: ") + file : QString());
+        EXPECT_FALSE(brick.sent.isEmpty());
+    }
+}
+
+// The line of the source's place comes before the assembler's messages.
+TEST_F(Pipeline, TheSourcesPlaceHeadsTheMessages)
+{
+    programFolderCannotBeWritten();
+    gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    FOO\r\n"); };
+    program(1);
+    ASSERT_TRUE(build(3));
+    ASSERT_FALSE(tc().CompiMessages.isEmpty());
+    EXPECT_EQ(view.messages,
+              QStringLiteral("Archivo Fuente: ") + cache.file("SysTemp.src") + QStringLiteral("\r\n") + tc().CompiMessages);
+}
+
+// Another account's link planted where the source goes is never written through.
+TEST_F(Pipeline, ALinkWhereTheSourceGoesIsNotFollowed)
+{
+    QTemporaryDir other;
+    const QString victim = QDir(other.path()).filePath("victim");
+    ASSERT_TRUE(common::writeWholeFile(victim, "kept").ok());
+    for (bool writableProgramFolder : {true, false}) {
+        SCOPED_TRACE(writableProgramFolder ? "program folder" : "private folder");
+        SetUp();
+        QDir(cache.folder()).removeRecursively();
+        common::setProgramFolder(folder.path());
+        QString file = folder.file("SysTemp.src");
+        QFile::remove(file);
+        if (!writableProgramFolder) {
+            programFolderCannotBeWritten();
+            ASSERT_TRUE(QDir().mkdir(cache.folder()));
+            file = cache.file("SysTemp.src");
+        }
+        ASSERT_TRUE(QFile::link(victim, file));
+        program(3);
+        ASSERT_TRUE(build(3));
+        common::setProgramFolder(folder.path());
+        EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
+        EXPECT_EQ(common::readWholeFile(victim), QByteArray("kept"));
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        EXPECT_EQ(common::readWholeFile(file), ps().GenSource);
+    }
 }
 
 TEST_F(Pipeline, ASecondRequestWhileOneRunsIsRefused)

@@ -82,6 +82,36 @@ TEST(SourceBytes, TheTextBoxShowsLinesAndMarksLoneBreaks)
     EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u00A0b")), QStringLiteral("a\u00A0b"));
 }
 
+TEST(SourceBytes, TheFirstCharacterAFileCannotHoldIsFoundWithItsPlace)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        int line; // 0: none
+        int column;
+        QString character;
+    };
+    const Case cases[] = {
+        {"every character of the code page", QStringLiteral("  NOP ; \u20AC\u00D1\u00FF\r\n\x01\x7F\r\n"), 0, 0, {}},
+        {"the first of the text", QStringLiteral("\u03A9\r\n"), 1, 1, QStringLiteral("\u03A9")},
+        {"the first of two, on the third line", QStringLiteral("A\r\nB\r\n  JMP \u0151\u03A9"), 3, 7,
+         QStringLiteral("\u0151")},
+        {"after a lone CR and a lone LF, on the same line", QStringLiteral("a\rb\nc\u2190"), 1, 6,
+         QStringLiteral("\u2190")},
+        {"beyond 16 bits, counted as one", QStringLiteral("x\U0001F600y\u03A9"), 1, 2, QStringLiteral("\U0001F600")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<UnsavableCharacter> found = firstUnsavableCharacter(c.text);
+        ASSERT_EQ(found.has_value(), c.line != 0);
+        if (!found)
+            continue;
+        EXPECT_EQ(found->line, c.line);
+        EXPECT_EQ(found->column, c.column);
+        EXPECT_EQ(found->character, c.character);
+    }
+}
+
 TEST(SourceBytes, TheHiddenDumpHoldsBytesZeroTo128)
 {
     std::array<uint8_t, kImageBytes> image{};
@@ -187,6 +217,32 @@ TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
         EXPECT_TRUE(msgs.shown[0].text.contains(c.path));
         EXPECT_EQ(common::readWholeFile(c.path), QByteArray("old"));
     }
+}
+
+// A character without a byte would be written as "?": the save is refused before any
+// dialog, naming the line and the character, and no file is written or replaced.
+TEST_F(SourceDialogs, ATextTheFileCannotHoldIsNotSaved)
+{
+    const QString path = folder.file("prog.src");
+    ASSERT_TRUE(common::writeWholeFile(path, "old").ok());
+    files.result(path);
+    EXPECT_FALSE(saveSourceFile(QStringLiteral("  NOP\r\n  NOP ; \u03A9 \U0001F600\r\n")));
+    EXPECT_TRUE(files.titles.isEmpty());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
+    EXPECT_EQ(msgs.shown[0].text,
+              QStringLiteral("El archivo fuente no puede guardar el caracter \"\u03A9\" (U+03A9) de la linea 2, "
+                             "columna 9: no se guardo nada.\r\nCambielo o borrelo y vuelva a guardar."));
+    EXPECT_EQ(common::readWholeFile(path), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("prog.src")});
+
+    msgs.shown.clear();
+    EXPECT_FALSE(saveSourceFile(QStringLiteral("\U0001F600")));
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].text.startsWith(
+        QStringLiteral("El archivo fuente no puede guardar el caracter \"\U0001F600\" (U+1F600) de la linea 1, columna 1")))
+        << msgs.shown[0].text.toStdString();
 }
 
 TEST_F(SourceDialogs, AFileThatCannotBeOpenedIsShown)

@@ -362,14 +362,16 @@ void formScreenGlobalCfg::cmdOk_Click()
     c.StoreScrFile = chkStoreScrFile_->isChecked();
     c.ShowEmptyIcons = chkShowEmptyIcons_->isChecked();
     c.DontShows = dontShows_;
-    // The library is loaded before Config.txt names it, so the file names the one in use.
-    QString lib = txtClibs_->text().trimmed();
+    // The library is loaded before Config.txt names it, so the file names the one in use;
+    // only the configured one, left as it was, stays named while it cannot be opened.
+    const QString asked = txtClibs_->text().trimmed();
+    QString lib = asked;
     if (isOtherLibrary(lib)) {
         const common::FileResult<void> loaded = reloadLibrary(lib);
         if (!loaded.ok())
             common::showFileError(loaded.error(), common::MsgIcon::Exclamation);
     }
-    c.CLibFile = lib;
+    c.CLibFile = asked == c.CLibFile ? asked : lib;
     frame_->StoreConfig();
 
     const bool recordsChanged = applyDirModeToRecords(settings.DirMode);

@@ -417,7 +417,7 @@ void MDIForm1::OpenConfig()
         return;
     s.Config = r.config;
     InterfaceMode(s.Config.FullMode);
-    if (const common::FileResult<void> opened = libraryLoader().open(s.Config.CLibFile); !opened.ok())
+    if (const common::FileResult<void> opened = openConfiguredLibrary(s.Config.CLibFile); !opened.ok())
         common::showFileError(opened.error());
     if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
         common::showFileError(stored.error());
@@ -492,6 +492,7 @@ void MDIForm1::Form_Resize()
     if (startup) {
         startupRunning_ = true;
         const bool configured = startupConfigAndLibrary();
+        libraryReadAtStart_ = configured;
         // The examples come from their own file, whatever became of the library.
         loadExampleMenus();
         if (!configured) {
@@ -539,19 +540,21 @@ bool MDIForm1::startupConfigAndLibrary()
 bool MDIForm1::readOrWriteConfig()
 {
     EditorState &s = ed();
-    LibraryLoader &lib = libraryLoader();
     // Config.txt never stops the start-up: a file that cannot be read takes the defaults,
     // and one that cannot be written (a read-only program folder) is reported once by
     // the write below. Only a library that does not open stops it.
     (void)common::createFileIfMissing(s.ConfigFile);
     const common::FileResult<QByteArray> bytes = common::readWholeFile(s.ConfigFile);
-    if (!bytes && QFile::exists(s.ConfigFile))
+    // One box for the file: a Config.txt that cannot be read (a folder) cannot be written either.
+    const bool unreadable = !bytes && QFile::exists(s.ConfigFile);
+    if (unreadable)
         reportResizeFailure(kFileAccessFailure, bytes.error().text);
     AppConfig start = s.Config;
     start.CLibFile = defaultLibraryPath();
     const ConfigReading r = parseConfig(bytes.value_or(QByteArray()), start);
+    // A configured library missing at this start stays in Config.txt for the next.
     const auto opened = [&] {
-        const common::FileResult<void> open = lib.open(s.Config.CLibFile);
+        const common::FileResult<void> open = openConfiguredLibrary(s.Config.CLibFile);
         if (!open.ok())
             reportResizeFailure(kFileNotFound, open.error().text);
         return open.ok();
@@ -569,7 +572,8 @@ bool MDIForm1::readOrWriteConfig()
     }
     // The mode button applies the mode again and writes the file, defaults or not, in
     // one write that changes it only when what it holds differs.
-    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
+    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1);
+        !stored.ok() && !unreadable)
         reportResizeFailure(kFileAccessFailure, stored.error().text);
     return true;
 }
@@ -663,9 +667,10 @@ void MDIForm1::fitFormMain()
 
 void MDIForm1::CheckLibControlCode()
 {
-    // The window manager's maximise arrives while the first box is open, or just after:
-    // one box per start, and none over an open one.
-    if (libraryBoxOpen_ || (startupRunning_ && libraryReportedAtStart_))
+    // The window manager's maximise arrives while a start-up box is open, or just after:
+    // before the start-up has read the library there is nothing to check yet; then one
+    // box per start, and none over an open one.
+    if (libraryBoxOpen_ || (startupRunning_ && (!libraryReadAtStart_ || libraryReportedAtStart_)))
         return;
     if (!libraryLoader().checkControlCode()) {
         libraryBoxOpen_ = true;

@@ -183,6 +183,7 @@ private:
     double waitingDivisor_ = 2;
     bool startupRunning_ = false;
     bool libraryBoxOpen_ = false;
+    bool libraryReadAtStart_ = false;
     bool libraryReportedAtStart_ = false;
 };
 
