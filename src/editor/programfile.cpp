@@ -31,6 +31,7 @@ constexpr int kMaxSubroutines = 8;
 constexpr int kMaxLabelEntries = kLabelEntries; // entry 0 (the sheet's start) and 200 labels
 
 const QString kFilter = QStringLiteral("Archivos de Lenguaje Grafico (*.gtf *.GTF)");
+const QString kGtfExtension = QStringLiteral(".gtf");
 
 void putInt16(QByteArray &b, int at, int16_t v)
 {
@@ -247,12 +248,7 @@ common::FileResult<ProgramFileImage> readProgramFile(const QString &path)
                                      image.error().text};
 }
 
-QString withGtfExtension(const QString &path)
-{
-    if (path.endsWith(QStringLiteral(".gtf"), Qt::CaseInsensitive))
-        return path;
-    return path + QStringLiteral(".gtf");
-}
+QString withGtfExtension(const QString &path) { return common::withExtension(path, kGtfExtension); }
 
 bool isPlainFileName(const QString &name)
 {
@@ -269,7 +265,7 @@ bool SaveProgram(bool saveAs)
     if (ask) {
         const QString preset = s.ProgramPath.size() > 3 ? s.ProgramPath : s.ProgramTitle;
         const std::optional<QString> chosen =
-            common::fileChooser().saveFile(QStringLiteral("Guardar Programa Grafico"), preset, kFilter);
+            common::chooseSaveFile(QStringLiteral("Guardar Programa Grafico"), preset, kFilter, kGtfExtension);
         if (!chosen)
             return false;
         path = *chosen;

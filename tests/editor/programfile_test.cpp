@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "qtprint.h"
 
@@ -600,6 +601,65 @@ TEST_F(ProgramFiles, SaveAsksForAFileUntilTheProgramHasOne)
     files.result(folder.file("Primero.gtf"));
     ASSERT_TRUE(SaveProgram(true));
     EXPECT_EQ(common::readWholeFile(folder.file("Primero.gtf"))->size(), 92);
+}
+
+// The dialog asks before replacing the name as typed; a name that lacks ".gtf" is asked
+// for again as the file that will really be written, on every path through the dialog.
+TEST_F(ProgramFiles, ASaveDialogAsksForTheNameReallyWritten)
+{
+    struct Case {
+        const char *what;
+        const char *typed;
+        std::vector<MsgAnswer> answers; // to the replace question, if it comes
+        bool asked;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"No, then the dialog is cancelled", "victim", {MsgAnswer::No}, true, false},
+        {"the default answer is No", "victim", {}, true, false},
+        {"Yes", "victim", {MsgAnswer::Yes}, true, true},
+        {"typed whole: the dialog itself asked", "victim.gtf", {}, false, true},
+        {"no such file", "other", {}, false, true},
+    };
+    const QByteArray older("older bytes of someone else's program");
+    // Guardar Como and the toolbar's Guardar; the first Guardar of a new program.
+    for (const bool saveAs : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (saveAs ? " (Guardar Como)" : " (Guardar)"));
+            resetProgramModel();
+            ed().ProgramChanged = true;
+            ASSERT_TRUE(common::writeWholeFile(folder.file("victim.gtf"), older).ok());
+            QFile::remove(folder.file("other.gtf"));
+            ScriptedMessages answers;
+            for (MsgAnswer a : c.answers)
+                answers.answer(a);
+            FakeFileChooser dialogs;
+            dialogs.result(folder.file(QString::fromLatin1(c.typed)));
+            dialogs.result(std::nullopt); // the dialog shown again after No
+            EXPECT_EQ(SaveProgram(saveAs), c.replaced);
+            const QString written = withGtfExtension(folder.file(QString::fromLatin1(c.typed)));
+            if (c.asked) {
+                ASSERT_EQ(answers.shown.size(), 1);
+                EXPECT_EQ(answers.shown[0].title, QStringLiteral("Guardar Programa Grafico"));
+                EXPECT_EQ(answers.shown[0].text, QStringLiteral("El archivo ") + QFileInfo(written).fileName() +
+                                                     QString::fromUtf8(" ya existe.\r\n¿Desea reemplazarlo?"));
+                EXPECT_EQ(answers.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
+            } else {
+                EXPECT_TRUE(answers.shown.isEmpty());
+            }
+            if (!c.replaced) {
+                // The dialog comes back with the name as typed, and its cancel saves nothing.
+                ASSERT_EQ(dialogs.starts.size(), 2);
+                EXPECT_EQ(dialogs.starts[1], folder.file(QString::fromLatin1(c.typed)));
+                EXPECT_TRUE(ed().ProgramChanged);
+            }
+            const bool victimReplaced = c.replaced && written == folder.file("victim.gtf");
+            EXPECT_EQ(common::readWholeFile(folder.file("victim.gtf")) == older, !victimReplaced);
+            if (c.replaced) {
+                EXPECT_EQ(common::readWholeFile(written)->size(), 92);
+            }
+        }
+    }
 }
 
 TEST_F(ProgramFiles, AFailedSaveIsShownAndKeepsTheChange)

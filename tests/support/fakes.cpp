@@ -22,6 +22,7 @@ common::MsgAnswer ScriptedMessages::show(const QString &title, const QString &te
     switch (buttons) {
     case common::MsgButtons::YesNo:
     case common::MsgButtons::YesNoCancel: return common::MsgAnswer::Yes;
+    case common::MsgButtons::YesNoDefaultNo: return common::MsgAnswer::No;
     default: return common::MsgAnswer::Ok;
     }
 }

@@ -23,7 +23,8 @@ class ScriptedMessages final : public common::MessageService {
 public:
     ScriptedMessages();
     ~ScriptedMessages() override;
-    // Answers given in order; when none is left, the first button of the box.
+    // Answers given in order; when none is left, the box's default button (the first,
+    // unless it defaults to No).
     void answer(common::MsgAnswer a) { answers_.push_back(a); }
     common::MsgAnswer show(const QString &title, const QString &text, common::MsgIcon icon,
                            common::MsgButtons buttons) override;
