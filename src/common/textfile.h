@@ -8,8 +8,8 @@
 
 namespace common {
 
-// Every file the system reads is small; a reader names the bound of its own file.
-constexpr qint64 kDefaultReadBound = 16 * 1024 * 1024;
+// Every file the system reads is small; each reader names the bound of its own file.
+constexpr qint64 kDefaultReadBound = 64 * 1024 * 1024;
 
 // A failure's text is the system's reason ("No such file or directory"). A file larger
 // than `maxBytes` is refused, naming its size, and no more than the bound is read: a

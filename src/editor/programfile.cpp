@@ -240,7 +240,7 @@ common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes)
 
 common::FileResult<ProgramFileImage> readProgramFile(const QString &path)
 {
-    const common::FileResult<QByteArray> bytes = common::readWholeFile(path);
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(path, kMaxProgramFileBytes);
     common::FileResult<ProgramFileImage> image = bytes ? parseProgramFile(*bytes) : bytes.error();
     if (image)
         return image;

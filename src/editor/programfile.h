@@ -3,6 +3,7 @@
 // then each subroutine from its start block, the program settings in the payload of
 // the main start block.
 #include "program/grafo.h"
+#include "program/program.h"
 #include "program/settings.h"
 
 #include "common/fileresult.h"
@@ -15,6 +16,9 @@
 namespace editor {
 
 constexpr int kFileRecordSize = 92;
+// The largest program a file holds: a full main sheet and eight full subroutines.
+constexpr int kMaxFileRecords = program::kMainCapacity + (program::kSheets - 1) * program::kSubCapacity;
+constexpr qint64 kMaxProgramFileBytes = qint64(kMaxFileRecords) * kFileRecordSize;
 
 // The file record of a block: codes, arguments, Text in 10 Windows-1252 bytes
 // (space-padded, cut after 10), 10 zero bytes, the 64 payload bytes.
