@@ -78,10 +78,8 @@ TEST(TextFile, AReadStopsAtItsBound)
     testing_support::TempProgramFolder folder;
     constexpr qint64 bound = 1000;
     const auto sized = [&](const char *name, qint64 size) {
-        QFile f(folder.file(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(f.resize(size)); // sparse: a huge file takes no room
-        return f.fileName();
+        EXPECT_TRUE(testing_support::sparseFile(folder.file(name), {}, size));
+        return folder.file(name);
     };
     struct Case { QString path; std::optional<qint64> readSize; QString refusal; };
     const Case cases[] = {

@@ -414,6 +414,32 @@ TEST_F(ProgramFiles, ACutFileIsRefusedAsDamaged)
     }
 }
 
+// A file longer than the largest program is refused by its length, before a record is
+// read: one record more (the rest empty records, which reading skips), or a huge
+// sparse file behind a sound start block.
+TEST_F(ProgramFiles, AFileLongerThanAnyProgramIsRefused)
+{
+    append(13, 10, 10, 5);
+    ed().ProgramChanged = true;
+    const QByteArray start = fixtureBytes("start_only.gtf");
+    for (const qint64 size : {qint64(kMaxFileRecords + 1) * 92, qint64(64) << 30}) {
+        SCOPED_TRACE(size);
+        msgs.shown.clear();
+        msgs.answer(MsgAnswer::No);
+        const QString path = folder.file("huge.gtf");
+        ASSERT_TRUE(testing_support::sparseFile(path, start, size));
+        const QByteArray before = serializeProgram();
+        EXPECT_FALSE(open(path));
+        ASSERT_EQ(msgs.shown.size(), 2);
+        EXPECT_EQ(msgs.shown[1].text, QStringLiteral("No se pudo abrir el programa ") + path +
+                                          QString::fromUtf8("\r\nEl archivo esta dañado: tiene %1 bytes, mas de los "
+                                                            "149408 que puede tener.")
+                                              .arg(size));
+        EXPECT_EQ(serializeProgram(), before);
+        EXPECT_TRUE(ed().ProgramChanged);
+    }
+}
+
 // A sheet longer than it can hold is refused by name, never cut: cutting it dropped
 // every later sheet while the calls into them stayed.
 TEST_F(ProgramFiles, OverfullSheetsAreRefusedByName)

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -80,6 +81,12 @@ FileSizeLimit::~FileSizeLimit()
     l.rlim_cur = static_cast<rlim_t>(previousLimit_);
     setrlimit(RLIMIT_FSIZE, &l);
     std::signal(SIGXFSZ, previousHandler_);
+}
+
+bool sparseFile(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(size);
 }
 
 QString fixture(const QString &name) { return QDir(QStringLiteral(TARVOK_FIXTURES)).filePath(name); }

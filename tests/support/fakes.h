@@ -116,6 +116,10 @@ private:
     void (*previousHandler_)(int);
 };
 
+// A file of `size` bytes that begins with `head`; the rest, zeros, takes no room on
+// the disk, so that a file of 64 GB costs nothing. False when it could not be made.
+bool sparseFile(const QString &path, const QByteArray &head, qint64 size);
+
 QString fixture(const QString &name);
 
 } // namespace testing_support
