@@ -42,6 +42,7 @@ QByteArray serializeProgram();
 struct ProgramFileImage {
     std::vector<program::GrafoRecord> records; // records of Type 0 left out; reading stops at a full sheet
     program::ProgramSettings settings;
+    QByteArray digest; // of the file's bytes, to tell later whether the file changed
 };
 // Refuses (with the reason) a file without records, one whose first record is not the
 // main start block, one with more than 8 subroutines or more than 200 labels in a

@@ -688,6 +688,83 @@ TEST_F(ProgramFiles, ASaveDialogAsksForTheNameReallyWritten)
     }
 }
 
+// Two windows on one file: before Guardar replaces it, the file must still hold what
+// this window last read or wrote; else the user is asked, and No (the default) keeps
+// the other window's work.
+TEST_F(ProgramFiles, AFileSavedElsewhereIsNotReplacedUnasked)
+{
+    enum Elsewhere { Untouched, SavedOver, Removed };
+    struct Case {
+        const char *what;
+        Elsewhere elsewhere;
+        bool saveAs; // the toolbar's Guardar, to the same file
+        std::optional<MsgAnswer> answer;
+        bool asked;
+        bool written;
+    };
+    const Case cases[] = {
+        {"untouched", Untouched, false, std::nullopt, false, true},
+        {"saved over, default answer", SavedOver, false, std::nullopt, true, false},
+        {"saved over, No", SavedOver, false, MsgAnswer::No, true, false},
+        {"saved over, Yes", SavedOver, false, MsgAnswer::Yes, true, true},
+        {"saved over, toolbar's Guardar", SavedOver, true, std::nullopt, true, false},
+        {"removed", Removed, false, std::nullopt, false, true},
+    };
+    const QString path = folder.file("Compartido.gtf");
+    const QByteArray theirs = fixtureBytes("main_and_two_subs.gtf");
+    for (const bool afterOwnSave : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (afterOwnSave ? ", after a save of its own" : ", after Abrir"));
+            ASSERT_TRUE(common::writeWholeFile(path, fixtureBytes("start_only.gtf")).ok());
+            ed().ProgramChanged = false;
+            ASSERT_TRUE(open(path));
+            append(13, 10, 10, 5);
+            if (afterOwnSave) {
+                ASSERT_TRUE(SaveProgram(false));
+                append(13, 10, 10, 6);
+            }
+            ed().ProgramChanged = true;
+            if (c.elsewhere == SavedOver) {
+                ASSERT_TRUE(common::writeWholeFile(path, theirs).ok());
+            } else if (c.elsewhere == Removed) {
+                ASSERT_TRUE(QFile::remove(path));
+            }
+            msgs.shown.clear();
+            if (c.answer)
+                msgs.answer(*c.answer);
+            if (c.saveAs)
+                files.result(path);
+            EXPECT_EQ(SaveProgram(c.saveAs), c.written);
+            if (c.asked) {
+                ASSERT_EQ(msgs.shown.size(), 1);
+                EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+                EXPECT_EQ(msgs.shown[0].text,
+                          QStringLiteral("El archivo ") + path +
+                              QString::fromUtf8(" cambió desde que se abrió o guardó en esta ventana (quizás otra "
+                                                "ventana lo guardó).\r\n¿Desea reemplazarlo?"));
+                EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
+            } else {
+                EXPECT_TRUE(msgs.shown.isEmpty());
+            }
+            EXPECT_EQ(common::readWholeFile(path), c.written ? serializeProgram() : theirs);
+            EXPECT_EQ(ed().ProgramChanged, !c.written);
+            // Once written, the file is this window's again.
+            if (c.written) {
+                append(13, 10, 10, 7);
+                msgs.shown.clear();
+                EXPECT_TRUE(SaveProgram(false));
+                EXPECT_TRUE(msgs.shown.isEmpty());
+            }
+        }
+    }
+    // Guardar Como onto another program asks only as its dialog does.
+    ASSERT_TRUE(common::writeWholeFile(folder.file("Otro.gtf"), theirs).ok());
+    msgs.shown.clear();
+    files.result(folder.file("Otro.gtf"));
+    EXPECT_TRUE(SaveProgram(true));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
 TEST_F(ProgramFiles, AFailedSaveIsShownAndKeepsTheChange)
 {
     ed().ProgramChanged = true;
