@@ -131,7 +131,8 @@ std::optional<QString> chooseSaveFile(const QString &title, const QString &sugge
             return path;
         const QString question =
             QStringLiteral("El archivo %1 ya existe.\r\n¿Desea reemplazarlo?").arg(QFileInfo(path).fileName());
-        if (showMessage(title, question, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes)
+        if (showMessage(QStringLiteral("Aviso"), question, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) ==
+            MsgAnswer::Yes)
             return path;
         start = *chosen;
     }

@@ -666,7 +666,7 @@ TEST_F(ProgramFiles, ASaveDialogAsksForTheNameReallyWritten)
             const QString written = withGtfExtension(folder.file(QString::fromLatin1(c.typed)));
             if (c.asked) {
                 ASSERT_EQ(answers.shown.size(), 1);
-                EXPECT_EQ(answers.shown[0].title, QStringLiteral("Guardar Programa Grafico"));
+                EXPECT_EQ(answers.shown[0].title, QStringLiteral("Aviso"));
                 EXPECT_EQ(answers.shown[0].text, QStringLiteral("El archivo ") + QFileInfo(written).fileName() +
                                                      QString::fromUtf8(" ya existe.\r\n¿Desea reemplazarlo?"));
                 EXPECT_EQ(answers.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
