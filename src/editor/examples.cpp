@@ -104,7 +104,8 @@ common::FileResult<QString> readHelpText(const QString &helpName)
 {
     if (!isPlainExampleName(helpName))
         return common::FileError{.text = QStringLiteral("Nombre de archivo no valido: ") + helpName};
-    const common::FileResult<QByteArray> bytes = common::readWholeFile(common::programFile(helpName.trimmed()), kMaxHelpTextBytes);
+    const common::FileResult<QByteArray> bytes =
+        common::readWholeFile(common::programFile(helpName.trimmed()), kMaxHelpTextBytes);
     if (!bytes)
         return bytes.error();
     return common::fromAnsi(*bytes);

@@ -57,9 +57,10 @@ QString withGtfExtension(const QString &path);
 // A name from outside the dialog must name a plain file in the program folder.
 bool isPlainFileName(const QString &name);
 
-// Writes the program, asking for the file when `saveAs` or when it never had one.
-// True once the file is written; a cancelled dialog or a failed write (which is
-// shown) changes nothing and keeps ProgramChanged.
+// Writes the program, asking for the file when `saveAs` or when it never had one, and
+// asking again before replacing its own file when that changed since this window read
+// or wrote it. True once the file is written; a cancelled dialog, a No or a failed
+// write (which is shown) changes nothing and keeps ProgramChanged.
 bool SaveProgram(bool saveAs);
 // Asks to save a changed program, then opens `extFileName` from the program folder,
 // or the file chosen in a dialog when it is empty. A file that cannot be read or is
