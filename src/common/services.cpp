@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -23,7 +24,8 @@ public:
         case MsgButtons::Ok: return MsgAnswer::Ok;
         case MsgButtons::OkCancel:
         case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
-        case MsgButtons::YesNo: return MsgAnswer::No;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
         }
         return MsgAnswer::Ok;
     }
@@ -110,6 +112,31 @@ MessageService *setMessageService(MessageService *s) { return swapIn(g_messages,
 FileChooser *setFileChooser(FileChooser *s) { return swapIn(g_files, s); }
 DocumentOpener *setDocumentOpener(DocumentOpener *s) { return swapIn(g_documents, s); }
 TickClock *setTickClock(TickClock *s) { return swapIn(g_clock, s); }
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}
+
+std::optional<QString> chooseSaveFile(const QString &title, const QString &suggested, const QString &filter,
+                                      const QString &extension)
+{
+    QString start = suggested;
+    for (;;) {
+        const std::optional<QString> chosen = fileChooser().saveFile(title, start, filter);
+        if (!chosen)
+            return std::nullopt;
+        const QString path = withExtension(*chosen, extension);
+        if (path == *chosen || !QFileInfo::exists(path))
+            return path;
+        const QString question =
+            QStringLiteral("El archivo %1 ya existe.\r\n¿Desea reemplazarlo?").arg(QFileInfo(path).fileName());
+        if (showMessage(QStringLiteral("Aviso"), question, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) ==
+            MsgAnswer::Yes)
+            return path;
+        start = *chosen;
+    }
+}
 
 QString programFolder()
 {

@@ -14,7 +14,8 @@
 namespace common {
 
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Enter and Escape both answer No, for a question whose Yes loses data.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 class MessageService {
@@ -72,6 +73,14 @@ inline void showFileError(const FileError &error, MsgIcon icon = MsgIcon::None)
 {
     messages().show(error.title, error.text, icon, MsgButtons::Ok);
 }
+
+// `path` with `extension` (".gtf") appended unless it already ends in it, in any letter case.
+QString withExtension(const QString &path, const QString &extension);
+// The save dialog for a file whose name gets `extension` when it lacks it: the dialog
+// asks before replacing the name as typed, this asks for the name that will really be
+// written, and No shows the dialog again. The name to write, or nothing when cancelled.
+std::optional<QString> chooseSaveFile(const QString &title, const QString &suggested, const QString &filter,
+                                      const QString &extension);
 
 // The program folder: the folder of the executable, unless a test set another.
 QString programFolder();

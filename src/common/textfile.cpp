@@ -5,14 +5,78 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <unistd.h>
+
 namespace common {
 
-FileResult<QByteArray> readWholeFile(const QString &path)
+namespace {
+
+constexpr qint64 kReadChunk = 64 * 1024;
+
+FileError tooLarge(qint64 size, qint64 maxBytes)
+{
+    if (size > maxBytes)
+        return FileError{.text = QStringLiteral("El archivo esta dañado: tiene %1 bytes, mas de los %2 que puede tener.")
+                                     .arg(size)
+                                     .arg(maxBytes)};
+    return FileError{
+        .text = QStringLiteral("El archivo esta dañado: tiene mas de los %1 bytes que puede tener.").arg(maxBytes)};
+}
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Qt reports a write that stopped part way (a disk that filled, a size limit) without a
+// reason; written here, every failure keeps the system's own.
+std::optional<int> writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        at += n;
+        left -= n;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FileResult<QByteArray> readWholeFile(const QString &path, qint64 maxBytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return FileError{.text = f.errorString()};
-    return f.readAll();
+    const qint64 size = f.isSequential() ? 0 : f.size();
+    if (size > maxBytes)
+        return tooLarge(size, maxBytes);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size));
+    // The size is no promise (a file of the system reports none, a file may grow): read
+    // to its end, but never past the bound.
+    for (;;) {
+        const qint64 want = std::min(kReadChunk, maxBytes + 1 - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + qsizetype(want));
+        const qint64 n = f.read(bytes.data() + at, want);
+        if (n < 0)
+            return FileError{.text = f.errorString()};
+        bytes.resize(at + qsizetype(n));
+        if (bytes.size() > maxBytes)
+            return tooLarge(f.isSequential() ? 0 : f.size(), maxBytes);
+        if (n == 0)
+            return bytes;
+    }
 }
 
 FileResult<void> writeWholeFile(const QString &path, const QByteArray &bytes)
@@ -20,13 +84,11 @@ FileResult<void> writeWholeFile(const QString &path, const QByteArray &bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return FileError{.text = f.errorString()};
-    // A buffered write fails only at the flush, and commit() of some Qt versions then
-    // still replaces the file with what reached the disk: flush and ask first.
-    const bool written = f.write(bytes) == bytes.size() && f.flush() && f.error() == QFileDevice::NoError;
-    if (!written) {
-        const QString why = f.errorString();
+    // Straight to the file, past Qt's buffer: commit() of some Qt versions replaces the
+    // file with what reached the disk even after a failed write, so it must not come.
+    if (const std::optional<int> error = writeAll(int(f.handle()), bytes)) {
         f.cancelWriting();
-        return FileError{.text = why};
+        return FileError{.text = systemReason(*error)};
     }
     if (!f.commit())
         return FileError{.text = f.errorString()};

@@ -8,9 +8,16 @@
 
 namespace common {
 
-// A failure's text is the system's reason ("No such file or directory").
-FileResult<QByteArray> readWholeFile(const QString &path);
-// Writes through QSaveFile: a failed write leaves the old file as it was.
+// Every file the system reads is small; each reader names the bound of its own file.
+constexpr qint64 kDefaultReadBound = 64 * 1024 * 1024;
+
+// A failure's text is the system's reason ("No such file or directory"). A file larger
+// than `maxBytes` is refused, naming its size, and no more than the bound is read: a
+// huge (even sparse) file is refused by its size, one of unknown size (a pipe) after
+// one byte past the bound.
+FileResult<QByteArray> readWholeFile(const QString &path, qint64 maxBytes = kDefaultReadBound);
+// Writes through QSaveFile: a failed write leaves the old file as it was. A short
+// write names the system's reason too (no space left on the device).
 FileResult<void> writeWholeFile(const QString &path, const QByteArray &bytes);
 // Creates an empty file where none is; an existing file stays as it is.
 FileResult<void> createFileIfMissing(const QString &path);

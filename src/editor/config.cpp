@@ -99,7 +99,7 @@ common::FileResult<void> StoreConfig()
     const QByteArray bytes = serializeConfig(ed().Config);
     // Unchanged lines are not written again: a program folder that cannot be written
     // (a read-only installation) then starts and keeps its settings without a failure.
-    if (common::readWholeFile(ed().ConfigFile) == bytes)
+    if (common::readWholeFile(ed().ConfigFile, kMaxConfigBytes) == bytes)
         return {};
     return common::writeWholeFile(ed().ConfigFile, bytes);
 }

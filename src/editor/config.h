@@ -25,6 +25,9 @@ constexpr int16_t kDontShowMonitorWarning = 2;
 // as the welcome window always did, which also drops bit 15.
 int16_t withDontShow(int16_t dontShows, int16_t bit, bool on);
 
+// Seven short lines; far more is no Config.txt.
+constexpr qint64 kMaxConfigBytes = 64 * 1024;
+
 QString configFilePath();     // Config.txt in the program folder
 QString defaultLibraryPath(); // Clib_K3Q5_USB0.LIB in the program folder
 

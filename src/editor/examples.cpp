@@ -5,6 +5,7 @@
 #include "common/textfile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace editor {
 
@@ -75,9 +76,14 @@ ExampleList parseExampleList(const QByteArray &bytes)
 
 ExampleList readExampleList()
 {
-    const common::FileResult<QByteArray> bytes =
-        common::readWholeFile(common::programFile(QString::fromLatin1(kExampleListFile)));
-    return bytes ? parseExampleList(*bytes) : ExampleList{};
+    const QString path = common::programFile(QString::fromLatin1(kExampleListFile));
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(path, kMaxExampleListBytes);
+    if (bytes)
+        return parseExampleList(*bytes);
+    ExampleList none;
+    if (QFile::exists(path))
+        none.readFailure = bytes.error().text;
+    return none;
 }
 
 bool opensExample(const QString &fileName) { return fileName.size() >= 6; }
@@ -98,7 +104,8 @@ common::FileResult<QString> readHelpText(const QString &helpName)
 {
     if (!isPlainExampleName(helpName))
         return common::FileError{.text = QStringLiteral("Nombre de archivo no valido: ") + helpName};
-    const common::FileResult<QByteArray> bytes = common::readWholeFile(common::programFile(helpName.trimmed()));
+    const common::FileResult<QByteArray> bytes =
+        common::readWholeFile(common::programFile(helpName.trimmed()), kMaxHelpTextBytes);
     if (!bytes)
         return bytes.error();
     return common::fromAnsi(*bytes);

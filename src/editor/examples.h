@@ -41,6 +41,8 @@ struct ExampleList {
     // list ended with "%" or at the end of the file.
     std::optional<int> stoppedAt;
     QString stopReason;
+    // Why a list that is there could not be read (one too large to be a list).
+    QString readFailure;
 };
 
 // Reads the list's bytes entry by entry: a list digit, one byte skipped, the file and
@@ -48,7 +50,12 @@ struct ExampleList {
 // outside 0..10, a sixteenth entry of a list, or one more than its menu holds stops the
 // reading there; the entries before it stay. Fewer than 3 bytes hold no entry.
 ExampleList parseExampleList(const QByteArray &bytes);
-// zk_list1.txt of the program folder; a missing file holds no entry.
+// The list and a help text are short texts; far more is neither.
+constexpr qint64 kMaxExampleListBytes = 1024 * 1024;
+constexpr qint64 kMaxHelpTextBytes = 1024 * 1024;
+
+// zk_list1.txt of the program folder; a missing file holds no entry, and one that
+// cannot be read none either, with the reason.
 ExampleList readExampleList();
 
 // A menu item opens its example only when its file name has six characters or more.

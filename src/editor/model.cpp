@@ -311,6 +311,7 @@ void resetProgramModel()
 
     s.ProgramChanged = false;
     s.ProgramHasFile = false;
+    s.programFileDigest.clear();
     s.MidEditMode = false;
     s.ToolState = 1;
 }

@@ -120,6 +120,9 @@ struct EditorState {
     int16_t MainAreaHeight = 0;
     // The program was opened from or saved to ProgramPath.
     bool ProgramHasFile = false;
+    // What ProgramPath held when this window last read or wrote it: another window may
+    // have saved over it since.
+    QByteArray programFileDigest;
 
     // The example list as the start-up read it, and the help of the open program.
     ExampleList Examples;

@@ -11,6 +11,7 @@
 #include "common/services.h"
 #include "common/textfile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ constexpr int kMaxSubroutines = 8;
 constexpr int kMaxLabelEntries = kLabelEntries; // entry 0 (the sheet's start) and 200 labels
 
 const QString kFilter = QStringLiteral("Archivos de Lenguaje Grafico (*.gtf *.GTF)");
+const QString kGtfExtension = QStringLiteral(".gtf");
 
 void putInt16(QByteArray &b, int at, int16_t v)
 {
@@ -73,6 +75,27 @@ int maskedNumber(const QString &token, int mask)
 }
 
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+
+QByteArray digestOf(const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// Another window (or program) may have saved over the file this one read or wrote:
+// replacing it would lose that work unasked. A file gone since loses nothing.
+bool mayReplace(const QString &path)
+{
+    const EditorState &s = ed();
+    if (s.programFileDigest.isEmpty() || !s.ProgramHasFile ||
+        QFileInfo(path).absoluteFilePath() != QFileInfo(s.ProgramPath).absoluteFilePath() || !QFileInfo::exists(path))
+        return true;
+    const common::FileResult<QByteArray> now = common::readWholeFile(path, kMaxProgramFileBytes);
+    if (now && digestOf(*now) == s.programFileDigest)
+        return true;
+    return common::showMessage(QStringLiteral("Aviso"),
+                               QStringLiteral("El archivo ") + path +
+                                   QString::fromUtf8(" cambió desde que se abrió o guardó en esta ventana (quizás "
+                                                     "otra ventana lo guardó).\r\n¿Desea reemplazarlo?"),
+                               common::MsgIcon::Exclamation,
+                               common::MsgButtons::YesNoDefaultNo) == common::MsgAnswer::Yes;
+}
 
 // The chosen program into the model, as if each block had just been made.
 void readIntoModel(const ProgramFileImage &image)
@@ -201,6 +224,7 @@ common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes)
                                              .arg(bytes.size())
                                              .arg(kFileRecordSize)};
     ProgramFileImage image;
+    image.digest = digestOf(bytes);
     int sheet = 0, labels = 0, taken = 0;
     QString subroutineName;
     for (int n = 0; n < count; ++n) {
@@ -239,7 +263,7 @@ common::FileResult<ProgramFileImage> parseProgramFile(const QByteArray &bytes)
 
 common::FileResult<ProgramFileImage> readProgramFile(const QString &path)
 {
-    const common::FileResult<QByteArray> bytes = common::readWholeFile(path);
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(path, kMaxProgramFileBytes);
     common::FileResult<ProgramFileImage> image = bytes ? parseProgramFile(*bytes) : bytes.error();
     if (image)
         return image;
@@ -247,12 +271,7 @@ common::FileResult<ProgramFileImage> readProgramFile(const QString &path)
                                      image.error().text};
 }
 
-QString withGtfExtension(const QString &path)
-{
-    if (path.endsWith(QStringLiteral(".gtf"), Qt::CaseInsensitive))
-        return path;
-    return path + QStringLiteral(".gtf");
-}
+QString withGtfExtension(const QString &path) { return common::withExtension(path, kGtfExtension); }
 
 bool isPlainFileName(const QString &name)
 {
@@ -269,13 +288,16 @@ bool SaveProgram(bool saveAs)
     if (ask) {
         const QString preset = s.ProgramPath.size() > 3 ? s.ProgramPath : s.ProgramTitle;
         const std::optional<QString> chosen =
-            common::fileChooser().saveFile(QStringLiteral("Guardar Programa Grafico"), preset, kFilter);
+            common::chooseSaveFile(QStringLiteral("Guardar Programa Grafico"), preset, kFilter, kGtfExtension);
         if (!chosen)
             return false;
         path = *chosen;
     }
     path = withGtfExtension(path);
-    if (const common::FileResult<void> written = common::writeWholeFile(path, serializeProgram()); !written.ok()) {
+    if (!mayReplace(path))
+        return false;
+    const QByteArray bytes = serializeProgram();
+    if (const common::FileResult<void> written = common::writeWholeFile(path, bytes); !written.ok()) {
         common::showMessage(QStringLiteral("Error"),
                             QStringLiteral("No se pudo guardar el programa en ") + path +
                                 QStringLiteral("\r\n") + written.error().text,
@@ -288,6 +310,7 @@ bool SaveProgram(bool saveAs)
         setFrameCaption(s.ProgramTitle);
     }
     s.ProgramHasFile = true;
+    s.programFileDigest = digestOf(bytes);
     s.ProgramChanged = false;
     return true;
 }
@@ -346,6 +369,7 @@ bool OpenProgram(const QString &extFileName)
     s.ProgramPath = path;
     s.ProgramTitle = extFileName.isEmpty() ? fileNameOf(path) : extFileName;
     s.ProgramHasFile = true;
+    s.programFileDigest = image->digest;
     setFrameCaption(s.ProgramTitle);
 
     s.Grid.capacityOnce = true;

@@ -3,6 +3,7 @@
 // then each subroutine from its start block, the program settings in the payload of
 // the main start block.
 #include "program/grafo.h"
+#include "program/program.h"
 #include "program/settings.h"
 
 #include "common/fileresult.h"
@@ -15,6 +16,9 @@
 namespace editor {
 
 constexpr int kFileRecordSize = 92;
+// The largest program a file holds: a full main sheet and eight full subroutines.
+constexpr int kMaxFileRecords = program::kMainCapacity + (program::kSheets - 1) * program::kSubCapacity;
+constexpr qint64 kMaxProgramFileBytes = qint64(kMaxFileRecords) * kFileRecordSize;
 
 // The file record of a block: codes, arguments, Text in 10 Windows-1252 bytes
 // (space-padded, cut after 10), 10 zero bytes, the 64 payload bytes.
@@ -38,6 +42,7 @@ QByteArray serializeProgram();
 struct ProgramFileImage {
     std::vector<program::GrafoRecord> records; // records of Type 0 left out; reading stops at a full sheet
     program::ProgramSettings settings;
+    QByteArray digest; // of the file's bytes, to tell later whether the file changed
 };
 // Refuses (with the reason) a file without records, one whose first record is not the
 // main start block, one with more than 8 subroutines or more than 200 labels in a
@@ -52,9 +57,10 @@ QString withGtfExtension(const QString &path);
 // A name from outside the dialog must name a plain file in the program folder.
 bool isPlainFileName(const QString &name);
 
-// Writes the program, asking for the file when `saveAs` or when it never had one.
-// True once the file is written; a cancelled dialog or a failed write (which is
-// shown) changes nothing and keeps ProgramChanged.
+// Writes the program, asking for the file when `saveAs` or when it never had one, and
+// asking again before replacing its own file when that changed since this window read
+// or wrote it. True once the file is written; a cancelled dialog, a No or a failed
+// write (which is shown) changes nothing and keeps ProgramChanged.
 bool SaveProgram(bool saveAs);
 // Asks to save a changed program, then opens `extFileName` from the program folder,
 // or the file chosen in a dialog when it is empty. A file that cannot be read or is

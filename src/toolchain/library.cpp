@@ -35,11 +35,11 @@ bool OpenCompLib(const QString &path)
     s.LibBytes.clear();
     s.LoadedLibFile.clear();
 
-    auto bytes = common::readWholeFile(path);
+    auto bytes = common::readWholeFile(path, kMaxLibraryBytes);
     QString opened = path;
     if (!bytes) {
         opened = defaultLibPath();
-        bytes = common::readWholeFile(opened);
+        bytes = common::readWholeFile(opened, kMaxLibraryBytes);
         if (!bytes)
             return false;
         s.CLibFile = opened;

@@ -18,6 +18,9 @@
 
 namespace toolchain {
 
+// A library is a text of templates and help: the shipped one is a hundredth of this.
+constexpr qint64 kMaxLibraryBytes = 4 * 1024 * 1024;
+
 // The default library, in the program folder.
 QString defaultLibPath();
 

@@ -4,6 +4,7 @@
 
 #include "toolchain/assembler.h"
 #include "toolchain/library.h"
+#include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
 #include "common/numbers.h"
@@ -236,7 +237,7 @@ bool BuildPipeline::assembleStage(int16_t request)
     if (!(request & CompiFromEditor)) {
         // The file this build generated, wherever it went.
         const QString path = sourceFile_.isEmpty() ? common::programFile(sourceName()) : sourceFile_;
-        common::FileResult<QByteArray> read = common::readWholeFile(path);
+        common::FileResult<QByteArray> read = common::readWholeFile(path, kMaxSourceBytes);
         if (!read) {
             stopWithFileError(kSourceReadFailed, path + kCrLf + read.error().text);
             return false;

@@ -109,7 +109,7 @@ std::optional<QString> openSourceFile()
     if (!chosen)
         return std::nullopt;
     sfs().LastSourcePath = *chosen;
-    const common::FileResult<QByteArray> bytes = common::readWholeFile(*chosen);
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(*chosen, kMaxSourceBytes);
     if (!bytes) {
         common::showMessage(QStringLiteral("Error"),
                             QStringLiteral("No se pudo abrir el archivo fuente ") + *chosen + kCrLf +

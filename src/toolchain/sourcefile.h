@@ -11,6 +11,9 @@
 
 namespace toolchain {
 
+// A source for an image of 2 KB; the largest program generates a hundredth of this.
+constexpr qint64 kMaxSourceBytes = 16 * 1024 * 1024;
+
 struct SourceFileState {
     // The .src file last chosen in the open or save dialog.
     QString LastSourcePath;

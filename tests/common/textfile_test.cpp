@@ -3,9 +3,12 @@
 #include "support/fakes.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 using namespace common;
@@ -61,9 +64,44 @@ TEST(TextFile, AFailedWriteKeepsTheOlderFile)
             written = writeWholeFile(path, newer);
         }
         ASSERT_FALSE(written->ok()) << size;
-        EXPECT_FALSE(written->error().text.isEmpty()) << size;
+        // Part of the bytes went, the rest could not: the system's reason, never "Unknown error".
+        EXPECT_EQ(written->error().text, QString::fromLocal8Bit(std::strerror(EFBIG))) << size;
         EXPECT_EQ(readWholeFile(path), older) << size;
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"x.txt"}) << "no temporary file is left";
+    }
+}
+
+// A reader holds no more than its file can: a larger file is refused by its size before
+// a byte is read, and one that tells no size is read to one byte past the bound.
+TEST(TextFile, AReadStopsAtItsBound)
+{
+    testing_support::TempProgramFolder folder;
+    constexpr qint64 bound = 1000;
+    const auto sized = [&](const char *name, qint64 size) {
+        EXPECT_TRUE(testing_support::sparseFile(folder.file(name), {}, size));
+        return folder.file(name);
+    };
+    struct Case { QString path; std::optional<qint64> readSize; QString refusal; };
+    const Case cases[] = {
+        {sized("empty", 0), 0, {}},
+        {sized("whole", bound), bound, {}},
+        {sized("one more", bound + 1), {},
+         QString::fromUtf8("El archivo esta dañado: tiene 1001 bytes, mas de los 1000 que puede tener.")},
+        {sized("huge", qint64(64) << 30), {},
+         QString::fromUtf8("El archivo esta dañado: tiene 68719476736 bytes, mas de los 1000 que puede tener.")},
+        {QStringLiteral("/dev/zero"), {},
+         QString::fromUtf8("El archivo esta dañado: tiene mas de los 1000 bytes que puede tener.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const FileResult<QByteArray> read = readWholeFile(c.path, bound);
+        if (c.readSize) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->size(), *c.readSize);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().text, c.refusal);
+        }
     }
 }
 

@@ -158,4 +158,11 @@ TEST(ExampleNames, HelpTextIsTheFileWithItsLineEnds)
     EXPECT_EQ(readHelpText(QStringLiteral("vacia.txt")), QString());
     EXPECT_FALSE(readHelpText(QStringLiteral("falta.txt")));
     EXPECT_FALSE(readHelpText(QStringLiteral("../ayuda.txt")));
+
+    // Far longer than a help text can be: refused unread.
+    ASSERT_TRUE(testing_support::sparseFile(folder.file("enorme.txt"), "Ayuda\r\n", kMaxHelpTextBytes + 1));
+    const common::FileResult<QString> huge = readHelpText(QStringLiteral("enorme.txt"));
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().text,
+              QString::fromUtf8("El archivo esta dañado: tiene 1048577 bytes, mas de los 1048576 que puede tener."));
 }

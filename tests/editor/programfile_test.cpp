@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "qtprint.h"
 
@@ -413,6 +414,32 @@ TEST_F(ProgramFiles, ACutFileIsRefusedAsDamaged)
     }
 }
 
+// A file longer than the largest program is refused by its length, before a record is
+// read: one record more (the rest empty records, which reading skips), or a huge
+// sparse file behind a sound start block.
+TEST_F(ProgramFiles, AFileLongerThanAnyProgramIsRefused)
+{
+    append(13, 10, 10, 5);
+    ed().ProgramChanged = true;
+    const QByteArray start = fixtureBytes("start_only.gtf");
+    for (const qint64 size : {qint64(kMaxFileRecords + 1) * 92, qint64(64) << 30}) {
+        SCOPED_TRACE(size);
+        msgs.shown.clear();
+        msgs.answer(MsgAnswer::No);
+        const QString path = folder.file("huge.gtf");
+        ASSERT_TRUE(testing_support::sparseFile(path, start, size));
+        const QByteArray before = serializeProgram();
+        EXPECT_FALSE(open(path));
+        ASSERT_EQ(msgs.shown.size(), 2);
+        EXPECT_EQ(msgs.shown[1].text, QStringLiteral("No se pudo abrir el programa ") + path +
+                                          QString::fromUtf8("\r\nEl archivo esta dañado: tiene %1 bytes, mas de los "
+                                                            "149408 que puede tener.")
+                                              .arg(size));
+        EXPECT_EQ(serializeProgram(), before);
+        EXPECT_TRUE(ed().ProgramChanged);
+    }
+}
+
 // A sheet longer than it can hold is refused by name, never cut: cutting it dropped
 // every later sheet while the calls into them stayed.
 TEST_F(ProgramFiles, OverfullSheetsAreRefusedByName)
@@ -600,6 +627,142 @@ TEST_F(ProgramFiles, SaveAsksForAFileUntilTheProgramHasOne)
     files.result(folder.file("Primero.gtf"));
     ASSERT_TRUE(SaveProgram(true));
     EXPECT_EQ(common::readWholeFile(folder.file("Primero.gtf"))->size(), 92);
+}
+
+// The dialog asks before replacing the name as typed; a name that lacks ".gtf" is asked
+// for again as the file that will really be written, on every path through the dialog.
+TEST_F(ProgramFiles, ASaveDialogAsksForTheNameReallyWritten)
+{
+    struct Case {
+        const char *what;
+        const char *typed;
+        std::vector<MsgAnswer> answers; // to the replace question, if it comes
+        bool asked;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"No, then the dialog is cancelled", "victim", {MsgAnswer::No}, true, false},
+        {"the default answer is No", "victim", {}, true, false},
+        {"Yes", "victim", {MsgAnswer::Yes}, true, true},
+        {"typed whole: the dialog itself asked", "victim.gtf", {}, false, true},
+        {"no such file", "other", {}, false, true},
+    };
+    const QByteArray older("older bytes of someone else's program");
+    // Guardar Como and the toolbar's Guardar; the first Guardar of a new program.
+    for (const bool saveAs : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (saveAs ? " (Guardar Como)" : " (Guardar)"));
+            resetProgramModel();
+            ed().ProgramChanged = true;
+            ASSERT_TRUE(common::writeWholeFile(folder.file("victim.gtf"), older).ok());
+            QFile::remove(folder.file("other.gtf"));
+            ScriptedMessages answers;
+            for (MsgAnswer a : c.answers)
+                answers.answer(a);
+            FakeFileChooser dialogs;
+            dialogs.result(folder.file(QString::fromLatin1(c.typed)));
+            dialogs.result(std::nullopt); // the dialog shown again after No
+            EXPECT_EQ(SaveProgram(saveAs), c.replaced);
+            const QString written = withGtfExtension(folder.file(QString::fromLatin1(c.typed)));
+            if (c.asked) {
+                ASSERT_EQ(answers.shown.size(), 1);
+                EXPECT_EQ(answers.shown[0].title, QStringLiteral("Aviso"));
+                EXPECT_EQ(answers.shown[0].text, QStringLiteral("El archivo ") + QFileInfo(written).fileName() +
+                                                     QString::fromUtf8(" ya existe.\r\n¿Desea reemplazarlo?"));
+                EXPECT_EQ(answers.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
+            } else {
+                EXPECT_TRUE(answers.shown.isEmpty());
+            }
+            if (!c.replaced) {
+                // The dialog comes back with the name as typed, and its cancel saves nothing.
+                ASSERT_EQ(dialogs.starts.size(), 2);
+                EXPECT_EQ(dialogs.starts[1], folder.file(QString::fromLatin1(c.typed)));
+                EXPECT_TRUE(ed().ProgramChanged);
+            }
+            const bool victimReplaced = c.replaced && written == folder.file("victim.gtf");
+            EXPECT_EQ(common::readWholeFile(folder.file("victim.gtf")) == older, !victimReplaced);
+            if (c.replaced) {
+                EXPECT_EQ(common::readWholeFile(written)->size(), 92);
+            }
+        }
+    }
+}
+
+// Two windows on one file: before Guardar replaces it, the file must still hold what
+// this window last read or wrote; else the user is asked, and No (the default) keeps
+// the other window's work.
+TEST_F(ProgramFiles, AFileSavedElsewhereIsNotReplacedUnasked)
+{
+    enum Elsewhere { Untouched, SavedOver, Removed };
+    struct Case {
+        const char *what;
+        Elsewhere elsewhere;
+        bool saveAs; // the toolbar's Guardar, to the same file
+        std::optional<MsgAnswer> answer;
+        bool asked;
+        bool written;
+    };
+    const Case cases[] = {
+        {"untouched", Untouched, false, std::nullopt, false, true},
+        {"saved over, default answer", SavedOver, false, std::nullopt, true, false},
+        {"saved over, No", SavedOver, false, MsgAnswer::No, true, false},
+        {"saved over, Yes", SavedOver, false, MsgAnswer::Yes, true, true},
+        {"saved over, toolbar's Guardar", SavedOver, true, std::nullopt, true, false},
+        {"removed", Removed, false, std::nullopt, false, true},
+    };
+    const QString path = folder.file("Compartido.gtf");
+    const QByteArray theirs = fixtureBytes("main_and_two_subs.gtf");
+    for (const bool afterOwnSave : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (afterOwnSave ? ", after a save of its own" : ", after Abrir"));
+            ASSERT_TRUE(common::writeWholeFile(path, fixtureBytes("start_only.gtf")).ok());
+            ed().ProgramChanged = false;
+            ASSERT_TRUE(open(path));
+            append(13, 10, 10, 5);
+            if (afterOwnSave) {
+                ASSERT_TRUE(SaveProgram(false));
+                append(13, 10, 10, 6);
+            }
+            ed().ProgramChanged = true;
+            if (c.elsewhere == SavedOver) {
+                ASSERT_TRUE(common::writeWholeFile(path, theirs).ok());
+            } else if (c.elsewhere == Removed) {
+                ASSERT_TRUE(QFile::remove(path));
+            }
+            msgs.shown.clear();
+            if (c.answer)
+                msgs.answer(*c.answer);
+            if (c.saveAs)
+                files.result(path);
+            EXPECT_EQ(SaveProgram(c.saveAs), c.written);
+            if (c.asked) {
+                ASSERT_EQ(msgs.shown.size(), 1);
+                EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+                EXPECT_EQ(msgs.shown[0].text,
+                          QStringLiteral("El archivo ") + path +
+                              QString::fromUtf8(" cambió desde que se abrió o guardó en esta ventana (quizás otra "
+                                                "ventana lo guardó).\r\n¿Desea reemplazarlo?"));
+                EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
+            } else {
+                EXPECT_TRUE(msgs.shown.isEmpty());
+            }
+            EXPECT_EQ(common::readWholeFile(path), c.written ? serializeProgram() : theirs);
+            EXPECT_EQ(ed().ProgramChanged, !c.written);
+            // Once written, the file is this window's again.
+            if (c.written) {
+                append(13, 10, 10, 7);
+                msgs.shown.clear();
+                EXPECT_TRUE(SaveProgram(false));
+                EXPECT_TRUE(msgs.shown.isEmpty());
+            }
+        }
+    }
+    // Guardar Como onto another program asks only as its dialog does.
+    ASSERT_TRUE(common::writeWholeFile(folder.file("Otro.gtf"), theirs).ok());
+    msgs.shown.clear();
+    files.result(folder.file("Otro.gtf"));
+    EXPECT_TRUE(SaveProgram(true));
+    EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
 TEST_F(ProgramFiles, AFailedSaveIsShownAndKeepsTheChange)

@@ -5,6 +5,8 @@
 #include "app/frame.h"
 #include "editor/win/mdiform1.h"
 #include "editor/model.h"
+#include "editor/config.h"
+#include "editor/examples.h"
 #include "program/panels.h"
 #include "app/qttranslation.h"
 
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -380,6 +383,48 @@ TEST_F(Startup, ADamagedExampleListNeverStopsTheStartUp)
 
 // A library that fails its check, and the window manager's maximise arriving while its
 // box is open: one box, not two stacked.
+// A file far larger than Config.txt or the example list can be (a huge sparse file) is
+// refused by its size and reported once; the start-up goes on with the defaults.
+TEST_F(Startup, AHugeConfigOrExampleListNeverStopsTheStartUp)
+{
+    struct Case {
+        const char *file;
+        qint64 size;
+        QString reportedAs; // the message begins with it
+        qint64 bound;
+    };
+    const QString config = folder.file(QStringLiteral("Config.txt"));
+    const QString list = folder.file(QStringLiteral("zk_list1.txt"));
+    const Case cases[] = {
+        {"Config.txt", kMaxConfigBytes + 1, QStringLiteral("Resize: ") + config + QStringLiteral(" - 75 "),
+         kMaxConfigBytes},
+        {"Config.txt", qint64(64) << 30, QStringLiteral("Resize: ") + config + QStringLiteral(" - 75 "),
+         kMaxConfigBytes},
+        {"zk_list1.txt", kMaxExampleListBytes + 1, list + QStringLiteral("\r\n"), kMaxExampleListBytes},
+        {"zk_list1.txt", qint64(64) << 30, list + QStringLiteral("\r\n"), kMaxExampleListBytes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes");
+        frame.reset();
+        resetEditorState();
+        msgs.shown.clear();
+        welcomes = 0;
+        QFile::remove(config);
+        QFile::remove(list);
+        ASSERT_TRUE(testing_support::sparseFile(folder.file(QString::fromLatin1(c.file)), "1\r\n", c.size));
+        start();
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].text,
+                  c.reportedAs + QString::fromUtf8("El archivo esta dañado: tiene %1 bytes, mas de los %2 que puede "
+                                                   "tener.")
+                                     .arg(c.size)
+                                     .arg(c.bound));
+        EXPECT_EQ(configBytes(), defaultConfig());
+        EXPECT_EQ(welcomes, 1);
+        EXPECT_EQ(prog().ProgLength, 1);
+    }
+}
+
 TEST_F(Startup, OneLibraryFailureBoxWhileTheMaximiseArrives)
 {
     // Answers as a box would, while the frame's size changes under it.

@@ -25,6 +25,7 @@ common::MsgAnswer ScriptedMessages::show(const QString &title, const QString &te
     switch (buttons) {
     case common::MsgButtons::YesNo:
     case common::MsgButtons::YesNoCancel: return common::MsgAnswer::Yes;
+    case common::MsgButtons::YesNoDefaultNo: return common::MsgAnswer::No;
     default: return common::MsgAnswer::Ok;
     }
 }
@@ -100,6 +101,12 @@ TempCacheHome::~TempCacheHome()
 
 QString TempCacheHome::folder() const { return dir_.filePath(QStringLiteral("tarvoklab")); }
 QString TempCacheHome::file(const QString &name) const { return QDir(folder()).filePath(name); }
+
+bool sparseFile(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(size);
+}
 
 QString fixture(const QString &name) { return QDir(QStringLiteral(TARVOK_FIXTURES)).filePath(name); }
 

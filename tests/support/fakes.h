@@ -23,7 +23,8 @@ class ScriptedMessages final : public common::MessageService {
 public:
     ScriptedMessages();
     ~ScriptedMessages() override;
-    // Answers given in order; when none is left, the first button of the box.
+    // Answers given in order; when none is left, the box's default button (the first,
+    // unless it defaults to No).
     void answer(common::MsgAnswer a) { answers_.push_back(a); }
     common::MsgAnswer show(const QString &title, const QString &text, common::MsgIcon icon,
                            common::MsgButtons buttons) override;
@@ -135,6 +136,10 @@ private:
     bool wasSet_;
     QByteArray previous_;
 };
+
+// A file of `size` bytes that begins with `head`; the rest, zeros, takes no room on
+// the disk, so that a file of 64 GB costs nothing. False when it could not be made.
+bool sparseFile(const QString &path, const QByteArray &head, qint64 size);
 
 QString fixture(const QString &name);
 

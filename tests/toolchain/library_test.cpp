@@ -271,6 +271,22 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
+// Far larger than a library can be: refused unread, as a library that cannot be opened.
+TEST_F(Library, ALibraryTooLargeToBeOneIsNotRead)
+{
+    write("Clib_K3Q5_USB0.LIB", crlfText({"BRICKMODEL DEFAULTLIB"}));
+    const QString huge = folder.file("huge.lib");
+    ASSERT_TRUE(testing_support::sparseFile(huge, crlfText({"BRICKMODEL HUGE"}), kMaxLibraryBytes + 1));
+    EXPECT_TRUE(loadCompLib(huge).ok());
+    EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
+    EXPECT_EQ(tc().LoadedLibFile, defaultLibPath());
+
+    ASSERT_TRUE(testing_support::sparseFile(defaultLibPath(), crlfText({"BRICKMODEL HUGE"}), qint64(64) << 30));
+    const common::FileResult<void> loaded = loadCompLib(huge);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().text, QStringLiteral("No se puede abrir la Libreria de Compilacion: ") + huge);
+}
+
 TEST_F(Library, OpeningALibraryStartsTheGeneratorCountsAfresh)
 {
     expandState().AutoLabelCount = 7;

@@ -245,6 +245,18 @@ TEST_F(SourceDialogs, ATextTheFileCannotHoldIsNotSaved)
         << msgs.shown[0].text.toStdString();
 }
 
+TEST_F(SourceDialogs, AFileLargerThanAnySourceIsRefused)
+{
+    const QString path = folder.file("huge.src");
+    ASSERT_TRUE(testing_support::sparseFile(path, "  NOP\r\n", kMaxSourceBytes + 1));
+    files.result(path);
+    EXPECT_EQ(openSourceFile(), std::nullopt);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("No se pudo abrir el archivo fuente ") + path +
+                                      QString::fromUtf8("\r\nEl archivo esta dañado: tiene 16777217 bytes, mas de "
+                                                        "los 16777216 que puede tener."));
+}
+
 TEST_F(SourceDialogs, AFileThatCannotBeOpenedIsShown)
 {
     const QString path = folder.file("missing.src");

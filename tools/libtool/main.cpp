@@ -18,6 +18,7 @@
 // (the code is always 16 characters, so writing it moves no recorded position).
 #include "toolchain/assembler.h"
 #include "toolchain/library.h"
+#include "toolchain/sourcefile.h"
 #include "toolchain/sourcegen.h"
 #include "toolchain/tokenizer.h"
 
@@ -131,7 +132,7 @@ int assemble(const QString &lib, const QString &sourcePath)
 {
     if (!loadChecked(lib))
         return 1;
-    const auto source = common::readWholeFile(sourcePath);
+    const auto source = common::readWholeFile(sourcePath, toolchain::kMaxSourceBytes);
     if (!source) {
         error(QStringLiteral("No se puede abrir el archivo fuente: ") + sourcePath);
         return 1;

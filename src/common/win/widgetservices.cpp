@@ -41,13 +41,16 @@ public:
         switch (buttons) {
         case MsgButtons::Ok: list = {ok}; break;
         case MsgButtons::OkCancel: list = {ok, cancel}; break;
-        case MsgButtons::YesNo: list = {yes, no}; break;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo: list = {yes, no}; break;
         case MsgButtons::YesNoCancel: list = {yes, no, cancel}; break;
         }
         for (const B &b : list)
             box.addButton(b.b)->setText(QString::fromUtf8(b.text));
         if (list.size() > 1)
             box.setEscapeButton(list.last().b);
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            box.setDefaultButton(QMessageBox::No);
         const int r = box.exec();
         for (const B &b : list)
             if (r == b.b)

@@ -412,7 +412,8 @@ void MDIForm1::OpenConfig()
     EditorState &s = ed();
     if (s.ConfigFile.isEmpty())
         s.ConfigFile = configFilePath();
-    const ConfigReading r = parseConfig(common::readWholeFile(s.ConfigFile).value_or(QByteArray()), s.Config);
+    const ConfigReading r =
+        parseConfig(common::readWholeFile(s.ConfigFile, kMaxConfigBytes).value_or(QByteArray()), s.Config);
     if (r.useDefaults)
         return;
     s.Config = r.config;
@@ -544,7 +545,7 @@ bool MDIForm1::readOrWriteConfig()
     // and one that cannot be written (a read-only program folder) is reported once by
     // the write below. Only a library that does not open stops it.
     (void)common::createFileIfMissing(s.ConfigFile);
-    const common::FileResult<QByteArray> bytes = common::readWholeFile(s.ConfigFile);
+    const common::FileResult<QByteArray> bytes = common::readWholeFile(s.ConfigFile, kMaxConfigBytes);
     // One box for the file: a Config.txt that cannot be read (a folder) cannot be written either.
     const bool unreadable = !bytes && QFile::exists(s.ConfigFile);
     if (unreadable)
@@ -602,6 +603,11 @@ void MDIForm1::loadExampleMenus()
             connect(a, &QAction::triggered, this, [this, list = m.list, i] { mnuProgList_Click(list, i); });
         }
     }
+    if (!l.readFailure.isEmpty())
+        common::showMessage(QStringLiteral("Aviso"),
+                            common::programFile(QString::fromLatin1(kExampleListFile)) + QStringLiteral("\r\n") +
+                                l.readFailure,
+                            common::MsgIcon::Exclamation);
     if (l.stoppedAt)
         common::showMessage(QStringLiteral("Aviso"),
                             common::programFile(QString::fromLatin1(kExampleListFile)) +
