@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -99,9 +100,15 @@ protected:
     // Enter that no control took: a focused command button's, else OK's. Escape that
     // no control took (an open list takes it) is Cancel.
     void keyPressEvent(QKeyEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void ok();
+    // Tab goes through the controls as they read, then "Aceptar" and "Cancelar"; the
+    // window opens on the first of them that Tab reaches.
+    std::vector<QWidget *> tabOrder() const;
+    bool tabStop(const QWidget *w) const;
+    void focusFirstControl();
     // The mark cleared and ToolState 0: the edit leaves nothing behind.
     void dropEdit();
 
