@@ -8,6 +8,7 @@
 
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -350,21 +351,8 @@ void BlockDialog::followOffsets(ConstantEditor *editor, int topTw, int leftTw)
 
 void BlockDialog::keyPressEvent(QKeyEvent *e)
 {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const bool escape = e->key() == Qt::Key_Escape;
-    if ((!enter && !escape) || (e->modifiers() & ~Qt::KeypadModifier)) {
+    if (!common::takeWindowKey(this, e, [this] { ok(); }, [this] { cancel(); }))
         QWidget::keyPressEvent(e);
-        return;
-    }
-    if (escape) {
-        cancel();
-        return;
-    }
-    // A push button that is not a default one lets Enter pass up to here.
-    if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button))
-        button->click();
-    else
-        ok();
 }
 
 void BlockDialog::ok()
