@@ -265,8 +265,9 @@ bool BlockDialog::tabStop(const QWidget *w) const
 
 void BlockDialog::focusFirstControl()
 {
-    tabToChosenOptions(tabOrder());
-    for (QWidget *w : tabOrder()) {
+    const std::vector<QWidget *> order = tabOrder();
+    tabToChosenOptions(order);
+    for (QWidget *w : order) {
         if (tabStop(w)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
@@ -276,8 +277,8 @@ void BlockDialog::focusFirstControl()
 
 bool BlockDialog::focusNextPrevChild(bool next)
 {
-    // Walked here rather than set with setTabOrder, which loses an editable list's own
-    // text box from the chain: Shift+Tab would stop on the list twice.
+    // Walked here rather than chained with setTabOrder, which leaves an editable list's
+    // own text box behind in the chain: Shift+Tab would go back to the list out of turn.
     const std::vector<QWidget *> order = tabOrder();
     const QWidget *focus = focusWidget();
     const auto at = std::find_if(order.begin(), order.end(),

@@ -3,8 +3,9 @@
 // A dialog is a content widget of the frame's MDI area: a subclass places its controls
 // on itself in its constructor, gives the record's defaults (loadNew) or shows the
 // record (loadModify), and writes what OK writes (completeBlock). The frame holds the
-// preview, "Aceptar" and "Cancelar", Enter and Escape, the two modes and the loss of
-// activation. Add the subclass to the list in dialogs.cpp.
+// preview, "Aceptar" and "Cancelar", Enter and Escape, the way Tab goes through the
+// controls, the two modes and the loss of activation. Add the subclass to the list in
+// dialogs.cpp.
 #include "program/grafo.h"
 
 #include <QPointF>
@@ -100,6 +101,7 @@ protected:
     // Enter that no control took: a focused command button's, else OK's. Escape that
     // no control took (an open list takes it) is Cancel.
     void keyPressEvent(QKeyEvent *e) override;
+    // Tab and Shift+Tab go the controls' reading order.
     bool focusNextPrevChild(bool next) override;
 
 private:
