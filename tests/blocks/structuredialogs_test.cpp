@@ -230,6 +230,36 @@ TEST_F(StructureDialogs, AWideNameShowsWholeOverTheDialogsPicture)
     }
 }
 
+// "Modificar" shows a stored wide name whole too, in every dialog with a name caption.
+TEST_F(StructureDialogs, AWideStoredNameShowsWholeInModify)
+{
+    const struct {
+        const char *what;
+        Codes stored;
+    } cases[] = {
+        {"label", {Saltos, Etiqueta, 10, 0, 0, 0, ""}},
+        {"jump", {Saltos, SaltarEtiqueta, 10, 1, 0, 0, ""}},
+        {"comparison", {15, 11, 11, 1, 2, 0, ""}},
+        {"sensor decision", {15, 18, 10, 1, 0, 0, ""}},
+        {"repeat", {15, 21, 11, 1, 1, 0, ""}},
+    };
+    for (const auto &c : cases) {
+        for (const char *name : {"WWWWWWWW", "MMMMMMMM"}) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << name);
+            GrafoRecord r = record(c.stored);
+            r.Text = QString::fromUtf8(name);
+            auto *d = modify<BlockDialog>(r);
+            ASSERT_NE(d, nullptr);
+            const auto *caption = d->findChild<QLabel *>(QStringLiteral("lblEtiqueta"));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->text(), QString::fromUtf8(name));
+            EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()),
+                      caption->contentsRect().width());
+            cancel(d);
+        }
+    }
+}
+
 TEST_F(StructureDialogs, JumpOnAnEmptyTableOffersInicio)
 {
     prog().LabelCount[0] = 0;

@@ -18,6 +18,7 @@
 #include "fakeloader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -195,6 +196,54 @@ TEST_F(Startup, WelcomeBoxTickedThenClearedWritesNothing)
     });
     EXPECT_EQ(configBytes(), "(none)");
     EXPECT_EQ(ed().Config.DontShows, 0);
+}
+
+// The welcome opens on "Aceptar": Enter presses it, from the box as well, and Escape
+// closes the window as "Aceptar" does, the tick kept.
+TEST_F(Startup, EnterAndEscapeCloseTheWelcomeLikeAceptar)
+{
+    const struct {
+        const char *what;
+        bool fromBox;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Enter", false, Qt::Key_Return, Qt::NoModifier},
+        {"Enter of the keypad", false, Qt::Key_Enter, Qt::KeypadModifier},
+        {"Enter in the box", true, Qt::Key_Return, Qt::NoModifier},
+        {"Escape", false, Qt::Key_Escape, Qt::NoModifier},
+        {"Escape in the box", true, Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString focused;
+        bool stayedForOtherKeys = false, closedByKey = false;
+        start([&](formWelcome *w) {
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            auto *box = w->findChild<QCheckBox *>(QStringLiteral("chkDontShow"));
+            // Space ticks the box and leaves the window open.
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+            QTest::keyClick(box, Qt::Key_A);
+            stayedForOtherKeys = w->isVisible() && box->isChecked();
+            auto *accept = w->findChild<QPushButton *>(QStringLiteral("CmdAccept"));
+            if (!c.fromBox)
+                accept->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+            closedByKey = !w->isVisible();
+            if (!closedByKey)
+                click(accept);
+        });
+        EXPECT_EQ(focused.toStdString(), "CmdAccept");
+        EXPECT_TRUE(stayedForOtherKeys);
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(configBytes(), "1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+        frame.reset();
+        resetEditorState();
+        ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Config.txt"))));
+    }
 }
 
 TEST_F(Startup, ClickingElsewhereClosesTheWelcomeLikeAceptar)
@@ -699,6 +748,45 @@ TEST_F(Startup, MonitorWarningTickAndCerrar)
     EXPECT_EQ(configBytes(), defaultConfig());
     run(true, false);
     EXPECT_EQ(configBytes(), "1\r\n1\r\n1\r\n0\r\n0\r\n2\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+}
+
+// The warning opens on "Cerrar": Enter presses it, from the box as well, and Escape
+// closes the window as "Cerrar" does, the tick kept.
+TEST_F(Startup, EnterAndEscapeCloseTheMonitorWarningLikeCerrar)
+{
+    start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    const struct {
+        const char *what;
+        bool fromBox;
+        Qt::Key key;
+    } cases[] = {
+        {"Enter", false, Qt::Key_Return},
+        {"Enter in the box", true, Qt::Key_Return},
+        {"Escape", false, Qt::Key_Escape},
+        {"Escape in the box", true, Qt::Key_Escape},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ed().Config.DontShows = 0;
+        ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Config.txt"))));
+        QMdiSubWindow *sub = formMonitorWarning::create(frame.get());
+        QString focused;
+        QTimer::singleShot(0, sub, [&, sub] {
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            auto *box = sub->findChild<QCheckBox *>(QStringLiteral("chkDontShow"));
+            box->setChecked(true);
+            if (c.fromBox)
+                box->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+        });
+        // Ends as soon as the window closes; a key that does nothing lets it run out.
+        QTimer::singleShot(2000, sub, [sub] { sub->close(); });
+        EXPECT_TRUE(frame->showAndWait(sub, 2.5));
+        EXPECT_EQ(focused.toStdString(), "cmdClose");
+        EXPECT_EQ(configBytes(), "1\r\n1\r\n1\r\n0\r\n0\r\n2\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n");
+    }
 }
 
 // The menu shows the warning and opens the monitor after its Cerrar; the toolbar, and

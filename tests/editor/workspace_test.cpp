@@ -288,7 +288,8 @@ TEST_F(Workspace, EscapeOrClosingTheSaveQuestionKeepsTheProgram)
         EXPECT_TRUE(answered);
         EXPECT_EQ(text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
         buttons.sort();
-        EXPECT_EQ(buttons, QStringList({QStringLiteral("Cancelar"), QStringLiteral("No"), QString::fromUtf8("Sí")}));
+        // Each with its letter.
+        EXPECT_EQ(buttons, QStringList({QStringLiteral("&Cancelar"), QStringLiteral("&No"), QString::fromUtf8("&Sí")}));
         EXPECT_EQ(prog().ProgLength, 2);
         EXPECT_TRUE(ed().ProgramChanged);
         resetProgramModel();

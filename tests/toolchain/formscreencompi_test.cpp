@@ -199,4 +199,63 @@ TEST_F(BuildWindow, ShowsEightWholeMessageLinesWhereTheFrameRulePlacesIt)
     EXPECT_TRUE(mdi->rect().contains(placed));
 }
 
+// No line shows cut at the list's foot, at the top of the list or scrolled, with the
+// horizontal scroll bar (a long line) or without it; scrolled to the end, the last
+// line shows whole.
+TEST_F(BuildWindow, TheListShowsWholeLinesOnly)
+{
+    for (int i = 0; i < 20; ++i)
+        program::prog().ProgGrafos[i].Type = 12;
+    gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    FOO\r\n"); };
+    struct Seen {
+        std::string what;
+        bool bar = false, lastWhole = false;
+        int whole = 0, cut = 0;
+    };
+    std::vector<Seen> seen;
+    whenExitShown([&] {
+        auto *list = control<QPlainTextEdit>("txtErrors");
+        const QString shortLines = list->toPlainText();
+        const QString longLine = QStringLiteral("%1\n").arg(QString(300, QLatin1Char('X')));
+        for (const QString &text : {shortLines, longLine + shortLines}) {
+            list->setPlainText(text);
+            QCoreApplication::processEvents();
+            QScrollBar *v = list->verticalScrollBar();
+            for (int at : {0, 1, v->maximum()}) {
+                v->setValue(at);
+                QCoreApplication::processEvents();
+                Seen s;
+                s.what = (text == shortLines ? "short lines at " : "a long line at ") + std::to_string(at);
+                s.bar = list->horizontalScrollBar()->isVisible();
+                const int height = list->viewport()->height();
+                for (QTextBlock b = list->document()->firstBlock(); b.isValid(); b = b.next()) {
+                    const QRect line = list->cursorRect(QTextCursor(b));
+                    const bool whole = line.top() >= 0 && line.bottom() < height;
+                    if (b == list->document()->lastBlock())
+                        s.lastWhole = whole;
+                    if (line.bottom() < 0 || line.top() >= height)
+                        continue;
+                    ++(whole ? s.whole : s.cut);
+                }
+                seen.push_back(s);
+            }
+        }
+        QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(formScreenCompi::Build(&area, 3));
+    ASSERT_EQ(seen.size(), 6u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const Seen &s = seen[i];
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(s.bar, i >= 3);
+        EXPECT_EQ(s.cut, 0);
+        if (i % 3 == 0) {
+            EXPECT_GE(s.whole, 8);
+        }
+        if (i % 3 == 2) {
+            EXPECT_TRUE(s.lastWhole);
+        }
+    }
+}
+
 } // namespace

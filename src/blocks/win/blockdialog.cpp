@@ -8,7 +8,9 @@
 
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -18,6 +20,10 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace blocks {
 
@@ -42,6 +48,118 @@ void whiteBackground(QWidget *w)
     p.setColor(QPalette::Window, Qt::white);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// A control Tab can reach, or a box holding some, where it stands in its parent.
+struct Placed {
+    QWidget *w;
+    QRect r;
+};
+
+// An option of a group counts even while its group has taken its focus away: the group
+// hands the Tab stop to the option chosen or last focused.
+bool inExclusiveGroup(const QAbstractButton *b)
+{
+    return b->isCheckable() && ((b->group() && b->group()->exclusive()) || b->autoExclusive());
+}
+
+bool takesFocus(const QWidget *w)
+{
+    const auto *b = qobject_cast<const QAbstractButton *>(w);
+    return w->focusPolicy() != Qt::NoFocus || (b && inExclusiveGroup(b));
+}
+
+bool holdsFocusable(const QWidget *w)
+{
+    for (const QWidget *c : w->findChildren<QWidget *>()) {
+        if (!c->isWindow() && !c->focusProxy() && takesFocus(c))
+            return true;
+    }
+    return false;
+}
+
+std::vector<Placed> placedChildren(const QWidget *parent, const std::vector<QWidget *> &skip)
+{
+    std::vector<Placed> placed;
+    for (QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (c->isWindow() || c->focusProxy() || std::find(skip.begin(), skip.end(), c) != skip.end())
+            continue;
+        if (takesFocus(c) || holdsFocusable(c))
+            placed.push_back({c, c->geometry()});
+    }
+    return placed;
+}
+
+// The runs of controls that a gap across the whole window separates, vertically
+// (rows) or horizontally (columns), in order.
+std::vector<std::vector<Placed>> splitAt(std::vector<Placed> controls, bool rows)
+{
+    const auto from = [rows](const QRect &r) { return rows ? r.top() : r.left(); };
+    const auto to = [rows](const QRect &r) { return rows ? r.top() + r.height() : r.left() + r.width(); };
+    std::stable_sort(controls.begin(), controls.end(),
+                     [&](const Placed &a, const Placed &b) { return from(a.r) < from(b.r); });
+    std::vector<std::vector<Placed>> runs;
+    int end = INT_MIN;
+    for (const Placed &p : controls) {
+        if (runs.empty() || from(p.r) >= end)
+            runs.emplace_back();
+        runs.back().push_back(p);
+        end = std::max(end, to(p.r));
+    }
+    return runs;
+}
+
+void appendInReadingOrder(const QWidget *parent, std::vector<QWidget *> &order, const std::vector<QWidget *> &skip);
+
+// The windows are laid out by hand, not by layouts: read them as a page, rows top to
+// bottom and, within a row, columns left to right; a box of controls is read whole.
+void readPlaced(std::vector<Placed> controls, std::vector<QWidget *> &order, const std::vector<QWidget *> &skip)
+{
+    if (controls.size() > 1) {
+        for (bool rows : {true, false}) {
+            const std::vector<std::vector<Placed>> runs = splitAt(controls, rows);
+            if (runs.size() > 1) {
+                for (const std::vector<Placed> &run : runs)
+                    readPlaced(run, order, skip);
+                return;
+            }
+        }
+        // Controls that overlap every way (the piano's keys) go by their top, then left.
+        std::stable_sort(controls.begin(), controls.end(), [](const Placed &a, const Placed &b) {
+            return a.r.top() != b.r.top() ? a.r.top() < b.r.top() : a.r.left() < b.r.left();
+        });
+    }
+    for (const Placed &p : controls) {
+        if (takesFocus(p.w))
+            order.push_back(p.w);
+        else
+            appendInReadingOrder(p.w, order, skip);
+    }
+}
+
+void appendInReadingOrder(const QWidget *parent, std::vector<QWidget *> &order, const std::vector<QWidget *> &skip)
+{
+    readPlaced(placedChildren(parent, skip), order, skip);
+}
+
+// As on any desktop, Tab enters a group of options at the one chosen; the buttons
+// themselves pass that on as the focus moves in the group.
+void tabToChosenOptions(const std::vector<QWidget *> &controls)
+{
+    for (QWidget *w : controls) {
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        if (!b || !inExclusiveGroup(b))
+            continue;
+        QList<QAbstractButton *> group = b->group() ? b->group()->buttons() : QList<QAbstractButton *>{};
+        if (!b->group()) {
+            for (QAbstractButton *o : b->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+                if (o->autoExclusive() && !o->group())
+                    group << o;
+        }
+        if (std::any_of(group.begin(), group.end(), [](const QAbstractButton *o) { return o->isChecked(); }))
+            b->setFocusPolicy(Qt::FocusPolicy(b->isChecked() ? b->focusPolicy() | Qt::TabFocus
+                                                             : b->focusPolicy() & ~Qt::TabFocus));
+    }
 }
 
 } // namespace
@@ -126,7 +244,57 @@ double BlockDialog::heightTw() const
 void BlockDialog::showAt(QPointF atTw)
 {
     common::placeChild(this, atTw);
+    focusFirstControl();
     common::showChild(this);
+}
+
+std::vector<QWidget *> BlockDialog::tabOrder() const
+{
+    // The buttons were made first, and each dialog adds its controls in its own order.
+    const std::vector<QWidget *> buttons{cmdOk_, cmdCancel_};
+    std::vector<QWidget *> order;
+    appendInReadingOrder(this, order, buttons);
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    return order;
+}
+
+bool BlockDialog::tabStop(const QWidget *w) const
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this);
+}
+
+void BlockDialog::focusFirstControl()
+{
+    const std::vector<QWidget *> order = tabOrder();
+    tabToChosenOptions(order);
+    for (QWidget *w : order) {
+        if (tabStop(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool BlockDialog::focusNextPrevChild(bool next)
+{
+    // Walked here rather than chained with setTabOrder, which leaves an editable list's
+    // own text box behind in the chain: Shift+Tab would go back to the list out of turn.
+    const std::vector<QWidget *> order = tabOrder();
+    const QWidget *focus = focusWidget();
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [focus](const QWidget *w) { return focus && (w == focus || w->isAncestorOf(focus)); });
+    if (at == order.end())
+        return QWidget::focusNextPrevChild(next);
+    const size_t n = order.size();
+    const size_t from = size_t(at - order.begin());
+    for (size_t step = 1; step < n; ++step) {
+        QWidget *w = order[(from + (next ? step : n - step)) % n];
+        if (tabStop(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void BlockDialog::refreshPreview()
@@ -184,21 +352,8 @@ void BlockDialog::followOffsets(ConstantEditor *editor, int topTw, int leftTw)
 
 void BlockDialog::keyPressEvent(QKeyEvent *e)
 {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const bool escape = e->key() == Qt::Key_Escape;
-    if ((!enter && !escape) || (e->modifiers() & ~Qt::KeypadModifier)) {
+    if (!common::takeWindowKey(this, e, [this] { ok(); }, [this] { cancel(); }))
         QWidget::keyPressEvent(e);
-        return;
-    }
-    if (escape) {
-        cancel();
-        return;
-    }
-    // A push button that is not a default one lets Enter pass up to here.
-    if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button))
-        button->click();
-    else
-        ok();
 }
 
 void BlockDialog::ok()

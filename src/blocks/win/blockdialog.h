@@ -3,14 +3,16 @@
 // A dialog is a content widget of the frame's MDI area: a subclass places its controls
 // on itself in its constructor, gives the record's defaults (loadNew) or shows the
 // record (loadModify), and writes what OK writes (completeBlock). The frame holds the
-// preview, "Aceptar" and "Cancelar", Enter and Escape, the two modes and the loss of
-// activation. Add the subclass to the list in dialogs.cpp.
+// preview, "Aceptar" and "Cancelar", Enter and Escape, the way Tab goes through the
+// controls, the two modes and the loss of activation. Add the subclass to the list in
+// dialogs.cpp.
 #include "program/grafo.h"
 
 #include <QPointF>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -99,9 +101,16 @@ protected:
     // Enter that no control took: a focused command button's, else OK's. Escape that
     // no control took (an open list takes it) is Cancel.
     void keyPressEvent(QKeyEvent *e) override;
+    // Tab and Shift+Tab go the controls' reading order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void ok();
+    // Tab goes through the controls as they read, then "Aceptar" and "Cancelar"; the
+    // window opens on the first of them that Tab reaches.
+    std::vector<QWidget *> tabOrder() const;
+    bool tabStop(const QWidget *w) const;
+    void focusFirstControl();
     // The mark cleared and ToolState 0: the edit leaves nothing behind.
     void dropEdit();
 

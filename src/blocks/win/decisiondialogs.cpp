@@ -54,7 +54,7 @@ void JumpTargetDialog::fillTargetQuietly()
     r.Text = decisionTargetAtLoad(r.Text, cmbEtiquetas_->currentText());
     cmbEtiquetas_->setTarget(r.Text); // hidden: no handler runs
     cmbEtiquetas_->show();
-    lblEtiqueta_->setText(r.Text);
+    showNameCaption(lblEtiqueta_, r.Text);
     loadedTarget_ = r.Text;
 }
 

@@ -32,11 +32,12 @@ public:
         case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
         case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
         }
+        // Each answer has its letter, alone or with Alt, and no two in a box share one.
         struct B { QMessageBox::StandardButton b; const char *text; MsgAnswer a; };
-        const B ok{QMessageBox::Ok, "Aceptar", MsgAnswer::Ok};
-        const B cancel{QMessageBox::Cancel, "Cancelar", MsgAnswer::Cancel};
-        const B yes{QMessageBox::Yes, "Sí", MsgAnswer::Yes};
-        const B no{QMessageBox::No, "No", MsgAnswer::No};
+        const B ok{QMessageBox::Ok, "&Aceptar", MsgAnswer::Ok};
+        const B cancel{QMessageBox::Cancel, "&Cancelar", MsgAnswer::Cancel};
+        const B yes{QMessageBox::Yes, "&Sí", MsgAnswer::Yes};
+        const B no{QMessageBox::No, "&No", MsgAnswer::No};
         QList<B> list;
         switch (buttons) {
         case MsgButtons::Ok: list = {ok}; break;

@@ -6,6 +6,7 @@
 
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -49,6 +50,16 @@ formMonitorWarning::formMonitorWarning(MDIForm1 *frame) : frame_(frame), chkDont
         c.DontShows = withDontShow(c.DontShows, kDontShowMonitorWarning, ticked);
     });
     connect(close, &QPushButton::clicked, this, &formMonitorWarning::cmdClose_Click);
+    // Ready for Enter; given before the window shows, so that its activation keeps it.
+    close->setFocus();
+}
+
+void formMonitorWarning::keyPressEvent(QKeyEvent *e)
+{
+    // "Cerrar" is the only way out, for Escape as well.
+    const auto close = [this] { cmdClose_Click(); };
+    if (!common::takeWindowKey(this, e, close, close))
+        QWidget::keyPressEvent(e);
 }
 
 QMdiSubWindow *formMonitorWarning::create(MDIForm1 *frame)

@@ -17,6 +17,10 @@ public:
     static QMdiSubWindow *create(MDIForm1 *frame);
     void cmdClose_Click();
 
+protected:
+    // Enter presses the focused button, else "Cerrar"; Escape is "Cerrar" too.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     explicit formMonitorWarning(MDIForm1 *frame);
     MDIForm1 *frame_;

@@ -7,6 +7,7 @@
 #include "pictures/imagelist.h"
 
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -61,6 +62,16 @@ formWelcome::formWelcome(MDIForm1 *frame)
         c.DontShows = withDontShow(c.DontShows, kDontShowWelcome, ticked);
     });
     connect(cmdAccept_, &QPushButton::clicked, this, &formWelcome::CmdAccept_Click);
+    // Ready for Enter; given before the window shows, so that its activation keeps it.
+    cmdAccept_->setFocus();
+}
+
+void formWelcome::keyPressEvent(QKeyEvent *e)
+{
+    // "Aceptar" is the only way out, for Escape as well.
+    const auto accept = [this] { CmdAccept_Click(); };
+    if (!common::takeWindowKey(this, e, accept, accept))
+        QFrame::keyPressEvent(e);
 }
 
 QMdiSubWindow *formWelcome::create(MDIForm1 *frame)

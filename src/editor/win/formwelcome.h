@@ -18,6 +18,10 @@ public:
     // Aceptar, and equally the window losing activation.
     void CmdAccept_Click();
 
+protected:
+    // Enter presses the focused button, else "Aceptar"; Escape is "Aceptar" too.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     formWelcome(MDIForm1 *frame);
     MDIForm1 *frame_;

@@ -7,6 +7,7 @@
 #include "common/win/childwindow.h"
 #include "pictures/imagelist.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,10 +19,13 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace toolchain {
@@ -49,6 +53,62 @@ BrickPort &noBrick()
     return brick;
 }
 
+// The assembler's messages in whole lines only, wherever the list is scrolled to and
+// whether the horizontal scroll bar shows (for a long line) or not: what is left below
+// the last whole line stays blank.
+class MessageList final : public QPlainTextEdit {
+public:
+    MessageList()
+    {
+        // The text's margin goes round the text area instead: in the document it
+        // would stand above the first line only, and shift the lines by its height
+        // once scrolled.
+        document()->setDocumentMargin(0);
+        setViewportMargins(kMargin, kMargin, 0, 0);
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+        // Once the bar has come or gone, and the text area's height with it.
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fitWholeLines(true); },
+                Qt::QueuedConnection);
+    }
+
+    // The height that shows `lines` whole lines with the horizontal scroll bar under them.
+    int heightFor(int lines) const
+    {
+        return int(std::ceil(lines * lineHeight())) + kMargin + 2 * frameWidth() +
+               horizontalScrollBar()->sizeHint().height();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QPlainTextEdit::resizeEvent(e);
+        fitWholeLines(false);
+    }
+
+private:
+    static constexpr int kMargin = 4;
+
+    double lineHeight() const
+    {
+        const QRectF first = document()->documentLayout()->blockBoundingRect(document()->firstBlock());
+        return first.height() > 0 ? first.height() : QFontMetricsF(font()).lineSpacing();
+    }
+
+    void fitWholeLines(bool heightChanged)
+    {
+        const int room = viewport()->height() + viewportMargins().bottom();
+        const double line = lineHeight();
+        const int rest = std::max(0, room - int(std::ceil(std::floor(room / line) * line)));
+        if (rest == viewportMargins().bottom() && !heightChanged)
+            return;
+        setViewportMargins(kMargin, kMargin, 0, rest);
+        // The vertical scroll range follows the text area's height only on a resize.
+        QResizeEvent same(size(), size());
+        QPlainTextEdit::resizeEvent(&same);
+    }
+};
+
 } // namespace
 
 BuildSeams &buildSeams()
@@ -73,7 +133,7 @@ bool formScreenCompi::Build(QMdiArea *area, int16_t request)
 formScreenCompi::formScreenCompi(QMdiArea *area)
     : area_(area), imgGrafo_(new QLabel), lblConectStatus_(new QLabel(QStringLiteral("Compilando Grafica........"))),
       lblProgressBar_(new QLabel(QStringLiteral("Progreso de Compilacion"))), pBarCompi_(new QProgressBar),
-      lblError_(new QLabel), txtErrors_(new QPlainTextEdit), cmdExit_(new QPushButton(QStringLiteral("Cerrar"))),
+      lblError_(new QLabel), txtErrors_(new MessageList), cmdExit_(new QPushButton(QStringLiteral("Cerrar"))),
       pipeline_(*this, buildSeams().generator ? *buildSeams().generator : grafoGenerator(),
                 buildSeams().brick ? *buildSeams().brick : noBrick(), buildSeams().config)
 {
@@ -145,10 +205,7 @@ void formScreenCompi::showWindow()
     // eight whole lines at the list's own font, and for a scroll bar under them.
     ensurePolished();
     txtErrors_->ensurePolished();
-    const double lines = QFontMetricsF(txtErrors_->font()).lineSpacing() * kMessageLines;
-    txtErrors_->setMinimumHeight(int(std::ceil(lines + 2 * txtErrors_->document()->documentMargin())) +
-                                 2 * txtErrors_->frameWidth() +
-                                 txtErrors_->horizontalScrollBar()->sizeHint().height());
+    txtErrors_->setMinimumHeight(static_cast<MessageList *>(txtErrors_)->heightFor(kMessageLines));
     // Sizes wait for the next layout pass; the window is measured now, with the
     // picture just set.
     layout()->invalidate();

@@ -1,0 +1,16 @@
+#pragma once
+// Enter and Escape in a window of the frame that is no QDialog: a plain widget has no
+// default or cancel button of its own, so the keys that no control took come here.
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace common {
+
+// Enter presses the focused command button of `window`, else runs `accept`; Escape runs
+// `close`. True when the key was one of them (with no modifier but the keypad's).
+bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &accept,
+                   const std::function<void()> &close);
+
+} // namespace common
