@@ -39,15 +39,18 @@ ToolRun run(const QString &program, const QStringList &args)
     return r;
 }
 
+// The ligatures the fonts draw come back as one character each: spelled out.
+QString spelledOut(QString text)
+{
+    return text.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
+}
+
 // The text of each page, as a PDF reader extracts it.
 QStringList pages(const QString &pdf)
 {
     const ToolRun r = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_EQ(r.status, 0) << qPrintable(r.err);
-    // The ligatures the fonts draw come back as one character each: spell them out.
-    QString out = r.out;
-    out.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
-    QStringList p = out.split(QLatin1Char('\f'));
+    QStringList p = spelledOut(r.out).split(QLatin1Char('\f'));
     if (!p.isEmpty() && p.last().trimmed().isEmpty())
         p.removeLast();
     return p;
@@ -120,7 +123,7 @@ std::vector<PageLayout> layout(const QString &pdf)
         p.height = number("height");
         p.picture = xml.name() == QLatin1String("image");
         if (!p.picture)
-            p.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+            p.text = spelledOut(xml.readElementText(QXmlStreamReader::IncludeChildElements)).simplified();
         pages.back().items.push_back(p);
     }
     return pages;
@@ -166,9 +169,10 @@ void expectLayoutRules(const QString &pdf, const Outline &o)
         const bool contents = last && std::any_of(page.items.begin(), page.items.end(), [last, &pageNumber](const Placed &p) {
             return &p != last && !p.picture && std::abs(p.top - last->top) < 2 && pageNumber.match(p.text).hasMatch();
         });
-        if (last && !contents)
+        if (last && !contents) {
             EXPECT_FALSE(o.headings.contains(last->text))
                 << "page " << last->page << " ends with the heading \"" << qPrintable(last->text) << "\"";
+        }
 
         for (const Placed &image : page.items) {
             if (!image.picture)
@@ -188,6 +192,133 @@ void expectLayoutRules(const QString &pdf, const Outline &o)
         }
     }
     EXPECT_EQ(pictures, o.captions.size());
+}
+
+// A page's lines of text from the top, each line's pieces (a font to a piece) in one;
+// the page number at the foot is none of them.
+std::vector<Placed> textLines(const PageLayout &page)
+{
+    std::vector<Placed> pieces;
+    for (const Placed &p : page.items)
+        if (!p.picture)
+            pieces.push_back(p);
+    std::sort(pieces.begin(), pieces.end(), [](const Placed &a, const Placed &b) { return a.top < b.top; });
+    if (!pieces.empty() && QRegularExpression(QStringLiteral("^\\d+$")).match(pieces.back().text).hasMatch())
+        pieces.pop_back();
+    std::vector<std::vector<Placed>> rows;
+    for (const Placed &p : pieces)
+        if (!rows.empty() && p.top < rows.back().front().top + rows.back().front().height / 2)
+            rows.back().push_back(p);
+        else
+            rows.push_back({p});
+    std::vector<Placed> lines;
+    for (std::vector<Placed> &row : rows) {
+        std::sort(row.begin(), row.end(), [](const Placed &a, const Placed &b) { return a.left < b.left; });
+        Placed line = row.front();
+        for (size_t i = 1; i < row.size(); ++i)
+            line.text += QLatin1Char(' ') + row[i].text;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Text without its blanks and Markdown's marks: a printed line, found in its paragraph
+// whatever the fonts made of the spaces between its pieces.
+QString bare(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("[\\s*`\\\\]")));
+}
+
+// The paragraphs and list items of a set of chapters, bare.
+QStringList paragraphs(const QList<QPair<QString, QString>> &texts)
+{
+    QStringList all;
+    const QRegularExpression parts(QStringLiteral("\\n\\s*\\n|\\n(?=\\s*(- |\\d+\\. ))"));
+    const QRegularExpression marks(QStringLiteral("^\\s*(#+ |- |\\d+\\. )|!\\[|\\]\\([^)]*\\)"));
+    for (const auto &[name, body] : texts)
+        for (QString part : body.split(parts))
+            if (const QString text = bare(part.remove(marks)); !text.isEmpty())
+                all << text;
+    return all;
+}
+
+// What a reader gets at every page break: no line printed at the foot of a page and
+// again at the top of the next, no page but the cover with a single line of text (a
+// caption may be alone with its picture), and a paragraph the break parts keeps two
+// lines or more on either side, its rest starting where its lines do. Returns how
+// many breaks fell inside a paragraph.
+int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>> &texts)
+{
+    const std::vector<PageLayout> pages = layout(pdf);
+    EXPECT_FALSE(pages.empty());
+    const QStringList inText = paragraphs(texts);
+    const QRegularExpression listNumber(QStringLiteral("^\\d+\\.\\s"));
+    const auto hasPicture = [](const PageLayout &page, auto where) {
+        return std::any_of(page.items.begin(), page.items.end(), [&](const Placed &p) { return p.picture && where(p); });
+    };
+    int parted = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::vector<Placed> lines = textLines(pages[i]);
+        EXPECT_FALSE(lines.empty() && pages[i].items.empty()) << "page " << i + 1 << " is blank";
+        if (i > 0 && lines.size() == 1) {
+            EXPECT_TRUE(hasPicture(pages[i], [](const Placed &) { return true; }))
+                << "page " << i + 1 << " holds one line: " << qPrintable(lines.front().text);
+        }
+        if (i + 1 == pages.size() || lines.empty())
+            continue;
+        const std::vector<Placed> next = textLines(pages[i + 1]);
+        if (next.empty())
+            continue;
+        const Placed &last = lines.back(), &first = next.front();
+        EXPECT_FALSE(last.text == first.text) << "printed at the foot of page " << i + 1 << " and the top of page "
+                                              << i + 2 << ": " << qPrintable(first.text);
+        // A picture under the last line or over the first stands between them.
+        if (hasPicture(pages[i], [&](const Placed &p) { return p.top > last.top; }) ||
+            hasPicture(pages[i + 1], [&](const Placed &p) { return p.top < first.top; }))
+            continue;
+        const QString end = bare(QString(last.text).remove(listNumber));
+        const QString start = bare(QString(first.text).remove(listNumber));
+        if (end.isEmpty() || start.isEmpty())
+            continue;
+        const auto paragraph = std::find_if(inText.begin(), inText.end(),
+                                            [&](const QString &p) { return p.contains(end + start); });
+        if (paragraph == inText.end())
+            continue;
+        ++parted;
+        EXPECT_FALSE(paragraph->startsWith(end)) << "the first line of a paragraph alone at the foot of page "
+                                                 << i + 1 << ": " << qPrintable(last.text);
+        EXPECT_FALSE(paragraph->endsWith(start)) << "the last line of a paragraph alone at the top of page "
+                                                 << i + 2 << ": " << qPrintable(first.text);
+        EXPECT_NEAR(first.left, last.left, 2) << "the rest of a paragraph moved aside, page " << i + 2 << ": "
+                                              << qPrintable(first.text);
+    }
+    return parted;
+}
+
+// Writes the chapters into a folder of their own and lays them out as the build does,
+// with the pictures of the folder's "shots"; the PDF's path, empty when it failed.
+QString madePdf(const QTemporaryDir &dir, const QList<QPair<QString, QString>> &texts)
+{
+    const QString src = dir.filePath(QStringLiteral("src"));
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    if (!QDir().mkpath(src) || !QDir().mkpath(shots)) {
+        ADD_FAILURE() << "no folder for the chapters";
+        return {};
+    }
+    for (const auto &[name, body] : texts) {
+        QFile f(QDir(src).filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(body.toUtf8()) <= 0) {
+            ADD_FAILURE() << "cannot write " << qPrintable(name);
+            return {};
+        }
+    }
+    const QString pdf = dir.filePath(QStringLiteral("prueba.pdf"));
+    const ToolRun made = run(QStringLiteral(TARVOK_MANUALPDF), {src, shots, pdf});
+    if (made.status != 0) {
+        ADD_FAILURE() << qPrintable(made.err);
+        return {};
+    }
+    return pdf;
 }
 
 // The tool windows a reader must find a chapter for, by the chapter's title.
@@ -370,9 +501,8 @@ TEST(Manual, TheLayoutKeepsHeadingsAndPicturesWithWhatFollows)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString src = dir.filePath(QStringLiteral("src"));
     const QString shots = dir.filePath(QStringLiteral("shots"));
-    ASSERT_TRUE(QDir().mkpath(src) && QDir().mkpath(shots));
+    ASSERT_TRUE(QDir().mkpath(shots));
     for (const auto &[name, size] : {std::pair{"alta", QSize(420, 300)}, std::pair{"ancha", QSize(900, 160)},
                                      std::pair{"chica", QSize(200, 90)}}) {
         QImage image(size, QImage::Format_RGB32);
@@ -402,14 +532,54 @@ TEST(Manual, TheLayoutKeepsHeadingsAndPicturesWithWhatFollows)
         }
         texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')), body});
     }
-    for (const auto &[name, body] : texts) {
-        QFile f(QDir(src).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(body.toUtf8()) > 0);
-    }
-    const QString pdf = dir.filePath(QStringLiteral("prueba.pdf"));
-    const ToolRun made = run(QStringLiteral(TARVOK_MANUALPDF), {src, shots, pdf});
-    ASSERT_EQ(made.status, 0) << qPrintable(made.err);
+    const QString pdf = madePdf(dir, texts);
+    ASSERT_FALSE(pdf.isEmpty());
     expectLayoutRules(pdf, outline(texts));
+    // Its paragraphs wrap and meet pictures and headings at the breaks.
+    expectPageBreakRules(pdf, texts);
+}
+
+TEST(Manual, NoLineIsPrintedOnTwoPagesAndNoPageHoldsOneLine)
+{
+    expectPageBreakRules(QStringLiteral(TARVOK_MANUAL_PDF), chapters());
+}
+
+// Chapters a sentence longer each, so that their page break falls on every line of a
+// long paragraph, of a list item after it and before a last paragraph of one line.
+TEST(Manual, APageBreakKeepsTwoLinesOfAParagraphOnEitherSide)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QPair<QString, QString>> texts{{QStringLiteral("00-portada.md"), QStringLiteral("# Prueba\n")}};
+    QStringList sentences;
+    for (int chapter = 1; chapter <= 24; ++chapter) {
+        QStringList paragraph, item;
+        for (int n = 1; n <= 64 + chapter; ++n)
+            paragraph << QStringLiteral("Capítulo %1, frase %2 del párrafo, con palabras que llenan casi un renglón.")
+                             .arg(chapter)
+                             .arg(n);
+        for (int n = 1; n <= 4; ++n)
+            item << QStringLiteral("Capítulo %1, frase %2 de la lista, con palabras que llenan casi un renglón.")
+                        .arg(chapter)
+                        .arg(n);
+        const QString end = QStringLiteral("Capítulo %1, último renglón.").arg(chapter);
+        sentences << paragraph << item << end;
+        texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("# Capítulo %1\n\n%2\n\n- %3\n\n%4\n")
+                          .arg(chapter)
+                          .arg(paragraph.join(QLatin1Char(' ')), item.join(QLatin1Char(' ')), end)});
+    }
+    const QString pdf = madePdf(dir, texts);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_GE(expectPageBreakRules(pdf, texts), 12);
+    // Every sentence once, none lost where a paragraph was parted, none twice.
+    QStringList lines;
+    for (const PageLayout &page : layout(pdf))
+        for (const Placed &line : textLines(page))
+            lines << line.text;
+    const QString text = squeezed(lines.join(QLatin1Char(' ')));
+    for (const QString &sentence : sentences)
+        EXPECT_EQ(text.count(sentence), 1) << qPrintable(sentence);
 }
 
 // The status bar of a picture of the whole frame must read in print: every picture is

@@ -2,7 +2,8 @@
 // table of contents with page numbers, every chapter on a new page, page numbers at
 // the foot. Every picture has its caption (its Markdown text) printed under it; a
 // heading, a picture and a line that ends in ":" stay on the page of what follows
-// them. A picture the text names and nobody made stops the build.
+// them. A paragraph a page break parts keeps two lines or more on either side, and no
+// page holds a single line. A picture the text names and nobody made stops the build.
 // Usage: manualpdf SOURCE_FOLDER PICTURE_FOLDER OUTPUT.pdf
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -266,8 +267,6 @@ void cutPages(QTextDocument &doc, const std::set<int> &cuts)
         c.setPosition(*it);
         QTextBlockFormat bf = c.blockFormat();
         if (!c.atBlockStart()) {
-            if (doc.characterAt(*it - 1) == QChar::LineSeparator)
-                c.deletePreviousChar();
             bf.setTopMargin(0);
             bf.setProperty(kPositionProperty, *it);
             bf.setProperty(kRestProperty, true);
@@ -280,6 +279,19 @@ void cutPages(QTextDocument &doc, const std::set<int> &cuts)
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         c.setBlockFormat(bf);
     }
+}
+
+// A block before a page break ends its page: a margin under it that reaches into the
+// next page would make the break start one more, and leave a blank page.
+void endPages(QTextDocument &doc)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.previous().isValid() && b.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore) {
+            QTextCursor c(b.previous());
+            QTextBlockFormat bf = c.blockFormat();
+            bf.setBottomMargin(0);
+            c.setBlockFormat(bf);
+        }
 }
 
 // The first of the blocks that must go over to the next page with this one.
@@ -322,6 +334,16 @@ int nextCut(QTextDocument &doc, const std::set<int> &cuts)
         const int lines = lineCount(b);
         if (lines == 0)
             continue;
+        // The margins between two blocks can carry a line into the band at a page's
+        // edge, where the layout leaves it on the edge itself and it is drawn on both
+        // pages: a cut starts the next page with it.
+        for (int i = 0; i < lines; ++i) {
+            const double top = lineY(doc, b, i), bottom = top + b.layout()->lineAt(i).height();
+            const double pageTop = pageOfY(top, pageHeight) * pageHeight;
+            if ((top < pageTop + kPageBand - 0.5 || bottom > pageTop + pageHeight - kPageBand + 0.5) &&
+                !cuts.count(cutPosition(b, i)))
+                return cutPosition(b, i);
+        }
         // A page of one line takes the line before it along, or two of a paragraph.
         const QTextBlock before = b.previous();
         if (lines == 1 && linesOnPage[page(b, 0)] == 1 && !isPicture(b) &&
@@ -470,6 +492,7 @@ int main(int argc, char *argv[])
             breakChapters(doc);
             markPositions(doc);
             cutPages(doc, cuts);
+            endPages(doc);
             prepare(doc, &writer, text);
             return lost;
         };
