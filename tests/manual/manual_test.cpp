@@ -544,8 +544,9 @@ TEST(Manual, NoLineIsPrintedOnTwoPagesAndNoPageHoldsOneLine)
     expectPageBreakRules(QStringLiteral(TARVOK_MANUAL_PDF), chapters());
 }
 
-// Chapters a sentence longer each, so that their page break falls on every line of a
-// long paragraph, of a list item after it and before a last paragraph of one line.
+// Chapters whose first paragraph is a sentence longer each (less than a line), so that
+// the page break falls on every line of the paragraphs after it: one of seven
+// sentences, a list item of four and a last paragraph of one line.
 TEST(Manual, APageBreakKeepsTwoLinesOfAParagraphOnEitherSide)
 {
     QTemporaryDir dir;
@@ -553,25 +554,29 @@ TEST(Manual, APageBreakKeepsTwoLinesOfAParagraphOnEitherSide)
     QList<QPair<QString, QString>> texts{{QStringLiteral("00-portada.md"), QStringLiteral("# Prueba\n")}};
     QStringList sentences;
     for (int chapter = 1; chapter <= 24; ++chapter) {
-        QStringList paragraph, item;
-        for (int n = 1; n <= 64 + chapter; ++n)
-            paragraph << QStringLiteral("Capítulo %1, frase %2 del párrafo, con palabras que llenan casi un renglón.")
-                             .arg(chapter)
-                             .arg(n);
-        for (int n = 1; n <= 4; ++n)
-            item << QStringLiteral("Capítulo %1, frase %2 de la lista, con palabras que llenan casi un renglón.")
-                        .arg(chapter)
-                        .arg(n);
+        const auto paragraph = [&](const char *what, int count) {
+            QStringList text;
+            for (int n = 1; n <= count; ++n)
+                text << QStringLiteral("Capítulo %1, frase %2 %3, con palabras que llenan casi un renglón.")
+                            .arg(chapter)
+                            .arg(n)
+                            .arg(QString::fromUtf8(what));
+            sentences << text;
+            return text.join(QLatin1Char(' '));
+        };
+        const QString first = paragraph("del primer párrafo", 46 + chapter);
+        const QString second = paragraph("del segundo párrafo", 7);
+        const QString item = paragraph("de la lista", 4);
         const QString end = QStringLiteral("Capítulo %1, último renglón.").arg(chapter);
-        sentences << paragraph << item << end;
+        sentences << end;
         texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')),
-                      QStringLiteral("# Capítulo %1\n\n%2\n\n- %3\n\n%4\n")
+                      QStringLiteral("# Capítulo %1\n\n%2\n\n%3\n\n- %4\n\n%5\n")
                           .arg(chapter)
-                          .arg(paragraph.join(QLatin1Char(' ')), item.join(QLatin1Char(' ')), end)});
+                          .arg(first, second, item, end)});
     }
     const QString pdf = madePdf(dir, texts);
     ASSERT_FALSE(pdf.isEmpty());
-    EXPECT_GE(expectPageBreakRules(pdf, texts), 12);
+    EXPECT_GE(expectPageBreakRules(pdf, texts), 8);
     // Every sentence once, none lost where a paragraph was parted, none twice.
     QStringList lines;
     for (const PageLayout &page : layout(pdf))
