@@ -259,10 +259,10 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
     int parted = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
         const std::vector<Placed> lines = textLines(pages[i]);
-        EXPECT_FALSE(lines.empty() && pages[i].items.empty()) << "page " << i + 1 << " is blank";
+        const bool pictures = hasPicture(pages[i], [](const Placed &) { return true; });
+        EXPECT_FALSE(lines.empty() && !pictures) << "page " << i + 1 << " is blank";
         if (i > 0 && lines.size() == 1) {
-            EXPECT_TRUE(hasPicture(pages[i], [](const Placed &) { return true; }))
-                << "page " << i + 1 << " holds one line: " << qPrintable(lines.front().text);
+            EXPECT_TRUE(pictures) << "page " << i + 1 << " holds one line: " << qPrintable(lines.front().text);
         }
         if (i + 1 == pages.size() || lines.empty())
             continue;
@@ -567,12 +567,13 @@ TEST(Manual, APageBreakKeepsTwoLinesOfAParagraphOnEitherSide)
         const QString first = paragraph("del primer párrafo", 46 + chapter);
         const QString second = paragraph("del segundo párrafo", 7);
         const QString item = paragraph("de la lista", 4);
+        const QString note = QStringLiteral("Capítulo %1, nota.").arg(chapter);
         const QString end = QStringLiteral("Capítulo %1, último renglón.").arg(chapter);
-        sentences << end;
+        sentences << note << end;
         texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')),
-                      QStringLiteral("# Capítulo %1\n\n%2\n\n%3\n\n- %4\n\n%5\n")
+                      QStringLiteral("# Capítulo %1\n\n%2\n\n%3\n\n%4\n\n- %5\n\n%6\n")
                           .arg(chapter)
-                          .arg(first, second, item, end)});
+                          .arg(note, first, second, item, end)});
     }
     const QString pdf = madePdf(dir, texts);
     ASSERT_FALSE(pdf.isEmpty());

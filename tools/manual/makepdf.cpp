@@ -27,7 +27,6 @@
 #include <memory>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace {
@@ -256,19 +255,27 @@ int cutPosition(const QTextBlock &b, int line)
     return line > 0 ? start + b.layout()->lineAt(line).textStart() : start;
 }
 
-// A cut starts a page. At a block's start the block goes over whole; inside a block
-// the block is parted, its rest a block of its own: the layout draws the last line
-// of a block that runs over a page on the next page too, above the top.
-void cutPages(QTextDocument &doc, const std::set<int> &cuts)
+// Where the text is cut, and whether the cut starts a page; a cut that does not is at
+// a line the layout puts at a page's top by itself.
+using Cuts = std::map<int, bool>;
+
+// Inside a block a cut parts it, its rest a block of its own, with no margin between
+// the two: the layout draws the last line of a block that runs over a page on the next
+// page too, above the top. At a block's start a cut sends the whole block over.
+void cutPages(QTextDocument &doc, const Cuts &cuts)
 {
     // From the last to the first, so that a part made moves no cut still to come.
     for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+        const auto [at, newPage] = *it;
         QTextCursor c(&doc);
-        c.setPosition(*it);
+        c.setPosition(at);
         QTextBlockFormat bf = c.blockFormat();
         if (!c.atBlockStart()) {
+            QTextBlockFormat first = bf;
+            first.setBottomMargin(0);
+            c.setBlockFormat(first);
             bf.setTopMargin(0);
-            bf.setProperty(kPositionProperty, *it);
+            bf.setProperty(kPositionProperty, at);
             bf.setProperty(kRestProperty, true);
             c.insertBlock(bf);
             // The rest of a list item stays where its text was, without a second bullet.
@@ -276,8 +283,10 @@ void cutPages(QTextDocument &doc, const std::set<int> &cuts)
                 list->remove(c.block());
             bf = c.blockFormat();
         }
-        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        c.setBlockFormat(bf);
+        if (newPage) {
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setBlockFormat(bf);
+        }
     }
 }
 
@@ -303,13 +312,14 @@ QTextBlock keptRun(QTextBlock b)
     return b;
 }
 
-// The next cut the layout asks for, once it is whole; -1 when it asks for none. A
+// The next cut the layout asks for, once it is whole; at -1 when it asks for none. A
 // page holds no block in part (a block that runs over is parted), no single line of
 // a paragraph at either side of a break, no kept block without the one after it, and
 // never just one line. The first fault in the text is mended first: a cut moves only
 // what comes after it.
-int nextCut(QTextDocument &doc, const std::set<int> &cuts)
+std::pair<int, bool> nextCut(QTextDocument &doc, const Cuts &cuts)
 {
+    const auto startsPage = [&cuts](int at) { const auto it = cuts.find(at); return it != cuts.end() && it->second; };
     doc.pageCount(); // finishes the layout
     const double pageHeight = doc.pageSize().height();
     const auto page = [&](const QTextBlock &b, int line) { return pageOfY(lineY(doc, b, line), pageHeight); };
@@ -323,7 +333,7 @@ int nextCut(QTextDocument &doc, const std::set<int> &cuts)
     const auto moving = [&](const QTextBlock &b, int line) {
         const int at = cutPosition(b, line);
         const bool starts = firstOnPage[page(b, line)] == std::pair{b.blockNumber(), line};
-        return starts || cuts.count(at) ? -1 : at;
+        return starts || startsPage(at) ? -1 : at;
     };
     // A block goes over with the blocks kept with it, or alone when they fill a page.
     const auto moveBlock = [&](const QTextBlock &b) {
@@ -334,15 +344,22 @@ int nextCut(QTextDocument &doc, const std::set<int> &cuts)
         const int lines = lineCount(b);
         if (lines == 0)
             continue;
-        // The margins between two blocks can carry a line into the band at a page's
-        // edge, where the layout leaves it on the edge itself and it is drawn on both
-        // pages: a cut starts the next page with it.
+        // A block that starts a hair above a page's foot can have its first line left
+        // on the page's edge, drawn on both pages, and a page break before it then
+        // leaves a blank page: the line before goes over with it instead.
         for (int i = 0; i < lines; ++i) {
             const double top = lineY(doc, b, i), bottom = top + b.layout()->lineAt(i).height();
             const double pageTop = pageOfY(top, pageHeight) * pageHeight;
-            if ((top < pageTop + kPageBand - 0.5 || bottom > pageTop + pageHeight - kPageBand + 0.5) &&
-                !cuts.count(cutPosition(b, i)))
-                return cutPosition(b, i);
+            if (top >= pageTop + kPageBand - 0.5 && bottom <= pageTop + pageHeight - kPageBand + 0.5)
+                continue;
+            QTextBlock previous = b.previous();
+            while (i == 0 && previous.isValid() && lineCount(previous) == 0)
+                previous = previous.previous();
+            int at = i > 0 ? moving(b, i - 1) : previous.isValid() ? moving(previous, lineCount(previous) - 1) : -1;
+            if (at < 0 && !startsPage(cutPosition(b, i)))
+                at = cutPosition(b, i);
+            if (at >= 0)
+                return {at, true};
         }
         // A page of one line takes the line before it along, or two of a paragraph.
         const QTextBlock before = b.previous();
@@ -355,7 +372,7 @@ int nextCut(QTextDocument &doc, const std::set<int> &cuts)
                 --first;
             const int at = last - first >= 3 ? moving(before, last - 1) : moveBlock(before);
             if (at >= 0)
-                return at;
+                return {at, true};
         }
         for (int k = 1; k < lines; ++k) {
             if (page(b, k) == page(b, k - 1))
@@ -368,10 +385,10 @@ int nextCut(QTextDocument &doc, const std::set<int> &cuts)
                 at = moveBlock(b);
             else if (after == 1)
                 at = k >= 3 ? moving(b, k - 1) : moveBlock(b);
-            if (at < 0 && !cuts.count(cutPosition(b, k)))
-                at = cutPosition(b, k);
             if (at >= 0)
-                return at;
+                return {at, true};
+            if (!cuts.count(cutPosition(b, k)))
+                return {cutPosition(b, k), false};
             break;
         }
         const QTextBlock next = b.next();
@@ -381,9 +398,9 @@ int nextCut(QTextDocument &doc, const std::set<int> &cuts)
         if (page(b, lines - 1) == page(next, b.blockFormat().headingLevel() > 0 ? 1 : 0))
             continue;
         if (const int at = moveBlock(b); at >= 0)
-            return at;
+            return {at, true};
     }
-    return -1;
+    return {-1, false};
 }
 
 // The chapters and sections with the pages they start on, once the layout is whole.
@@ -485,7 +502,7 @@ int main(int argc, char *argv[])
         QTextDocument front;
         front.setMarkdown(cover, QTextDocument::MarkdownDialectGitHub);
         QStringList missing = loadPictures(front, folders, text.width(), {});
-        std::set<int> cuts;
+        Cuts cuts;
         auto makeBody = [&](QTextDocument &doc) {
             doc.setMarkdown(chapters, QTextDocument::MarkdownDialectGitHub);
             const QStringList lost = loadPictures(doc, folders, text.width(), pictureCaptions(chapters));
@@ -503,8 +520,8 @@ int main(int argc, char *argv[])
                          qPrintable(missing.join(QStringLiteral(", "))));
             return 1;
         }
-        for (int n; (n = nextCut(*body, cuts)) >= 0;) {
-            cuts.insert(n);
+        for (auto cut = nextCut(*body, cuts); cut.first >= 0; cut = nextCut(*body, cuts)) {
+            cuts[cut.first] = cut.second;
             body = std::make_unique<QTextDocument>();
             makeBody(*body);
         }
