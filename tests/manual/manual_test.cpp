@@ -85,7 +85,7 @@ struct Placed {
 };
 
 struct PageLayout {
-    double height = 0;
+    double width = 0, height = 0;
     std::vector<Placed> items;
 };
 
@@ -110,7 +110,7 @@ std::vector<PageLayout> layout(const QString &pdf)
         const QXmlStreamAttributes a = xml.attributes();
         const auto number = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
         if (xml.name() == QLatin1String("page")) {
-            pages.push_back({number("height"), {}});
+            pages.push_back({number("width"), number("height"), {}});
             continue;
         }
         if (pages.empty() || (xml.name() != QLatin1String("image") && xml.name() != QLatin1String("text")))
@@ -242,11 +242,31 @@ QStringList paragraphs(const QList<QPair<QString, QString>> &texts)
     return all;
 }
 
+// Whether a page shows anything in the strip left of a line, where a list draws its
+// bullet: the page drawn at the size pdftohtml gives its positions in.
+bool markedLeftOf(const QString &pdf, int page, const PageLayout &layout, const Placed &line)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("page"));
+    const ToolRun r = run(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                           QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
+                           QString::number(qRound(layout.width)), QStringLiteral("-scale-to-y"),
+                           QString::number(qRound(layout.height)), pdf, out});
+    const QImage image(out + QStringLiteral(".png"));
+    EXPECT_FALSE(image.isNull()) << qPrintable(r.err);
+    for (int y = qRound(line.top) + 2; y < qRound(line.bottom()) - 2 && y < image.height(); ++y)
+        for (int x = std::max(0, qRound(line.left) - 24); x < qRound(line.left) - 3; ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+    return false;
+}
+
 // What a reader gets at every page break: no line printed at the foot of a page and
-// again at the top of the next, no page but the cover with a single line of text (a
-// caption may be alone with its picture), and a paragraph the break parts keeps two
-// lines or more on either side, its rest starting where its lines do. Returns how
-// many breaks fell inside a paragraph.
+// again at the top of the next, no blank page, no page but the cover with a single
+// line of text (a caption may be alone with its picture), and a paragraph the break
+// parts keeps two lines or more on either side, its rest starting where its lines do,
+// without a bullet of its own. Returns how many breaks fell inside a paragraph.
 int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>> &texts)
 {
     const std::vector<PageLayout> pages = layout(pdf);
@@ -291,6 +311,8 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
                                                  << i + 2 << ": " << qPrintable(first.text);
         EXPECT_NEAR(first.left, last.left, 2) << "the rest of a paragraph moved aside, page " << i + 2 << ": "
                                               << qPrintable(first.text);
+        EXPECT_FALSE(markedLeftOf(pdf, int(i) + 2, pages[i + 1], first))
+            << "the rest of a list item drawn as an item of its own, page " << i + 2 << ": " << qPrintable(first.text);
     }
     return parted;
 }

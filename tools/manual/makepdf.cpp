@@ -290,19 +290,6 @@ void cutPages(QTextDocument &doc, const Cuts &cuts)
     }
 }
 
-// A block before a page break ends its page: a margin under it that reaches into the
-// next page would make the break start one more, and leave a blank page.
-void endPages(QTextDocument &doc)
-{
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        if (b.previous().isValid() && b.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore) {
-            QTextCursor c(b.previous());
-            QTextBlockFormat bf = c.blockFormat();
-            bf.setBottomMargin(0);
-            c.setBlockFormat(bf);
-        }
-}
-
 // The first of the blocks that must go over to the next page with this one.
 QTextBlock keptRun(QTextBlock b)
 {
@@ -509,7 +496,6 @@ int main(int argc, char *argv[])
             breakChapters(doc);
             markPositions(doc);
             cutPages(doc, cuts);
-            endPages(doc);
             prepare(doc, &writer, text);
             return lost;
         };
