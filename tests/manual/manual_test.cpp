@@ -266,7 +266,8 @@ bool markedLeftOf(const QString &pdf, int page, const PageLayout &layout, const 
 // again at the top of the next, no blank page, no page but the cover with a single
 // line of text (a caption may be alone with its picture), and a paragraph the break
 // parts keeps two lines or more on either side, its rest starting where its lines do,
-// without a bullet of its own. Returns how many breaks fell inside a paragraph.
+// without a bullet of its own, as high on its page as any other rest. Returns how many
+// breaks fell inside a paragraph.
 int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>> &texts)
 {
     const std::vector<PageLayout> pages = layout(pdf);
@@ -277,6 +278,7 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
         return std::any_of(page.items.begin(), page.items.end(), [&](const Placed &p) { return p.picture && where(p); });
     };
     int parted = 0;
+    double highest = 0, lowest = 0; // the rests' tops
     for (size_t i = 0; i < pages.size(); ++i) {
         const std::vector<Placed> lines = textLines(pages[i]);
         const bool pictures = hasPicture(pages[i], [](const Placed &) { return true; });
@@ -304,6 +306,8 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
                                             [&](const QString &p) { return p.contains(end + start); });
         if (paragraph == inText.end())
             continue;
+        highest = parted ? std::min(highest, first.top) : first.top;
+        lowest = parted ? std::max(lowest, first.top) : first.top;
         ++parted;
         EXPECT_FALSE(paragraph->startsWith(end)) << "the first line of a paragraph alone at the foot of page "
                                                  << i + 1 << ": " << qPrintable(last.text);
@@ -314,6 +318,8 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
         EXPECT_FALSE(markedLeftOf(pdf, int(i) + 2, pages[i + 1], first))
             << "the rest of a list item drawn as an item of its own, page " << i + 2 << ": " << qPrintable(first.text);
     }
+    // A break the layout makes and one made to keep two lines together look alike.
+    EXPECT_NEAR(highest, lowest, 1.5) << "the rest of a paragraph starts lower on some pages";
     return parted;
 }
 

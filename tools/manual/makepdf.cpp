@@ -259,9 +259,10 @@ int cutPosition(const QTextBlock &b, int line)
 // a line the layout puts at a page's top by itself.
 using Cuts = std::map<int, bool>;
 
-// Inside a block a cut parts it, its rest a block of its own, with no margin between
-// the two: the layout draws the last line of a block that runs over a page on the next
-// page too, above the top. At a block's start a cut sends the whole block over.
+// Inside a block a cut parts it, its rest a block of its own that starts its page as
+// a carried line does: the layout draws the last line of a block that runs over a page
+// on the next page too, above the top. At a block's start a cut sends the whole block
+// over.
 void cutPages(QTextDocument &doc, const Cuts &cuts)
 {
     // From the last to the first, so that a part made moves no cut still to come.
@@ -271,6 +272,8 @@ void cutPages(QTextDocument &doc, const Cuts &cuts)
         c.setPosition(at);
         QTextBlockFormat bf = c.blockFormat();
         if (!c.atBlockStart()) {
+            // A page break carries the margin under the block before it to the next
+            // page's top: the first part has none, like the line it ends with.
             QTextBlockFormat first = bf;
             first.setBottomMargin(0);
             c.setBlockFormat(first);
