@@ -573,47 +573,57 @@ TEST(Manual, NoLineIsPrintedOnTwoPagesAndNoPageHoldsOneLine)
 }
 
 // Chapters whose first paragraph is a sentence longer each (less than a line), so that
-// the page break falls on every line of the paragraphs after it: one of seven
-// sentences, a list item of four and a last paragraph of one line.
+// the page break falls on every line of what follows it: a second paragraph, a list
+// item of four sentences and a last paragraph of one line. Where a chapter opens with
+// a short note or without, its blocks end at other heights over a page's foot.
 TEST(Manual, APageBreakKeepsTwoLinesOfAParagraphOnEitherSide)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QList<QPair<QString, QString>> texts{{QStringLiteral("00-portada.md"), QStringLiteral("# Prueba\n")}};
-    QStringList sentences;
-    for (int chapter = 1; chapter <= 24; ++chapter) {
-        const auto paragraph = [&](const char *what, int count) {
-            QStringList text;
-            for (int n = 1; n <= count; ++n)
-                text << QStringLiteral("Capítulo %1, frase %2 %3, con palabras que llenan casi un renglón.")
-                            .arg(chapter)
-                            .arg(n)
-                            .arg(QString::fromUtf8(what));
-            sentences << text;
-            return text.join(QLatin1Char(' '));
-        };
-        const QString first = paragraph("del primer párrafo", 46 + chapter);
-        const QString second = paragraph("del segundo párrafo", 7);
-        const QString item = paragraph("de la lista", 4);
-        const QString note = QStringLiteral("Capítulo %1, nota.").arg(chapter);
-        const QString end = QStringLiteral("Capítulo %1, último renglón.").arg(chapter);
-        sentences << note << end;
-        texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')),
-                      QStringLiteral("# Capítulo %1\n\n%2\n\n%3\n\n%4\n\n- %5\n\n%6\n")
-                          .arg(chapter)
-                          .arg(note, first, second, item, end)});
+    const struct {
+        bool note;
+        int first; // the first paragraph's sentences in chapter 1
+        int second;
+    } layouts[] = {{true, 47, 7}, {false, 61, 0}};
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.note ? "with a note" : "without a note");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QList<QPair<QString, QString>> texts{{QStringLiteral("00-portada.md"), QStringLiteral("# Prueba\n")}};
+        QStringList sentences;
+        for (int chapter = 1; chapter <= 24; ++chapter) {
+            const auto paragraph = [&](const char *what, int count) {
+                QStringList text;
+                for (int n = 1; n <= count; ++n)
+                    text << QStringLiteral("Capítulo %1, frase %2 %3, con palabras que llenan casi un renglón.")
+                                .arg(chapter)
+                                .arg(n)
+                                .arg(QString::fromUtf8(what));
+                sentences << text;
+                return text.isEmpty() ? QString() : text.join(QLatin1Char(' ')) + QStringLiteral("\n\n");
+            };
+            QString body = QStringLiteral("# Capítulo %1\n\n").arg(chapter);
+            if (l.note) {
+                sentences << QStringLiteral("Capítulo %1, nota.").arg(chapter);
+                body += sentences.last() + QStringLiteral("\n\n");
+            }
+            body += paragraph("del primer párrafo", l.first - 1 + chapter);
+            body += paragraph("del segundo párrafo", l.second);
+            body += QStringLiteral("- ") + paragraph("de la lista", 4);
+            sentences << QStringLiteral("Capítulo %1, último renglón.").arg(chapter);
+            body += sentences.last() + QLatin1Char('\n');
+            texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')), body});
+        }
+        const QString pdf = madePdf(dir, texts);
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_GE(expectPageBreakRules(pdf, texts), 8);
+        // Every sentence once, none lost where a paragraph was parted, none twice.
+        QStringList lines;
+        for (const PageLayout &page : layout(pdf))
+            for (const Placed &line : textLines(page))
+                lines << line.text;
+        const QString text = squeezed(lines.join(QLatin1Char(' ')));
+        for (const QString &sentence : sentences)
+            EXPECT_EQ(text.count(sentence), 1) << qPrintable(sentence);
     }
-    const QString pdf = madePdf(dir, texts);
-    ASSERT_FALSE(pdf.isEmpty());
-    EXPECT_GE(expectPageBreakRules(pdf, texts), 8);
-    // Every sentence once, none lost where a paragraph was parted, none twice.
-    QStringList lines;
-    for (const PageLayout &page : layout(pdf))
-        for (const Placed &line : textLines(page))
-            lines << line.text;
-    const QString text = squeezed(lines.join(QLatin1Char(' ')));
-    for (const QString &sentence : sentences)
-        EXPECT_EQ(text.count(sentence), 1) << qPrintable(sentence);
 }
 
 // The status bar of a picture of the whole frame must read in print: every picture is

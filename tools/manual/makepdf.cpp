@@ -330,13 +330,20 @@ std::pair<int, bool> nextCut(QTextDocument &doc, const Cuts &cuts)
         const int run = moving(keptRun(b), 0);
         return run >= 0 ? run : moving(b, 0);
     };
+    // A block's lines from this one on go over, where two stay; else the whole block.
+    const auto moveFrom = [&](const QTextBlock &b, int line) {
+        int first = line;
+        while (first > 0 && page(b, first - 1) == page(b, line))
+            --first;
+        return line - first >= 2 ? moving(b, line) : moveBlock(b);
+    };
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const int lines = lineCount(b);
         if (lines == 0)
             continue;
         // A block that starts a hair above a page's foot can have its first line left
         // on the page's edge, drawn on both pages, and a page break before it then
-        // leaves a blank page: the line before goes over with it instead.
+        // leaves a blank page: the two lines before go over with it instead.
         for (int i = 0; i < lines; ++i) {
             const double top = lineY(doc, b, i), bottom = top + b.layout()->lineAt(i).height();
             const double pageTop = pageOfY(top, pageHeight) * pageHeight;
@@ -345,23 +352,22 @@ std::pair<int, bool> nextCut(QTextDocument &doc, const Cuts &cuts)
             QTextBlock previous = b.previous();
             while (i == 0 && previous.isValid() && lineCount(previous) == 0)
                 previous = previous.previous();
-            int at = i > 0 ? moving(b, i - 1) : previous.isValid() ? moving(previous, lineCount(previous) - 1) : -1;
+            int at = -1;
+            if (i > 0)
+                at = moveFrom(b, i - 1);
+            else if (previous.isValid())
+                at = moveFrom(previous, lineCount(previous) - 2);
             if (at < 0 && !startsPage(cutPosition(b, i)))
                 at = cutPosition(b, i);
             if (at >= 0)
                 return {at, true};
         }
-        // A page of one line takes the line before it along, or two of a paragraph.
+        // A page of one line takes the two lines before it along.
         const QTextBlock before = b.previous();
         if (lines == 1 && linesOnPage[page(b, 0)] == 1 && !isPicture(b) &&
             b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore && before.isValid() &&
             lineCount(before) > 0) {
-            const int last = lineCount(before) - 1;
-            int first = last;
-            while (first > 0 && page(before, first - 1) == page(before, last))
-                --first;
-            const int at = last - first >= 3 ? moving(before, last - 1) : moveBlock(before);
-            if (at >= 0)
+            if (const int at = moveFrom(before, lineCount(before) - 2); at >= 0)
                 return {at, true};
         }
         for (int k = 1; k < lines; ++k) {
@@ -374,7 +380,7 @@ std::pair<int, bool> nextCut(QTextDocument &doc, const Cuts &cuts)
             if (k == 1)
                 at = moveBlock(b);
             else if (after == 1)
-                at = k >= 3 ? moving(b, k - 1) : moveBlock(b);
+                at = moveFrom(b, k - 1);
             if (at >= 0)
                 return {at, true};
             if (!cuts.count(cutPosition(b, k)))
