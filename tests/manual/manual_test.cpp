@@ -279,6 +279,10 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
     };
     int parted = 0;
     double highest = 0, lowest = 0; // the rests' tops
+    double foot = 0; // the lowest line of any page
+    for (size_t i = 1; i < pages.size(); ++i)
+        if (const std::vector<Placed> lines = textLines(pages[i]); !lines.empty())
+            foot = std::max(foot, lines.back().top);
     for (size_t i = 0; i < pages.size(); ++i) {
         const std::vector<Placed> lines = textLines(pages[i]);
         const bool pictures = hasPicture(pages[i], [](const Placed &) { return true; });
@@ -315,6 +319,9 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
                                                  << i + 2 << ": " << qPrintable(first.text);
         EXPECT_NEAR(first.left, last.left, 2) << "the rest of a paragraph moved aside, page " << i + 2 << ": "
                                               << qPrintable(first.text);
+        // Two lines at most went over with the rest.
+        EXPECT_GT(last.top, foot - 3.5 * last.height) << "a paragraph parted above the foot of page " << i + 1
+                                                      << ": " << qPrintable(last.text);
         EXPECT_FALSE(markedLeftOf(pdf, int(i) + 2, pages[i + 1], first))
             << "the rest of a list item drawn as an item of its own, page " << i + 2 << ": " << qPrintable(first.text);
     }
