@@ -36,8 +36,7 @@ constexpr double kFooter = 36; // room under the text for the page number
 constexpr double kPictureScale = 0.8; // screen pixels to page pixels
 constexpr double kPageBand = 4;
 constexpr int kCaptionProperty = QTextFormat::UserProperty + 1;
-constexpr int kPositionProperty = QTextFormat::UserProperty + 2;
-constexpr int kRestProperty = QTextFormat::UserProperty + 3; // a block parted at a page break, after the break
+constexpr int kRestProperty = QTextFormat::UserProperty + 2; // a block parted at a page break, after the break
 
 QString readText(const QString &path)
 {
@@ -238,20 +237,18 @@ double lineY(QTextDocument &doc, const QTextBlock &b, int line)
 int lineCount(const QTextBlock &b) { return b.layout() ? b.layout()->lineCount() : 0; }
 
 // Every block remembers where it starts in the text as Markdown made it, so that a
-// cut found in one layout names the same place in the next, parted blocks and all.
+// cut found in one layout names the same place in the next, parted blocks and all. It
+// is kept out of the block's format: a code block given its format anew is spaced
+// otherwise.
 void markPositions(QTextDocument &doc)
 {
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        QTextCursor c(b);
-        QTextBlockFormat bf = b.blockFormat();
-        bf.setProperty(kPositionProperty, b.position());
-        c.setBlockFormat(bf);
-    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        b.setUserState(b.position());
 }
 
 int cutPosition(const QTextBlock &b, int line)
 {
-    const int start = b.blockFormat().intProperty(kPositionProperty);
+    const int start = b.userState();
     return line > 0 ? start + b.layout()->lineAt(line).textStart() : start;
 }
 
@@ -278,9 +275,9 @@ void cutPages(QTextDocument &doc, const Cuts &cuts)
             first.setBottomMargin(0);
             c.setBlockFormat(first);
             bf.setTopMargin(0);
-            bf.setProperty(kPositionProperty, at);
             bf.setProperty(kRestProperty, true);
             c.insertBlock(bf);
+            c.block().setUserState(at);
             // The rest of a list item stays where its text was, without a second bullet.
             if (QTextList *list = c.block().textList())
                 list->remove(c.block());
