@@ -236,9 +236,9 @@ double lineY(QTextDocument &doc, const QTextBlock &b, int line)
 
 int lineCount(const QTextBlock &b) { return b.layout() ? b.layout()->lineCount() : 0; }
 
-// Every block remembers where it starts in the text as Markdown made it, so that a
-// cut found in one layout names the same place in the next, parted blocks and all. It
-// is kept out of the block's format: a code block given its format anew is spaced
+// Every block remembers where it starts in the text before any cut, so that a cut
+// found in one layout names the same place in the next, parted blocks and all. It is
+// kept out of the block's format: a code block given its format anew is spaced
 // otherwise.
 void markPositions(QTextDocument &doc)
 {
