@@ -39,15 +39,18 @@ ToolRun run(const QString &program, const QStringList &args)
     return r;
 }
 
+// The ligatures the fonts draw come back as one character each: spelled out.
+QString spelledOut(QString text)
+{
+    return text.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
+}
+
 // The text of each page, as a PDF reader extracts it.
 QStringList pages(const QString &pdf)
 {
     const ToolRun r = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_EQ(r.status, 0) << qPrintable(r.err);
-    // The ligatures the fonts draw come back as one character each: spell them out.
-    QString out = r.out;
-    out.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
-    QStringList p = out.split(QLatin1Char('\f'));
+    QStringList p = spelledOut(r.out).split(QLatin1Char('\f'));
     if (!p.isEmpty() && p.last().trimmed().isEmpty())
         p.removeLast();
     return p;
@@ -82,7 +85,7 @@ struct Placed {
 };
 
 struct PageLayout {
-    double height = 0;
+    double width = 0, height = 0;
     std::vector<Placed> items;
 };
 
@@ -107,7 +110,7 @@ std::vector<PageLayout> layout(const QString &pdf)
         const QXmlStreamAttributes a = xml.attributes();
         const auto number = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
         if (xml.name() == QLatin1String("page")) {
-            pages.push_back({number("height"), {}});
+            pages.push_back({number("width"), number("height"), {}});
             continue;
         }
         if (pages.empty() || (xml.name() != QLatin1String("image") && xml.name() != QLatin1String("text")))
@@ -120,7 +123,7 @@ std::vector<PageLayout> layout(const QString &pdf)
         p.height = number("height");
         p.picture = xml.name() == QLatin1String("image");
         if (!p.picture)
-            p.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+            p.text = spelledOut(xml.readElementText(QXmlStreamReader::IncludeChildElements)).simplified();
         pages.back().items.push_back(p);
     }
     return pages;
@@ -166,9 +169,10 @@ void expectLayoutRules(const QString &pdf, const Outline &o)
         const bool contents = last && std::any_of(page.items.begin(), page.items.end(), [last, &pageNumber](const Placed &p) {
             return &p != last && !p.picture && std::abs(p.top - last->top) < 2 && pageNumber.match(p.text).hasMatch();
         });
-        if (last && !contents)
+        if (last && !contents) {
             EXPECT_FALSE(o.headings.contains(last->text))
                 << "page " << last->page << " ends with the heading \"" << qPrintable(last->text) << "\"";
+        }
 
         for (const Placed &image : page.items) {
             if (!image.picture)
@@ -188,6 +192,168 @@ void expectLayoutRules(const QString &pdf, const Outline &o)
         }
     }
     EXPECT_EQ(pictures, o.captions.size());
+}
+
+// A page's lines of text from the top, each line's pieces (a font to a piece) in one;
+// the page number at the foot is none of them.
+std::vector<Placed> textLines(const PageLayout &page)
+{
+    std::vector<Placed> pieces;
+    for (const Placed &p : page.items)
+        if (!p.picture)
+            pieces.push_back(p);
+    std::sort(pieces.begin(), pieces.end(), [](const Placed &a, const Placed &b) { return a.top < b.top; });
+    if (!pieces.empty() && QRegularExpression(QStringLiteral("^\\d+$")).match(pieces.back().text).hasMatch())
+        pieces.pop_back();
+    std::vector<std::vector<Placed>> rows;
+    for (const Placed &p : pieces)
+        if (!rows.empty() && p.top < rows.back().front().top + rows.back().front().height / 2)
+            rows.back().push_back(p);
+        else
+            rows.push_back({p});
+    std::vector<Placed> lines;
+    for (std::vector<Placed> &row : rows) {
+        std::sort(row.begin(), row.end(), [](const Placed &a, const Placed &b) { return a.left < b.left; });
+        Placed line = row.front();
+        for (size_t i = 1; i < row.size(); ++i)
+            line.text += QLatin1Char(' ') + row[i].text;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Text without its blanks and Markdown's marks: a printed line, found in its paragraph
+// whatever the fonts made of the spaces between its pieces.
+QString bare(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("[\\s*`\\\\]")));
+}
+
+// The paragraphs and list items of a set of chapters, bare.
+QStringList paragraphs(const QList<QPair<QString, QString>> &texts)
+{
+    QStringList all;
+    const QRegularExpression parts(QStringLiteral("\\n\\s*\\n|\\n(?=\\s*(- |\\d+\\. ))"));
+    const QRegularExpression marks(QStringLiteral("^\\s*(#+ |- |\\d+\\. )|!\\[|\\]\\([^)]*\\)"));
+    for (const auto &[name, body] : texts)
+        for (QString part : body.split(parts))
+            if (const QString text = bare(part.remove(marks)); !text.isEmpty())
+                all << text;
+    return all;
+}
+
+// Whether a page shows anything in the strip left of a line, where a list draws its
+// bullet: the page drawn at the size pdftohtml gives its positions in.
+bool markedLeftOf(const QString &pdf, int page, const PageLayout &layout, const Placed &line)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("page"));
+    const ToolRun r = run(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                           QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
+                           QString::number(qRound(layout.width)), QStringLiteral("-scale-to-y"),
+                           QString::number(qRound(layout.height)), pdf, out});
+    const QImage image(out + QStringLiteral(".png"));
+    EXPECT_FALSE(image.isNull()) << qPrintable(r.err);
+    for (int y = qRound(line.top) + 2; y < qRound(line.bottom()) - 2 && y < image.height(); ++y)
+        for (int x = std::max(0, qRound(line.left) - 24); x < qRound(line.left) - 3; ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+    return false;
+}
+
+// What a reader gets at every page break: no line printed at the foot of a page and
+// again at the top of the next, no blank page, no page but the cover with a single
+// line of text (a caption may be alone with its picture), and a paragraph the break
+// parts keeps two lines or more on either side, its rest starting where its lines do,
+// without a bullet of its own, as high on its page as any other rest. Returns how many
+// breaks fell inside a paragraph.
+int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>> &texts)
+{
+    const std::vector<PageLayout> pages = layout(pdf);
+    EXPECT_FALSE(pages.empty());
+    const QStringList inText = paragraphs(texts);
+    const QRegularExpression listNumber(QStringLiteral("^\\d+\\.\\s"));
+    const auto hasPicture = [](const PageLayout &page, auto where) {
+        return std::any_of(page.items.begin(), page.items.end(), [&](const Placed &p) { return p.picture && where(p); });
+    };
+    int parted = 0;
+    double highest = 0, lowest = 0; // the rests' tops
+    double foot = 0; // the lowest line of any page
+    for (size_t i = 1; i < pages.size(); ++i)
+        if (const std::vector<Placed> lines = textLines(pages[i]); !lines.empty())
+            foot = std::max(foot, lines.back().top);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::vector<Placed> lines = textLines(pages[i]);
+        const bool pictures = hasPicture(pages[i], [](const Placed &) { return true; });
+        EXPECT_FALSE(lines.empty() && !pictures) << "page " << i + 1 << " is blank";
+        if (i > 0 && lines.size() == 1) {
+            EXPECT_TRUE(pictures) << "page " << i + 1 << " holds one line: " << qPrintable(lines.front().text);
+        }
+        if (i + 1 == pages.size() || lines.empty())
+            continue;
+        const std::vector<Placed> next = textLines(pages[i + 1]);
+        if (next.empty())
+            continue;
+        const Placed &last = lines.back(), &first = next.front();
+        EXPECT_FALSE(last.text == first.text) << "printed at the foot of page " << i + 1 << " and the top of page "
+                                              << i + 2 << ": " << qPrintable(first.text);
+        // A picture under the last line or over the first stands between them.
+        if (hasPicture(pages[i], [&](const Placed &p) { return p.top > last.top; }) ||
+            hasPicture(pages[i + 1], [&](const Placed &p) { return p.top < first.top; }))
+            continue;
+        const QString end = bare(QString(last.text).remove(listNumber));
+        const QString start = bare(QString(first.text).remove(listNumber));
+        if (end.isEmpty() || start.isEmpty())
+            continue;
+        const auto paragraph = std::find_if(inText.begin(), inText.end(),
+                                            [&](const QString &p) { return p.contains(end + start); });
+        if (paragraph == inText.end())
+            continue;
+        highest = parted ? std::min(highest, first.top) : first.top;
+        lowest = parted ? std::max(lowest, first.top) : first.top;
+        ++parted;
+        EXPECT_FALSE(paragraph->startsWith(end)) << "the first line of a paragraph alone at the foot of page "
+                                                 << i + 1 << ": " << qPrintable(last.text);
+        EXPECT_FALSE(paragraph->endsWith(start)) << "the last line of a paragraph alone at the top of page "
+                                                 << i + 2 << ": " << qPrintable(first.text);
+        EXPECT_NEAR(first.left, last.left, 2) << "the rest of a paragraph moved aside, page " << i + 2 << ": "
+                                              << qPrintable(first.text);
+        // Two lines at most went over with the rest.
+        EXPECT_GT(last.top, foot - 3.5 * last.height) << "a paragraph parted above the foot of page " << i + 1
+                                                      << ": " << qPrintable(last.text);
+        EXPECT_FALSE(markedLeftOf(pdf, int(i) + 2, pages[i + 1], first))
+            << "the rest of a list item drawn as an item of its own, page " << i + 2 << ": " << qPrintable(first.text);
+    }
+    // A break the layout makes and one made to keep two lines together look alike.
+    EXPECT_NEAR(highest, lowest, 1.5) << "the rest of a paragraph starts lower on some pages";
+    return parted;
+}
+
+// Writes the chapters into a folder of their own and lays them out as the build does,
+// with the pictures of the folder's "shots"; the PDF's path, empty when it failed.
+QString madePdf(const QTemporaryDir &dir, const QList<QPair<QString, QString>> &texts)
+{
+    const QString src = dir.filePath(QStringLiteral("src"));
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    if (!QDir().mkpath(src) || !QDir().mkpath(shots)) {
+        ADD_FAILURE() << "no folder for the chapters";
+        return {};
+    }
+    for (const auto &[name, body] : texts) {
+        QFile f(QDir(src).filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(body.toUtf8()) <= 0) {
+            ADD_FAILURE() << "cannot write " << qPrintable(name);
+            return {};
+        }
+    }
+    const QString pdf = dir.filePath(QStringLiteral("prueba.pdf"));
+    const ToolRun made = run(QStringLiteral(TARVOK_MANUALPDF), {src, shots, pdf});
+    if (made.status != 0) {
+        ADD_FAILURE() << qPrintable(made.err);
+        return {};
+    }
+    return pdf;
 }
 
 // The tool windows a reader must find a chapter for, by the chapter's title.
@@ -370,9 +536,8 @@ TEST(Manual, TheLayoutKeepsHeadingsAndPicturesWithWhatFollows)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString src = dir.filePath(QStringLiteral("src"));
     const QString shots = dir.filePath(QStringLiteral("shots"));
-    ASSERT_TRUE(QDir().mkpath(src) && QDir().mkpath(shots));
+    ASSERT_TRUE(QDir().mkpath(shots));
     for (const auto &[name, size] : {std::pair{"alta", QSize(420, 300)}, std::pair{"ancha", QSize(900, 160)},
                                      std::pair{"chica", QSize(200, 90)}}) {
         QImage image(size, QImage::Format_RGB32);
@@ -402,14 +567,70 @@ TEST(Manual, TheLayoutKeepsHeadingsAndPicturesWithWhatFollows)
         }
         texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')), body});
     }
-    for (const auto &[name, body] : texts) {
-        QFile f(QDir(src).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(body.toUtf8()) > 0);
-    }
-    const QString pdf = dir.filePath(QStringLiteral("prueba.pdf"));
-    const ToolRun made = run(QStringLiteral(TARVOK_MANUALPDF), {src, shots, pdf});
-    ASSERT_EQ(made.status, 0) << qPrintable(made.err);
+    const QString pdf = madePdf(dir, texts);
+    ASSERT_FALSE(pdf.isEmpty());
     expectLayoutRules(pdf, outline(texts));
+    // Its paragraphs wrap and meet pictures and headings at the breaks.
+    expectPageBreakRules(pdf, texts);
+}
+
+TEST(Manual, NoLineIsPrintedOnTwoPagesAndNoPageHoldsOneLine)
+{
+    expectPageBreakRules(QStringLiteral(TARVOK_MANUAL_PDF), chapters());
+}
+
+// Chapters whose first paragraph is a sentence longer each (less than a line), so that
+// the page break falls on every line of what follows it: a second paragraph, a list
+// item of four sentences and a last paragraph of one line. Where a chapter opens with
+// a short note or without, its blocks end at other heights over a page's foot.
+TEST(Manual, APageBreakKeepsTwoLinesOfAParagraphOnEitherSide)
+{
+    const struct {
+        bool note;
+        int first; // the first paragraph's sentences in chapter 1
+        int second;
+    } layouts[] = {{true, 47, 7}, {false, 61, 0}};
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.note ? "with a note" : "without a note");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QList<QPair<QString, QString>> texts{{QStringLiteral("00-portada.md"), QStringLiteral("# Prueba\n")}};
+        QStringList sentences;
+        for (int chapter = 1; chapter <= 24; ++chapter) {
+            const auto paragraph = [&](const char *what, int count) {
+                QStringList text;
+                for (int n = 1; n <= count; ++n)
+                    text << QStringLiteral("Capítulo %1, frase %2 %3, con palabras que llenan casi un renglón.")
+                                .arg(chapter)
+                                .arg(n)
+                                .arg(QString::fromUtf8(what));
+                sentences << text;
+                return text.isEmpty() ? QString() : text.join(QLatin1Char(' ')) + QStringLiteral("\n\n");
+            };
+            QString body = QStringLiteral("# Capítulo %1\n\n").arg(chapter);
+            if (l.note) {
+                sentences << QStringLiteral("Capítulo %1, nota.").arg(chapter);
+                body += sentences.last() + QStringLiteral("\n\n");
+            }
+            body += paragraph("del primer párrafo", l.first - 1 + chapter);
+            body += paragraph("del segundo párrafo", l.second);
+            body += QStringLiteral("- ") + paragraph("de la lista", 4);
+            sentences << QStringLiteral("Capítulo %1, último renglón.").arg(chapter);
+            body += sentences.last() + QLatin1Char('\n');
+            texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')), body});
+        }
+        const QString pdf = madePdf(dir, texts);
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_GE(expectPageBreakRules(pdf, texts), 8);
+        // Every sentence once, none lost where a paragraph was parted, none twice.
+        QStringList lines;
+        for (const PageLayout &page : layout(pdf))
+            for (const Placed &line : textLines(page))
+                lines << line.text;
+        const QString text = squeezed(lines.join(QLatin1Char(' ')));
+        for (const QString &sentence : sentences)
+            EXPECT_EQ(text.count(sentence), 1) << qPrintable(sentence);
+    }
 }
 
 // The status bar of a picture of the whole frame must read in print: every picture is

@@ -2,13 +2,15 @@
 // table of contents with page numbers, every chapter on a new page, page numbers at
 // the foot. Every picture has its caption (its Markdown text) printed under it; a
 // heading, a picture and a line that ends in ":" stay on the page of what follows
-// them. A picture the text names and nobody made stops the build.
+// them. A paragraph a page break parts keeps two lines or more on either side, and no
+// page holds a single line. A picture the text names and nobody made stops the build.
 // Usage: manualpdf SOURCE_FOLDER PICTURE_FOLDER OUTPUT.pdf
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,12 +20,13 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <cstdio>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace {
@@ -33,6 +36,7 @@ constexpr double kFooter = 36; // room under the text for the page number
 constexpr double kPictureScale = 0.8; // screen pixels to page pixels
 constexpr double kPageBand = 4;
 constexpr int kCaptionProperty = QTextFormat::UserProperty + 1;
+constexpr int kRestProperty = QTextFormat::UserProperty + 2; // a block parted at a page break, after the break
 
 QString readText(const QString &path)
 {
@@ -94,6 +98,24 @@ QStringList pictureCaptions(const QString &markdown)
     return captions;
 }
 
+// A picture by its name, from the first folder that has it; every layout of the body
+// loads them all again, and they are read only once.
+QImage picture(const QString &name, const QStringList &folders)
+{
+    static QHash<QString, QImage> loaded;
+    if (const auto it = loaded.constFind(name); it != loaded.constEnd())
+        return *it;
+    QImage image;
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile() && image.load(path))
+            break;
+    }
+    if (!image.isNull())
+        loaded.insert(name, image);
+    return image;
+}
+
 // Loads every picture the document names, scaled to the page, and puts its caption
 // in a paragraph of its own under it; the names it cannot find are returned.
 QStringList loadPictures(QTextDocument &doc, const QStringList &folders, double textWidth,
@@ -115,12 +137,7 @@ QStringList loadPictures(QTextDocument &doc, const QStringList &folders, double 
     for (size_t k = found.size(); k-- > 0;) {
         Found &f = found[k];
         const QString name = f.format.name();
-        QImage image;
-        for (const QString &folder : folders) {
-            const QString path = QDir(folder).filePath(name);
-            if (QFileInfo(path).isFile() && image.load(path))
-                break;
-        }
+        const QImage image = picture(name, folders);
         if (image.isNull()) {
             missing.prepend(name);
             continue;
@@ -197,6 +214,9 @@ bool isPicture(const QTextBlock &b)
 // text a picture shows (the picture follows).
 bool keptWithNext(const QTextBlock &b)
 {
+    // The first part of a parted block ends where a line did, not where its text does.
+    if (b.next().isValid() && b.next().blockFormat().boolProperty(kRestProperty))
+        return false;
     if (b.blockFormat().headingLevel() > 0 || isPicture(b) || b.text().trimmed().endsWith(QLatin1Char(':')))
         return true;
     return !b.blockFormat().hasProperty(kCaptionProperty) && b.next().isValid() && isPicture(b.next());
@@ -214,46 +234,166 @@ double lineY(QTextDocument &doc, const QTextBlock &b, int line)
     return y;
 }
 
-// The block a page break must go before so that no kept block is parted from the one
-// after it, once the layout is whole; -1 when the layout keeps them all together.
-int nextBreak(QTextDocument &doc, const std::set<int> &breaks)
+int lineCount(const QTextBlock &b) { return b.layout() ? b.layout()->lineCount() : 0; }
+
+// Every block remembers where it starts in the text before any cut, so that a cut
+// found in one layout names the same place in the next, parted blocks and all. It is
+// kept out of the block's format: a code block given its format anew is spaced
+// otherwise.
+void markPositions(QTextDocument &doc)
 {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        b.setUserState(b.position());
+}
+
+int cutPosition(const QTextBlock &b, int line)
+{
+    const int start = b.userState();
+    return line > 0 ? start + b.layout()->lineAt(line).textStart() : start;
+}
+
+// Where the text is cut, and whether the cut starts a page; a cut that does not is at
+// a line the layout puts at a page's top by itself.
+using Cuts = std::map<int, bool>;
+
+// Inside a block a cut parts it, its rest a block of its own that starts its page as
+// a carried line does: the layout draws the last line of a block that runs over a page
+// on the next page too, above the top. At a block's start a cut sends the whole block
+// over.
+void cutPages(QTextDocument &doc, const Cuts &cuts)
+{
+    // From the last to the first, so that a part made moves no cut still to come.
+    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
+        const auto [at, newPage] = *it;
+        QTextCursor c(&doc);
+        c.setPosition(at);
+        QTextBlockFormat bf = c.blockFormat();
+        if (!c.atBlockStart()) {
+            // A page break carries the margin under the block before it to the next
+            // page's top: the first part has none, like the line it ends with.
+            QTextBlockFormat first = bf;
+            first.setBottomMargin(0);
+            c.setBlockFormat(first);
+            bf.setTopMargin(0);
+            bf.setProperty(kRestProperty, true);
+            c.insertBlock(bf);
+            c.block().setUserState(at);
+            // The rest of a list item stays where its text was, without a second bullet.
+            if (QTextList *list = c.block().textList())
+                list->remove(c.block());
+            bf = c.blockFormat();
+        }
+        if (newPage) {
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setBlockFormat(bf);
+        }
+    }
+}
+
+// The first of the blocks that must go over to the next page with this one.
+QTextBlock keptRun(QTextBlock b)
+{
+    while (b.previous().isValid() && keptWithNext(b.previous()) &&
+           b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore)
+        b = b.previous();
+    return b;
+}
+
+// The next cut the layout asks for, once it is whole; at -1 when it asks for none. A
+// page holds no block in part (a block that runs over is parted), no single line of
+// a paragraph at either side of a break, no kept block without the one after it, and
+// never just one line. The first fault in the text is mended first: a cut moves only
+// what comes after it.
+std::pair<int, bool> nextCut(QTextDocument &doc, const Cuts &cuts)
+{
+    const auto startsPage = [&cuts](int at) { const auto it = cuts.find(at); return it != cuts.end() && it->second; };
     doc.pageCount(); // finishes the layout
     const double pageHeight = doc.pageSize().height();
+    const auto page = [&](const QTextBlock &b, int line) { return pageOfY(lineY(doc, b, line), pageHeight); };
+    std::map<int, int> linesOnPage;
+    std::map<int, std::pair<int, int>> firstOnPage; // block and line
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (int i = 0; i < lineCount(b); ++i)
+            if (++linesOnPage[page(b, i)] == 1)
+                firstOnPage[page(b, i)] = {b.blockNumber(), i};
+    // A cut that moves lines to the next page: none where they start a page already.
+    const auto moving = [&](const QTextBlock &b, int line) {
+        const int at = cutPosition(b, line);
+        const bool starts = firstOnPage[page(b, line)] == std::pair{b.blockNumber(), line};
+        return starts || startsPage(at) ? -1 : at;
+    };
+    // A block goes over with the blocks kept with it, or alone when they fill a page.
+    const auto moveBlock = [&](const QTextBlock &b) {
+        const int run = moving(keptRun(b), 0);
+        return run >= 0 ? run : moving(b, 0);
+    };
+    // A block's lines from this one on go over, where two stay; else the whole block.
+    const auto moveFrom = [&](const QTextBlock &b, int line) {
+        int first = line;
+        while (first > 0 && page(b, first - 1) == page(b, line))
+            --first;
+        return line - first >= 2 ? moving(b, line) : moveBlock(b);
+    };
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int lines = lineCount(b);
+        if (lines == 0)
+            continue;
+        // A block that starts a hair above a page's foot can have its first line left
+        // on the page's edge, drawn on both pages, and a page break before it then
+        // leaves a blank page: the two lines before go over with it instead.
+        for (int i = 0; i < lines; ++i) {
+            const double top = lineY(doc, b, i), bottom = top + b.layout()->lineAt(i).height();
+            const double pageTop = pageOfY(top, pageHeight) * pageHeight;
+            if (top >= pageTop + kPageBand - 0.5 && bottom <= pageTop + pageHeight - kPageBand + 0.5)
+                continue;
+            QTextBlock previous = b.previous();
+            while (i == 0 && previous.isValid() && lineCount(previous) == 0)
+                previous = previous.previous();
+            int at = -1;
+            if (i > 0)
+                at = moveFrom(b, i - 1);
+            else if (previous.isValid())
+                at = moveFrom(previous, lineCount(previous) - 2);
+            if (at < 0 && !startsPage(cutPosition(b, i)))
+                at = cutPosition(b, i);
+            if (at >= 0)
+                return {at, true};
+        }
+        // A page of one line takes the two lines before it along.
+        const QTextBlock before = b.previous();
+        if (lines == 1 && linesOnPage[page(b, 0)] == 1 && !isPicture(b) &&
+            b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore && before.isValid() &&
+            lineCount(before) > 0) {
+            if (const int at = moveFrom(before, lineCount(before) - 2); at >= 0)
+                return {at, true};
+        }
+        for (int k = 1; k < lines; ++k) {
+            if (page(b, k) == page(b, k - 1))
+                continue;
+            int after = 1;
+            while (k + after < lines && page(b, k + after) == page(b, k))
+                ++after;
+            int at = -1;
+            if (k == 1)
+                at = moveBlock(b);
+            else if (after == 1)
+                at = moveFrom(b, k - 1);
+            if (at >= 0)
+                return {at, true};
+            if (!cuts.count(cutPosition(b, k)))
+                return {cutPosition(b, k), false};
+            break;
+        }
         const QTextBlock next = b.next();
         if (!next.isValid() || !keptWithNext(b))
             continue;
-        const double lastLine = lineY(doc, b, b.layout() ? b.layout()->lineCount() - 1 : 0);
         // A heading takes two lines of its text along, where its text has them.
-        const double nextLine = lineY(doc, next, b.blockFormat().headingLevel() > 0 ? 1 : 0);
-        if (pageOfY(lastLine, pageHeight) == pageOfY(nextLine, pageHeight))
+        if (page(b, lines - 1) == page(next, b.blockFormat().headingLevel() > 0 ? 1 : 0))
             continue;
-        // The whole run of kept blocks goes over, from its first.
-        QTextBlock first = b;
-        while (first.previous().isValid() && keptWithNext(first.previous()) &&
-               first.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore)
-            first = first.previous();
-        // A run that starts its page already would not fit on any: then at least the
-        // block goes over with the one after it.
-        for (const QTextBlock &from : {first, b}) {
-            const double top = lineY(doc, from, 0);
-            if (!breaks.count(from.blockNumber()) && pageOfY(top, pageHeight) * pageHeight + kPageBand + 2 < top)
-                return from.blockNumber();
-        }
+        if (const int at = moveBlock(b); at >= 0)
+            return {at, true};
     }
-    return -1;
-}
-
-void breakBefore(QTextDocument &doc, const std::set<int> &blocks)
-{
-    for (int n : blocks) {
-        const QTextBlock b = doc.findBlockByNumber(n);
-        QTextCursor c(b);
-        QTextBlockFormat bf = b.blockFormat();
-        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        c.setBlockFormat(bf);
-    }
+    return {-1, false};
 }
 
 // The chapters and sections with the pages they start on, once the layout is whole.
@@ -355,12 +495,13 @@ int main(int argc, char *argv[])
         QTextDocument front;
         front.setMarkdown(cover, QTextDocument::MarkdownDialectGitHub);
         QStringList missing = loadPictures(front, folders, text.width(), {});
-        std::set<int> breaks;
+        Cuts cuts;
         auto makeBody = [&](QTextDocument &doc) {
             doc.setMarkdown(chapters, QTextDocument::MarkdownDialectGitHub);
             const QStringList lost = loadPictures(doc, folders, text.width(), pictureCaptions(chapters));
             breakChapters(doc);
-            breakBefore(doc, breaks);
+            markPositions(doc);
+            cutPages(doc, cuts);
             prepare(doc, &writer, text);
             return lost;
         };
@@ -371,8 +512,8 @@ int main(int argc, char *argv[])
                          qPrintable(missing.join(QStringLiteral(", "))));
             return 1;
         }
-        for (int n; (n = nextBreak(*body, breaks)) >= 0;) {
-            breaks.insert(n);
+        for (auto cut = nextCut(*body, cuts); cut.first >= 0; cut = nextCut(*body, cuts)) {
+            cuts[cut.first] = cut.second;
             body = std::make_unique<QTextDocument>();
             makeBody(*body);
         }
