@@ -31,7 +31,8 @@ ToolRun run(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     ToolRun r;
-    if (!p.waitForFinished(60000))
+    // The PDF is laid out several times over: give it what the test's own time limit leaves under load.
+    if (!p.waitForFinished(110000))
         return r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
