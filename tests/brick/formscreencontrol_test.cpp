@@ -52,6 +52,20 @@ protected:
         QCoreApplication::sendEvent(edit, &out);
     }
 
+    // The ways a reading gets no answer.
+    struct ReadFailure {
+        const char *name;
+        std::function<void()> fail;
+    };
+    std::vector<ReadFailure> readFailures()
+    {
+        return {
+            {"no brick", [] { brick::UsbCloseHandles(); }},
+            {"silent brick", [this] { sim->silentFromWrite = sim->writes; }},
+            {"unplugged", [this] { sim->unplug(); }},
+        };
+    }
+
     QPointer<formScreenControl> console;
 };
 
@@ -308,16 +322,7 @@ TEST_F(ConsoleTest, AToneTheBrickCannotPlayIsRefused)
 // An IR read that gets no answer shows no key, whatever the square showed before.
 TEST_F(ConsoleTest, AnInfraredReadThatFailsIsNoKey)
 {
-    struct F {
-        const char *name;
-        std::function<void()> fail;
-    };
-    const F failures[] = {
-        {"no brick", [] { brick::UsbCloseHandles(); }},
-        {"silent brick", [this] { sim->silentFromWrite = sim->writes; }},
-        {"unplugged", [this] { sim->unplug(); }},
-    };
-    for (const F &f : failures) {
+    for (const ReadFailure &f : readFailures()) {
         SCOPED_TRACE(f.name);
         reconnect();
         open();
@@ -336,16 +341,7 @@ TEST_F(ConsoleTest, AnInfraredReadThatFailsIsNoKey)
 // last one, and not the 0 of a dark sensor.
 TEST_F(ConsoleTest, ALightReadThatFailsShowsNoLevel)
 {
-    struct F {
-        const char *name;
-        std::function<void()> fail;
-    };
-    const F failures[] = {
-        {"no brick", [] { brick::UsbCloseHandles(); }},
-        {"silent brick", [this] { sim->silentFromWrite = sim->writes; }},
-        {"unplugged", [this] { sim->unplug(); }},
-    };
-    for (const F &f : failures) {
+    for (const ReadFailure &f : readFailures()) {
         SCOPED_TRACE(f.name);
         reconnect();
         open();

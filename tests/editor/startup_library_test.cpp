@@ -47,6 +47,16 @@ void waitUntil(Ready ready, int ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Presses the welcome window's "Aceptar" whenever `poll` finds it shown.
+void acceptWelcomeFrom(QTimer &poll, editor::MDIForm1 &frame)
+{
+    QObject::connect(&poll, &QTimer::timeout, [&frame] {
+        if (auto *w = frame.findChild<editor::formWelcome *>(); w && w->isVisible())
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")), Qt::LeftButton);
+    });
+    poll.start(5);
+}
+
 } // namespace
 
 TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
@@ -64,11 +74,7 @@ TEST(StartupWithTheShippedLibrary, LoadsWithoutAMessage)
         QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
         // The welcome wait runs its own event loop: answer it from a timer.
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto *w = frame.findChild<editor::formWelcome *>(); w && w->isVisible())
-                QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")), Qt::LeftButton);
-        });
-        poll.start(5);
+        acceptWelcomeFrom(poll, frame);
         frame.showMaximized();
         waitUntil([&] { return done; });
         ASSERT_TRUE(done);
@@ -176,11 +182,7 @@ TEST(StartupWithTheShippedLibrary, OneTrueBoxWhenConfigCannotBeWritten)
             bool done = false;
             QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
             QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (auto *w = frame.findChild<editor::formWelcome *>(); w && w->isVisible())
-                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdAccept")), Qt::LeftButton);
-            });
-            poll.start(5);
+            acceptWelcomeFrom(poll, frame);
             {
                 std::optional<testing_support::FileSizeLimit> full;
                 if (!c.configIsAFolder)
