@@ -63,8 +63,11 @@ QString volumeLabel(int volume);
 std::optional<int> typedFieldValue(const QString &text, int minimum, int maximum);
 
 // Whether the brick can play the tone as the encoder leaves it. Its timer cannot hold
-// the half periods of a low tone: below 245 Hz at full volume, and higher as the volume
-// falls (489 Hz at volume 0), the encoder flags the tone.
+// the low half period of a low tone, which grows as the volume falls: the lowest tone
+// played goes from 245 Hz at full volume up to 489 Hz at volume 0. It is no plain
+// threshold: the whole period and the high half are rounded down apart, so a tone near
+// it may be refused while both neighbours play (at volume 12, 398 Hz is refused; 397
+// and 399 Hz play).
 bool tonePlayable(int16_t frequency, int16_t volume, int16_t durationMs);
 
 // What "Hacer Beep" says instead of sending a tone the brick cannot play.
