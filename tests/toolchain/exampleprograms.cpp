@@ -58,7 +58,7 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(0, "lumpo_obstaculos.gtf", "Esquivar obstaculos",
         "Esquivar obstáculos\n\n"
-        "El robot avanza hasta que el sensor de tacto choca con algo. Entonces retrocede un "
+        "El robot avanza hasta que el sensor de tacto toca un obstáculo. Entonces retrocede un "
         "poco, gira y vuelve a avanzar. El programa no termina nunca: apague el ladrillo para "
         "detenerlo.\n",
         {}, [] {
@@ -88,7 +88,7 @@ std::vector<ExampleProgram> makeExamples()
     add(1, "dravik_alarma.gtf", "Alarma de choque",
         "Alarma de choque\n\n"
         "El robot avanza hasta chocar (sensor de tacto). Entonces se detiene y da la alarma: "
-        "la luz frontal parpadea cinco veces con un pitido.\n",
+        "la luz frontal parpadea cinco veces, cada vez con el sonido de OK.\n",
         {}, [] {
             return Sheets{{0, {start(), motor(10, A, B), sensorWait(13, 13), motor(17, A, B), load(11, 5, 2),
                                label("Sonar"), frontLight(12), beep(16), timedWait(kTenths, kConstant, 3),
@@ -119,11 +119,11 @@ std::vector<ExampleProgram> makeExamples()
     add(2, "fenwal_estacionar.gtf", "Estacionar",
         "Estacionar\n\n"
         "El vehículo pasa junto al lugar, se detiene, entra marcha atrás doblando y avisa con "
-        "un pitido cuando termina.\n",
+        "el sonido de OK cuando termina.\n",
         steeringVehicle, [] {
             return Sheets{{0, {start(), motor(10, noA, B), timedWait(kSeconds, kConstant, 2), motor(17, noA, B),
                                motor(11, noA, B), turn(12), timedWait(kTenths, kConstant, 15), motor(17, A, B),
-                               beep(17), end(10)}}};
+                               beep(16), end(10)}}};
         });
 
     // ---- Trasko: the brick with its remote control, microphone and display.
@@ -171,7 +171,7 @@ std::vector<ExampleProgram> makeExamples()
     add(9, "ej_tacto.gtf", "Esperar el sensor de tacto",
         "Esperar el sensor de tacto\n\n"
         "El programa se queda en el bloque de espera hasta que se presiona el sensor de tacto. "
-        "Entonces suena un pitido y la luz frontal se enciende durante un segundo.\n",
+        "Entonces suena el sonido de OK y la luz frontal se enciende durante un segundo.\n",
         {}, [] {
             return Sheets{{0, {start(), sensorWait(13, 13), beep(16), frontLight(12),
                                timedWait(kSeconds, kConstant, 1), frontLight(13), end(10)}}};
@@ -188,7 +188,7 @@ std::vector<ExampleProgram> makeExamples()
     add(9, "ej_repetir.gtf", "Repetir cinco veces",
         "Repetir cinco veces\n\n"
         "La variable roja recibe el valor 5. El bloque de repetición vuelve a la etiqueta \"Otra\" "
-        "mientras la cuenta no llega al final, así el pitido suena cinco veces.\n",
+        "mientras la cuenta no llega al final, así el sonido de OK suena cinco veces.\n",
         {}, [] {
             return Sheets{{0, {start(), load(11, 5, 1), label("Otra"), beep(16), timedWait(kTenths, kConstant, 5),
                                repeat(1, "Otra"), end(10)}}};
