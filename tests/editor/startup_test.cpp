@@ -874,6 +874,23 @@ TEST(About, BannerOfTheLoadedLibraryAndClosing)
     EXPECT_TRUE(about.isNull());
 }
 
+// The focus starts on "Aceptar"; Enter and Escape both close it, as Aceptar does.
+TEST(About, EnterAndEscapeCloseItLikeAceptar)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QPointer<formAbout> about = formAbout::showAbout();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), QStringLiteral("cmdOK"));
+        QTest::keyClick(focused, key);
+        EXPECT_TRUE(about.isNull() || !about->isVisible()) << key;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(about.isNull()) << key;
+        delete about.data();
+    }
+}
+
 TEST(QtTexts, StandardButtonsSpeakSpanish)
 {
     QTranslator *t = app::installQtTranslation(*QCoreApplication::instance());

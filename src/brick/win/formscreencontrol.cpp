@@ -7,10 +7,12 @@
 #include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
 #include "common/win/updown.h"
+#include "common/win/windowkeys.h"
 #include "pictures/imagelist.h"
 
 #include <QAction>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -388,6 +390,13 @@ void formScreenControl::cmdFLed_Click()
 }
 
 void formScreenControl::cmdExit_Click() { common::closeChild(this); }
+
+void formScreenControl::keyPressEvent(QKeyEvent *e)
+{
+    // No default button: Enter presses the focused one only, and a field keeps it.
+    if (!common::takeWindowKey(this, e, [] {}, [this] { cmdExit_Click(); }))
+        QWidget::keyPressEvent(e);
+}
 
 void formScreenControl::slideVol_MouseUp() { lblVol_->setText(volumeLabel(slideVol_->value())); }
 

@@ -3,11 +3,13 @@
 #include "brick/link.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 #include "pictures/imagelist.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -263,6 +265,13 @@ void formScreenMonitor::TimerMouse_Timer()
 }
 
 void formScreenMonitor::cmdSalir_Click() { common::closeChild(this); }
+
+void formScreenMonitor::keyPressEvent(QKeyEvent *e)
+{
+    // No default button: Enter presses the focused one only.
+    if (!common::takeWindowKey(this, e, [] {}, [this] { cmdSalir_Click(); }))
+        QWidget::keyPressEvent(e);
+}
 
 bool formScreenMonitor::eventFilter(QObject *watched, QEvent *event)
 {

@@ -3,7 +3,9 @@
 #include "editor/model.h"
 
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -33,6 +35,16 @@ formAppHelp::formAppHelp() : txtHelp_(new QPlainTextEdit(this))
     layout->addWidget(txtHelp_);
     layout->addWidget(close, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The text is only read: the focus waits on the button, ready for Enter.
+    close->setFocus();
+}
+
+void formAppHelp::keyPressEvent(QKeyEvent *e)
+{
+    // "Cerrar Ayuda" is the only way out, for Escape as well.
+    const auto close = [this] { cmdClose_Click(); };
+    if (!common::takeWindowKey(this, e, close, close))
+        QWidget::keyPressEvent(e);
 }
 
 void formAppHelp::cmdClose_Click() { common::closeChild(this); }

@@ -18,6 +18,9 @@ public:
     static void closeHelp();
     void cmdClose_Click();
 
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     formAppHelp();
     QPlainTextEdit *txtHelp_;

@@ -9,9 +9,11 @@
 #include "common/units.h"
 #include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
+#include "common/win/windowkeys.h"
 #include "pictures/imagelist.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -98,6 +100,14 @@ QMdiSubWindow *formMenuQuickHelp::showQuickHelp(MDIForm1 *frame)
                                   std::max(0.0, tw(room.height()) / 2 - tw(sub->height()) / 2)));
     common::showChild(w);
     return sub;
+}
+
+void formMenuQuickHelp::keyPressEvent(QKeyEvent *e)
+{
+    // "Cerrar" is the only way out, for Escape as well.
+    const auto close = [this] { cmdOk_Click(); };
+    if (!common::takeWindowKey(this, e, close, close))
+        QWidget::keyPressEvent(e);
 }
 
 void formMenuQuickHelp::cmdOk_Click()

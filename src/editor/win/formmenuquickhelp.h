@@ -22,6 +22,9 @@ public:
     // "Cerrar", and equally the window losing activation: the mark goes, the window closes.
     void cmdOk_Click();
 
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     formMenuQuickHelp(int cell, const QString &text);
     int cell_;

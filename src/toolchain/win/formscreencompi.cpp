@@ -5,6 +5,7 @@
 #include "toolchain/sourcegen.h"
 
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 #include "pictures/imagelist.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -240,6 +242,8 @@ void formScreenCompi::showExit()
 {
     cmdExit_->setEnabled(true);
     cmdExit_->show();
+    // Ready for Enter; the window keeps it while a message box is answered.
+    cmdExit_->setFocus();
 }
 
 void formScreenCompi::waitForClose()
@@ -254,6 +258,15 @@ void formScreenCompi::waitForClose()
 void formScreenCompi::processEvents() { QCoreApplication::processEvents(); }
 
 void formScreenCompi::hideWindow() { common::childFrame(this)->hide(); }
+
+void formScreenCompi::keyPressEvent(QKeyEvent *e)
+{
+    // Only the build that stopped and waits has a way out; a key pressed while it runs
+    // must not end the wait that may follow.
+    const auto close = [this] { cmdExit_->click(); };
+    if (!cmdExit_->isVisible() || !cmdExit_->isEnabled() || !common::takeWindowKey(this, e, close, close))
+        QWidget::keyPressEvent(e);
+}
 
 void formScreenCompi::closeEvent(QCloseEvent *e)
 {

@@ -1,0 +1,198 @@
+// Enter and Escape in the frame's windows that close with a button of their own.
+#include "app/frame.h"
+#include "editor/model.h"
+#include "editor/win/formapphelp.h"
+#include "editor/win/formmenuquickhelp.h"
+#include "editor/win/mdiform1.h"
+
+#include "brick/link.h"
+#include "common/win/childwindow.h"
+#include "support/fakes.h"
+#include "toolchain/library.h"
+#include "toolchain/pipeline_fakes.h"
+#include "toolchain/win/formscreencompi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace editor;
+
+namespace {
+
+enum class Window { Build, QuickHelp, ExampleHelp, Console, Monitor };
+
+enum class Effect {
+    Closes,  // as the window's own close button does
+    Presses, // the focused button, and the window stays
+    Stays,   // nothing is pressed, the window stays
+};
+
+class WindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = app::createFrame();
+        ASSERT_TRUE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
+        for (int i = 0; i < 4; ++i)
+            program::prog().ProgGrafos[i].Type = 10;
+        // A line the assembler refuses: the build stops and waits for "Cerrar".
+        gen.text = [this](const program::GrafoRecord &, int16_t) {
+            duringBuild();
+            return QByteArray("    FOO\r\n");
+        };
+        toolchain::buildSeams().generator = &gen;
+        ed().ProgHelpText = QStringLiteral("Avanzar y volver\r\n");
+        ed().SelectedCell = 0;
+        frame->resize(1000, 700);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        brick::resetLinkState();
+    }
+
+    // Opens `which` and runs `step` on it once it waits for the user.
+    void withWindow(Window which, const std::function<void(QWidget *)> &step)
+    {
+        QMdiArea *area = frame->mdiArea();
+        const auto content = [area](const char *name) { return common::openChild(area, QString::fromLatin1(name)); };
+        switch (which) {
+        case Window::Build: {
+            auto *timer = new QTimer(frame.get());
+            timer->setInterval(5);
+            QObject::connect(timer, &QTimer::timeout, frame.get(), [timer, area, step] {
+                auto *exit = area->findChild<QPushButton *>(QStringLiteral("cmdExit"));
+                if (!exit || !exit->isVisible())
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                step(area->findChild<toolchain::formScreenCompi *>());
+                exit->click();
+            });
+            timer->start();
+            frame->menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
+            if (timer->isActive()) {
+                delete timer;
+                ADD_FAILURE() << "the build did not wait for Cerrar";
+            }
+            return;
+        }
+        case Window::QuickHelp: formMenuQuickHelp::showQuickHelp(frame.get()); return step(content("formMenuQuickHelp"));
+        case Window::ExampleHelp: formAppHelp::showHelp(area); return step(content("formAppHelp"));
+        case Window::Console: frame->Toolbar1_ButtonClick(frame->toolbarButton(13)); return step(content("formScreenControl"));
+        case Window::Monitor: frame->Toolbar1_ButtonClick(frame->toolbarButton(12)); return step(content("formScreenMonitor"));
+        }
+    }
+
+    std::unique_ptr<MDIForm1> frame;
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    toolchain::FakeGenerator gen;
+    std::function<void()> duringBuild = [] {};
+};
+
+} // namespace
+
+// Where the window has nothing to type in, the focus starts on its button, ready for
+// Enter; Escape does what its close button does; a focused button takes Enter; a text
+// field keeps it. The build window takes neither key while its "Cerrar" is hidden.
+TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
+{
+    const struct {
+        const char *what;
+        Window window;
+        const char *focus; // null: where the window puts it
+        Qt::Key key;
+        Effect effect;
+    } cases[] = {
+        {"build, Enter", Window::Build, nullptr, Qt::Key_Return, Effect::Closes},
+        {"build, Enter of the keypad", Window::Build, nullptr, Qt::Key_Enter, Effect::Closes},
+        {"build, Escape", Window::Build, nullptr, Qt::Key_Escape, Effect::Closes},
+        {"build, Escape in the list", Window::Build, "txtErrors", Qt::Key_Escape, Effect::Closes},
+        {"quick help, Enter", Window::QuickHelp, nullptr, Qt::Key_Return, Effect::Closes},
+        {"quick help, Escape", Window::QuickHelp, nullptr, Qt::Key_Escape, Effect::Closes},
+        {"example help, Enter", Window::ExampleHelp, nullptr, Qt::Key_Return, Effect::Closes},
+        {"example help, Escape", Window::ExampleHelp, nullptr, Qt::Key_Escape, Effect::Closes},
+        {"example help, Enter in the text", Window::ExampleHelp, "txtHelp", Qt::Key_Return, Effect::Closes},
+        {"example help, Escape in the text", Window::ExampleHelp, "txtHelp", Qt::Key_Escape, Effect::Closes},
+        {"console, Escape", Window::Console, nullptr, Qt::Key_Escape, Effect::Closes},
+        {"console, Escape in a field", Window::Console, "txtFreq", Qt::Key_Escape, Effect::Closes},
+        {"console, Enter on Cerrar", Window::Console, "cmdExit", Qt::Key_Return, Effect::Closes},
+        {"console, Enter on a motor button", Window::Console, "cmdStop", Qt::Key_Return, Effect::Presses},
+        {"console, Enter in a field", Window::Console, "txtFreq", Qt::Key_Return, Effect::Stays},
+        {"monitor, Enter on Salir", Window::Monitor, "cmdSalir", Qt::Key_Return, Effect::Closes},
+        {"monitor, Enter on an arrow", Window::Monitor, "cmd_stop", Qt::Key_Return, Effect::Presses},
+        {"monitor, Escape in the box", Window::Monitor, "chkMouseStick", Qt::Key_Escape, Effect::Closes},
+    };
+    // The button each window starts on.
+    const auto startsOn = [](Window w) -> const char * {
+        switch (w) {
+        case Window::Build: return "cmdExit";
+        case Window::QuickHelp: return "cmdOk";
+        case Window::ExampleHelp: return "cmdClose";
+        default: return nullptr;
+        }
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        bool stoppedWhileHidden = false;
+        duringBuild = [&] {
+            // "Cerrar" is not there yet: the keys must not stop the build.
+            if (auto *build = frame->mdiArea()->findChild<toolchain::formScreenCompi *>()) {
+                QTest::keyClick(build, Qt::Key_Return);
+                QTest::keyClick(build, Qt::Key_Escape);
+                stoppedWhileHidden = stoppedWhileHidden || build->closeRequested();
+            }
+        };
+        bool stepped = false;
+        withWindow(c.window, [&](QWidget *w) {
+            ASSERT_NE(w, nullptr);
+            stepped = true;
+            QPointer<QWidget> frameOf = common::childFrame(w) ? static_cast<QWidget *>(common::childFrame(w)) : w;
+            QWidget *focused = QApplication::focusWidget();
+            if (const char *start = startsOn(c.window)) {
+                EXPECT_EQ(focused ? focused->objectName().toStdString() : std::string(), start);
+            }
+            if (c.focus) {
+                focused = w->findChild<QWidget *>(QString::fromLatin1(c.focus));
+                ASSERT_NE(focused, nullptr);
+                focused->setFocus();
+            }
+            ASSERT_NE(focused, nullptr);
+            QStringList pressed;
+            {
+                QObject listening;
+                for (QPushButton *b : w->findChildren<QPushButton *>())
+                    QObject::connect(b, &QPushButton::clicked, &listening, [&pressed, b] { pressed << b->objectName(); });
+                QTest::keyClick(focused, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            }
+            auto *build = qobject_cast<toolchain::formScreenCompi *>(w);
+            const bool closed = build ? build->closeRequested() : frameOf.isNull() || !frameOf->isVisible();
+            EXPECT_EQ(closed, c.effect == Effect::Closes);
+            if (c.effect != Effect::Closes) {
+                EXPECT_EQ(pressed, c.effect == Effect::Presses ? QStringList{focused->objectName()} : QStringList{});
+            }
+            if (!closed && !build)
+                frameOf->close();
+        });
+        EXPECT_TRUE(stepped);
+        EXPECT_FALSE(stoppedWhileHidden);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
