@@ -1,5 +1,7 @@
 #include "common/privatefolder.h"
 
+#include "common/textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -71,20 +73,8 @@ FileResult<void> writeInFolder(int folder, const QString &name, const QByteArray
         ::unlinkat(folder, temp.constData(), 0);
         return systemError(error);
     };
-    const char *at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(file.get(), at, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(errno);
-        // Nothing written and no error: the device is full.
-        if (n == 0)
-            return fail(ENOSPC);
-        at += n;
-        left -= n;
-    }
+    if (const std::optional<int> error = writeAll(file.get(), bytes))
+        return fail(*error);
     if (::fsync(file.get()) != 0)
         return fail(errno);
     if (file.reset() != 0)

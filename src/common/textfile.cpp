@@ -30,8 +30,8 @@ FileError tooLarge(qint64 size, qint64 maxBytes)
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Qt reports a write that stopped part way (a disk that filled, a size limit) without a
-// reason; written here, every failure keeps the system's own.
+} // namespace
+
 std::optional<int> writeAll(int fd, const QByteArray &bytes)
 {
     const char *at = bytes.constData();
@@ -42,6 +42,7 @@ std::optional<int> writeAll(int fd, const QByteArray &bytes)
             continue;
         if (n < 0)
             return errno;
+        // Nothing written and no error: the device is full.
         if (n == 0)
             return ENOSPC;
         at += n;
@@ -49,8 +50,6 @@ std::optional<int> writeAll(int fd, const QByteArray &bytes)
     }
     return std::nullopt;
 }
-
-} // namespace
 
 FileResult<QByteArray> readWholeFile(const QString &path, qint64 maxBytes)
 {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace common {
 
 // Every file the system reads is small; each reader names the bound of its own file.
@@ -19,6 +21,10 @@ FileResult<QByteArray> readWholeFile(const QString &path, qint64 maxBytes = kDef
 // Writes through QSaveFile: a failed write leaves the old file as it was. A short
 // write names the system's reason too (no space left on the device).
 FileResult<void> writeWholeFile(const QString &path, const QByteArray &bytes);
+// Writes `bytes` whole to the open descriptor `fd`, past any buffer: Qt reports a write
+// that stopped part way (a disk that filled, a size limit) without a reason. The errno
+// of a failure (ENOSPC for a write that stopped short), nothing once all is written.
+std::optional<int> writeAll(int fd, const QByteArray &bytes);
 // Creates an empty file where none is; an existing file stays as it is.
 FileResult<void> createFileIfMissing(const QString &path);
 

@@ -11,6 +11,7 @@
 #include "common/services.h"
 #include "common/win/childwindow.h"
 #include "common/win/updown.h"
+#include "common/win/windowkeys.h"
 #include "program/program.h"
 
 #include <QCheckBox>
@@ -387,21 +388,10 @@ void formScreenGlobalCfg::cmdOk_Click()
 
 void formScreenGlobalCfg::keyPressEvent(QKeyEvent *e)
 {
-    // A plain widget has no default or cancel button of its own: Enter that no control
-    // took is the focused command button's, else Aceptar's; Escape is Cancelar. An open
-    // drop-down list gets its keys first and keeps them.
-    const int key = e->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if ((!enter && key != Qt::Key_Escape) || (e->modifiers() & ~Qt::KeypadModifier)) {
+    // Enter that no control took is the focused command button's, else Aceptar's;
+    // Escape is Cancelar. An open drop-down list gets its keys first and keeps them.
+    if (!common::takeWindowKey(this, e, [this] { cmdOk_Click(); }, [this] { cmdCancel_Click(); }))
         QWidget::keyPressEvent(e);
-        return;
-    }
-    if (!enter)
-        cmdCancel_Click();
-    else if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button))
-        button->click();
-    else
-        cmdOk_Click();
 }
 
 void formScreenGlobalCfg::cmdCancel_Click()
