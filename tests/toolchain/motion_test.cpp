@@ -193,7 +193,7 @@ std::string wheelsText(int ms, int steerMs)
         return "straight";
     if (std::abs(ms) == steerMs)
         return ms > 0 ? "full left" : "full right";
-    return (ms > 0 ? "left " : "right ") + std::to_string(double(std::abs(ms)) / steerMs);
+    return (ms > 0 ? "left " : "right ") + QString::number(double(std::abs(ms)) / steerMs).toStdString();
 }
 
 // How a steering vehicle moves: the drive motor B, and the wheels, with where they go
