@@ -221,7 +221,7 @@ std::vector<ExampleProgram> makeExamples()
         "Un bloque de sonido toca un La de 440 Hz y luego un bloque de melodía toca una escala "
         "corta: Do, Re, Mi, Fa y Sol. Cada nota tiene su frecuencia, su duración y su volumen.\n\n"
         "Las notas graves necesitan volumen: con poco volumen no caben en el temporizador del "
-        "ladrillo, y el compositor las marca con \"Error!\". Por eso esta escala se toca con el "
+        "ladrillo, y el compositor las marca con \" : Error!\". Por eso esta escala se toca con el "
         "volumen al 100%.\n",
         {}, [] {
             return Sheets{{0, {start(), tone(440, 500, 20), timedWait(kTenths, kConstant, 3),
