@@ -138,7 +138,7 @@ put("factory", "answers_empty.bin", bytes(4) + b"\x00" + connect + bytes(400))
 # Example lists: a stop at an unknown list, names that leave the program folder, a
 # kit list with one entry more than its menu, a truncated last entry, a caption ended
 # by a line feed alone.
-put("examples", "stop_unknown_list.txt", b"0 lumpo_uno.gtf%lumpo_uno.txt%Uno\r\n; otro.gtf%otro.txt%Otro\r\n")
+put("examples", "stop_unknown_list.txt", b"0 gorvax_uno.gtf%gorvax_uno.txt%Uno\r\n; otro.gtf%otro.txt%Otro\r\n")
 put("examples", "unsafe_names.txt",
     b"9 ../fuera.gtf%/etc/passwd%Fuera\r\n9 carpeta\\ej.gtf%C:ayuda.txt%Otra\r\n: lista10.gtf%VOID%Diez\r\n%")
 put("examples", "too_many.txt", b"".join(b"0 ejemplo%d.gtf%%ayuda%d.txt%%Ejemplo %d\r\n" % (i, i, i) for i in range(9)))

@@ -10,6 +10,7 @@
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -99,13 +100,13 @@ TEST_F(ExampleMenus, AListFillsItsMenusUntilAMalformedEntry)
 
 TEST_F(ExampleMenus, AnExampleOpensWithItsHelp)
 {
-    copyExample("lumpo_avanzar.gtf");
-    copyExample("lumpo_avanzar.txt");
-    writeList("0 lumpo_avanzar.gtf%lumpo_avanzar.txt%Avanzar y volver\r\n"
-              "0 lumpo_avanzar.gtf%falta.txt%Sin ayuda\r\n%");
+    copyExample("gorvax_avanzar.gtf");
+    copyExample("gorvax_avanzar.txt");
+    writeList("0 gorvax_avanzar.gtf%gorvax_avanzar.txt%Avanzar y volver\r\n"
+              "0 gorvax_avanzar.gtf%falta.txt%Sin ayuda\r\n%");
     frame->loadExampleMenus();
     item("mnuProgLumpo", 0)->trigger();
-    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("lumpo_avanzar.gtf"));
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("gorvax_avanzar.gtf"));
     EXPECT_GT(program::prog().ProgLength, 2);
     ASSERT_TRUE(ed().HelpAvailable);
     EXPECT_TRUE(ed().ProgHelpText.startsWith(QStringLiteral("Avanzar y volver\r\n")));
@@ -129,15 +130,15 @@ TEST_F(ExampleMenus, AnExampleOpensWithItsHelp)
 // another example shows its own in the open window; a completed Nuevo closes it.
 TEST_F(ExampleMenus, TheHelpFollowsTheProgramThroughNuevo)
 {
-    copyExample("lumpo_avanzar.gtf");
-    copyExample("lumpo_avanzar.txt");
+    copyExample("gorvax_avanzar.gtf");
+    copyExample("gorvax_avanzar.txt");
     {
         QFile f(folder.file(QStringLiteral("otra.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Otra ayuda\r\n");
     }
-    writeList("0 lumpo_avanzar.gtf%lumpo_avanzar.txt%Avanzar y volver\r\n"
-              "0 lumpo_avanzar.gtf%otra.txt%Otra\r\n%");
+    writeList("0 gorvax_avanzar.gtf%gorvax_avanzar.txt%Avanzar y volver\r\n"
+              "0 gorvax_avanzar.gtf%otra.txt%Otra\r\n%");
     frame->loadExampleMenus();
     item("mnuProgLumpo", 0)->trigger();
     ASSERT_TRUE(ed().HelpAvailable);
@@ -154,7 +155,7 @@ TEST_F(ExampleMenus, TheHelpFollowsTheProgramThroughNuevo)
     messages.answer(common::MsgAnswer::Cancel);
     frame->toolbarButton(1)->trigger();
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("lumpo_avanzar.gtf"));
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("gorvax_avanzar.gtf"));
     EXPECT_TRUE(ed().HelpAvailable);
     EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("Haga click aqui para ver la ayuda del programa"));
     EXPECT_EQ(lblHelp()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -177,9 +178,9 @@ TEST_F(ExampleMenus, TheHelpFollowsTheProgramThroughNuevo)
 
 TEST_F(ExampleMenus, NamesOutsideTheFolderAndMissingProgramsAreRefused)
 {
-    copyExample("lumpo_avanzar.txt");
-    writeList("0 ../fuera.gtf%lumpo_avanzar.txt%Fuera\r\n0 /tmp/x.gtf%void%Absoluto\r\n"
-              "0 falta.gtf%lumpo_avanzar.txt%Falta\r\n0 a.gtf%void%Corto\r\n%");
+    copyExample("gorvax_avanzar.txt");
+    writeList("0 ../fuera.gtf%gorvax_avanzar.txt%Fuera\r\n0 /tmp/x.gtf%void%Absoluto\r\n"
+              "0 falta.gtf%gorvax_avanzar.txt%Falta\r\n0 a.gtf%void%Corto\r\n%");
     frame->loadExampleMenus();
     const int16_t length = program::prog().ProgLength;
     const QString title = ed().ProgramTitle;
@@ -205,6 +206,39 @@ TEST_F(ExampleMenus, EachButtonPopsUpItsMenu)
         EXPECT_TRUE(menu->isVisible()) << menus[i];
         menu->hide();
     }
+}
+
+// A teacher who browses the program folder with Abrir finds each shipped example under
+// the robot of the button that lists it: "Programas para Gorvax" lists gorvax_*.gtf,
+// the manual's button ej_*.gtf.
+TEST_F(ExampleMenus, EveryShippedExampleIsNamedAfterTheRobotOfItsButton)
+{
+    common::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin"));
+    frame->loadExampleMenus();
+    const QString kit = QStringLiteral("Programas para ");
+    int opened = 0;
+    for (int i = 0; i < 5; ++i) {
+        QLabel *button = frame->formMain()->findChild<QLabel *>(QStringLiteral("imgRobotCenter(%1)").arg(i));
+        const QString tip = button->toolTip();
+        const QString prefix = (tip.startsWith(kit) ? tip.mid(kit.size()).toLower() : QStringLiteral("ej")) + u'_';
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << tip.toStdString();
+        const QList<QAction *> items = menu->actions();
+        menu->hide();
+        for (QAction *a : items) {
+            if (!a->isVisible())
+                continue;
+            a->trigger();
+            SCOPED_TRACE(tip.toStdString() + ": " + a->text().toStdString());
+            EXPECT_TRUE(ed().ProgramTitle.startsWith(prefix)) << ed().ProgramTitle.toStdString();
+            EXPECT_TRUE(ed().HelpAvailable);
+            ++opened;
+        }
+    }
+    EXPECT_EQ(opened, 22);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).text.toStdString();
 }
 
 } // namespace

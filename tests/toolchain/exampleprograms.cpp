@@ -35,8 +35,8 @@ std::vector<ExampleProgram> makeExamples()
         e.push_back({list, file, caption, help, {file, std::move(settings), std::move(sheets)}});
     };
 
-    // ---- Lumpo: a robot with two independent motors.
-    add(0, "lumpo_avanzar.gtf", "Avanzar y volver",
+    // ---- "Programas para Gorvax" (mnuProgLumpo): a robot with two independent motors.
+    add(0, "gorvax_avanzar.gtf", "Avanzar y volver",
         "Avanzar y volver\n\n"
         "El robot avanza durante 2 segundos con los dos motores, retrocede otros 2 segundos "
         "y se detiene.\n\n"
@@ -45,7 +45,7 @@ std::vector<ExampleProgram> makeExamples()
             return Sheets{{0, {start(), motor(10, A, B), timedWait(kSeconds, kConstant, 2), motor(11, A, B),
                                timedWait(kSeconds, kConstant, 2), motor(17, A, B), end(10)}}};
         });
-    add(0, "lumpo_cuadrado.gtf", "Recorrer un cuadrado",
+    add(0, "gorvax_cuadrado.gtf", "Recorrer un cuadrado",
         "Recorrer un cuadrado\n\n"
         "La variable roja cuenta los lados: vale 4 al comenzar. En cada vuelta el robot avanza "
         "un segundo y medio y dobla a la derecha; el bloque de repetición vuelve a la etiqueta \"Lado\" "
@@ -56,7 +56,7 @@ std::vector<ExampleProgram> makeExamples()
                                timedWait(kTenths, kConstant, 15), turn(13), repeat(1, "Lado"), motor(17, A, B),
                                end(10)}}};
         });
-    add(0, "lumpo_obstaculos.gtf", "Esquivar obstaculos",
+    add(0, "gorvax_obstaculos.gtf", "Esquivar obstaculos",
         "Esquivar obstáculos\n\n"
         "El robot avanza hasta que el sensor de tacto toca un obstáculo. Entonces retrocede un "
         "poco, gira y vuelve a avanzar. El programa no termina nunca: apague el ladrillo para "
@@ -66,8 +66,8 @@ std::vector<ExampleProgram> makeExamples()
                                timedWait(kTenths, kConstant, 8), turn(14), jump("Adelante")}}};
         });
 
-    // ---- Dravik: a robot with sensors.
-    add(1, "dravik_luz.gtf", "Buscar la luz",
+    // ---- "Programas para Heltrimo" (mnuProgDravik): a robot with sensors.
+    add(1, "heltrimo_luz.gtf", "Buscar la luz",
         "Buscar la luz\n\n"
         "Mientras el sensor de luz está iluminado el robot avanza; cuando queda a oscuras gira "
         "sobre sí mismo hasta volver a encontrar la luz.\n\n"
@@ -76,16 +76,16 @@ std::vector<ExampleProgram> makeExamples()
             return Sheets{{0, {start(), label("Mirar"), sensorDecision(15, 16, "Girar"), motor(10, A, B),
                                jump("Mirar"), label("Girar"), turn(14), jump("Mirar")}}};
         });
-    add(1, "dravik_baile.gtf", "Baile con musica",
+    add(1, "heltrimo_baile.gtf", "Baile con musica",
         "Baile con música\n\n"
-        "Tres veces seguidas el robot gira a un lado y al otro, con una nota en cada giro. "
-        "Al final toca una pequeña melodía.\n",
+        "Tres veces seguidas el robot gira sobre sí mismo a un lado y suena una nota, y gira al otro "
+        "lado y suena otra. Al final toca una pequeña melodía.\n",
         {}, [] {
             return Sheets{{0, {start(), load(11, 3, 1), label("Paso"), turn(14), tone(523, 200, 20), turn(15),
                                tone(659, 200, 20), repeat(1, "Paso"), motor(17, A, B),
                                melody({{523, 200, 20}, {659, 200, 20}, {784, 400, 20}}), end(10)}}};
         });
-    add(1, "dravik_alarma.gtf", "Alarma de choque",
+    add(1, "heltrimo_alarma.gtf", "Alarma de choque",
         "Alarma de choque\n\n"
         "El robot avanza hasta chocar (sensor de tacto). Entonces se detiene y da la alarma: "
         "la luz frontal parpadea cinco veces, cada vez con el sonido de OK.\n",
@@ -95,8 +95,8 @@ std::vector<ExampleProgram> makeExamples()
                                frontLight(13), timedWait(kTenths, kConstant, 3), repeat(2, "Sonar"), end(10)}}};
         });
 
-    // ---- Fenwal: a vehicle whose motor A steers and motor B drives.
-    add(2, "fenwal_idavuelta.gtf", "Ida y vuelta",
+    // ---- "Programas para Zaltrino" (mnuProgFenwal): a vehicle whose motor A steers and motor B drives.
+    add(2, "zaltrino_idavuelta.gtf", "Ida y vuelta",
         "Ida y vuelta\n\n"
         "Un vehículo con dirección: el motor A mueve la dirección y el motor B la tracción. "
         "Avanza 3 segundos, se detiene medio segundo y vuelve marcha atrás.\n\n"
@@ -107,27 +107,34 @@ std::vector<ExampleProgram> makeExamples()
                                timedWait(kTenths, kConstant, 5), motor(11, noA, B),
                                timedWait(kSeconds, kConstant, 3), motor(17, A, B), end(10)}}};
         });
-    add(2, "fenwal_curvas.gtf", "Curvas a los dos lados",
+    add(2, "zaltrino_curvas.gtf", "Curvas a los dos lados",
         "Curvas a los dos lados\n\n"
-        "El vehículo arranca, dobla a la izquierda, sigue 2 segundos, dobla a la derecha y se "
-        "detiene después de otros 2 segundos. El tiempo que el motor de dirección queda "
-        "encendido en cada curva se ajusta en \"Configuracion\", pestaña \"Motores\".\n",
+        "El vehículo arranca y dobla a la izquierda: el bloque de doblar mueve la dirección durante "
+        "el tiempo de activación y la deja así, y el vehículo sigue 2 segundos en curva. Para doblar "
+        "a la derecha hacen falta dos bloques: el primero endereza las ruedas y el segundo las gira a "
+        "la derecha. Después de otros 2 segundos en curva el vehículo se detiene y endereza las "
+        "ruedas.\n\n"
+        "El tiempo que el motor de dirección queda encendido en cada bloque se ajusta en "
+        "\"Configuracion\", pestaña \"Motores\".\n",
         steeringVehicle, [] {
+            // A turn leaves the wheels at full lock; the opposite one only straightens them.
             return Sheets{{0, {start(), motor(10, noA, B), turn(12), timedWait(kSeconds, kConstant, 2), turn(13),
-                               timedWait(kSeconds, kConstant, 2), motor(17, A, B), end(10)}}};
+                               turn(13), timedWait(kSeconds, kConstant, 2), motor(17, A, B), turn(12), end(10)}}};
         });
-    add(2, "fenwal_estacionar.gtf", "Estacionar",
+    add(2, "zaltrino_estacionar.gtf", "Estacionar",
         "Estacionar\n\n"
-        "El vehículo pasa junto al lugar, se detiene, entra marcha atrás doblando y avisa con "
-        "el sonido de OK cuando termina.\n",
+        "El vehículo pasa junto al lugar y se detiene medio segundo. Después entra marcha atrás "
+        "doblando: la dirección queda girada a la izquierda mientras retrocede un segundo y medio. "
+        "Al final se detiene, endereza las ruedas y avisa con el sonido de OK.\n",
         steeringVehicle, [] {
+            // It ends with the wheels straight, as the next program expects them.
             return Sheets{{0, {start(), motor(10, noA, B), timedWait(kSeconds, kConstant, 2), motor(17, noA, B),
-                               motor(11, noA, B), turn(12), timedWait(kTenths, kConstant, 15), motor(17, A, B),
-                               beep(16), end(10)}}};
+                               timedWait(kTenths, kConstant, 5), motor(11, noA, B), turn(12),
+                               timedWait(kTenths, kConstant, 15), motor(17, A, B), turn(13), beep(16), end(10)}}};
         });
 
-    // ---- Trasko: the brick with its remote control, microphone and display.
-    add(3, "trasko_palmas.gtf", "Arrancar con una palmada",
+    // ---- "Programas para Lumpo" (mnuProgTrasko): the brick with its remote control, microphone and display.
+    add(3, "lumpo_palmas.gtf", "Arrancar con una palmada",
         "Arrancar con una palmada\n\n"
         "El programa espera hasta que el micrófono oye un sonido fuerte, como una palmada; "
         "entonces avanza 2 segundos y se detiene.\n",
@@ -135,7 +142,7 @@ std::vector<ExampleProgram> makeExamples()
             return Sheets{{0, {start(), sensorWait(15, 13), motor(10, A, B), timedWait(kSeconds, kConstant, 2),
                                motor(17, A, B), end(10)}}};
         });
-    add(3, "trasko_control.gtf", "Manejar con el control remoto",
+    add(3, "lumpo_control.gtf", "Manejar con el control remoto",
         "Manejar con el control remoto\n\n"
         "Cada vez que llega una señal del control remoto su código queda en la variable roja. "
         "El código 1 hace avanzar, el 2 retroceder y cualquier otro detiene los motores.\n",
@@ -146,7 +153,7 @@ std::vector<ExampleProgram> makeExamples()
                                label("Avanzar"), motor(10, A, B), jump("Esperar"), label("Atras"), motor(11, A, B),
                                jump("Esperar")}}};
         });
-    add(3, "trasko_semaforo.gtf", "Semaforo en la pantalla",
+    add(3, "lumpo_semaforo.gtf", "Semaforo en la pantalla",
         "Semáforo en la pantalla\n\n"
         "Los tres leds de la pantalla del ladrillo se encienden por turno, A, B y C, como un "
         "semáforo: "
@@ -160,8 +167,8 @@ std::vector<ExampleProgram> makeExamples()
     // ---- Ejemplos del manual.
     add(9, "ej_motores.gtf", "Motores y esperas",
         "Motores y esperas\n\n"
-        "Enciende primero el motor A solo, luego el motor B solo y por último los dos, con una "
-        "espera de un segundo entre cada paso. Un motor queda encendido hasta que otro bloque "
+        "Enciende primero el motor A solo, luego el motor B solo y por último los dos, cada vez "
+        "durante un segundo. Un motor queda encendido hasta que otro bloque "
         "lo apaga: las esperas deciden cuánto tiempo funciona.\n",
         {}, [] {
             return Sheets{{0, {start(), motor(10, A, noB), timedWait(kSeconds, kConstant, 1), motor(17, A, noB),
@@ -195,22 +202,31 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(9, "ej_subrutina.gtf", "Usar una subrutina",
         "Usar una subrutina\n\n"
-        "Los pasos de un zigzag están en la subrutina \"Zigzag\" (su propia pestaña). El programa "
-        "principal la llama dos veces y después detiene los motores. Una subrutina ahorra "
-        "repetir los mismos bloques.\n",
+        "Los pasos de un zigzag están en la subrutina \"Zigzag\" (su propia pestaña): el robot gira "
+        "45° a la izquierda y avanza un segundo, gira 90° a la derecha (dos giros de 45°) y avanza "
+        "otro segundo, y vuelve a girar 45° a la izquierda para quedar mirando hacia donde miraba al "
+        "empezar. El programa principal la llama dos veces, así el robot hace dos zigzags, y termina. "
+        "Una subrutina ahorra repetir los mismos bloques.\n\n"
+        "Si los giros quedan cortos o largos, ajuste el tiempo de giro en \"Configuracion\", pestaña "
+        "\"Motores\".\n",
         {}, [] {
-            return Sheets{{0, {start(), motor(10, A, B), call("Zigzag"), call("Zigzag"), motor(17, A, B), end(10)}},
-                          {1, {subroutineStart("Zigzag"), turn(14), timedWait(kTenths, kConstant, 5), turn(15),
-                               timedWait(kTenths, kConstant, 5), subroutineEnd()}}};
+            // Each spin stops both motors: the zigzag drives forward after it.
+            return Sheets{{0, {start(), call("Zigzag"), call("Zigzag"), end(10)}},
+                          {1, {subroutineStart("Zigzag"), turn(14), motor(10, A, B), timedWait(kSeconds, kConstant, 1),
+                               turn(15), turn(15), motor(10, A, B), timedWait(kSeconds, kConstant, 1), turn(14),
+                               subroutineEnd()}}};
         });
     add(9, "ej_melodia.gtf", "Tocar una melodia",
         "Tocar una melodía\n\n"
         "Un bloque de sonido toca un La de 440 Hz y luego un bloque de melodía toca una escala "
-        "corta. Cada nota tiene su frecuencia, su duración y su volumen.\n",
+        "corta: Do, Re, Mi, Fa y Sol. Cada nota tiene su frecuencia, su duración y su volumen.\n\n"
+        "Las notas graves necesitan volumen: con poco volumen no caben en el temporizador del "
+        "ladrillo, y el compositor las marca con \" : Error!\". Por eso esta escala se toca con el "
+        "volumen al 100%.\n",
         {}, [] {
             return Sheets{{0, {start(), tone(440, 500, 20), timedWait(kTenths, kConstant, 3),
-                               melody({{262, 250, 20}, {294, 250, 20}, {330, 250, 20}, {349, 250, 20},
-                                       {392, 500, 24}}),
+                               melody({{262, 250, 32}, {294, 250, 32}, {330, 250, 32}, {349, 250, 32},
+                                       {392, 500, 32}}),
                                end(10)}}};
         });
     add(9, "ej_luces.gtf", "Luces y pantalla",
@@ -224,9 +240,9 @@ std::vector<ExampleProgram> makeExamples()
         });
     add(9, "ej_contar.gtf", "Contar con variables",
         "Contar con variables\n\n"
-        "La variable azul empieza en 0 y sube de uno en uno. Cada valor se muestra en la "
-        "pantalla del ladrillo (en binario, con los leds A, B y C) durante un segundo. Al llegar "
-        "a 7 el programa termina.\n",
+        "La variable azul empieza en 0. En cada vuelta sube uno y su valor se muestra en la "
+        "pantalla del ladrillo (en binario, con los leds A, B y C) durante un segundo: se ven los "
+        "valores de 1 a 7. Cuando la variable llega a 7 el programa termina.\n",
         {}, [] {
             return Sheets{{0, {start(), load(11, 0, 2), label("Otra"), calculation(10, 11, 2, 1),
                                display(10, "---", 2), timedWait(kSeconds, kConstant, 1),

@@ -1,7 +1,8 @@
 // The example programs that ship beside the application: the files under
 // resources/examples/ are the ones built here (TARVOK_UPDATE_EXAMPLES=1 writes them
-// anew), and every example the shipped list names opens, builds with the shipped
-// library without a message and fits the brick's memory.
+// anew), every example the shipped list names opens, builds with the shipped library
+// without a message and fits the brick's memory, and every tone they store is one the
+// brick plays as written.
 #include "exampleprograms.h"
 
 #include "toolchain/assembler.h"
@@ -15,12 +16,18 @@
 #include "editor/examples.h"
 #include "editor/programfile.h"
 #include "program/program.h"
+#include "program/tone.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace testing_support;
 
@@ -43,6 +50,42 @@ void checkFile(const QString &name, const QByteArray &bytes)
         return;
     }
     EXPECT_EQ(common::readWholeFile(shipped(name)).value_or("(missing)"), bytes) << name.toStdString();
+}
+
+using ToneBytes = std::array<uint8_t, 4>;
+
+// Whether some tone that the encoder accepts (any frequency the dialogs take, any
+// volume, any duration) gives these four payload bytes. A refused one leaves a count
+// at 1 and plays another pitch.
+bool isAcceptedTone(const ToneBytes &code)
+{
+    // Every accepted high and low count, with the frequencies and volumes that give it.
+    static const std::map<std::pair<int, int>, std::vector<std::pair<int16_t, int16_t>>> counts = [] {
+        std::map<std::pair<int, int>, std::vector<std::pair<int16_t, int16_t>>> out;
+        for (int16_t hz = 100; hz <= 9999; ++hz)
+            for (int16_t volume = 0; volume <= 32; ++volume) {
+                program::ToneTicks t;
+                int16_t f = hz, v = volume, ms = 0;
+                if (program::EncodeToneTicks(t, f, v, ms) == 0)
+                    out[{t.HighTicks, t.LowTicks}].push_back({hz, volume});
+            }
+        return out;
+    }();
+    const auto found = counts.find({code[2], code[3]});
+    if (found == counts.end())
+        return false;
+    const int periods = 256 * code[0] + code[1];
+    for (const auto &[hz, volume] : found->second) {
+        // The durations that give about this many periods at this frequency.
+        const int around = periods * 1000 / hz;
+        for (int ms = std::max(0, around - 2); ms <= std::min(32767, around + 1000 / hz + 2); ++ms) {
+            program::ToneTicks t;
+            int16_t f = hz, v = volume, d = int16_t(ms);
+            if (program::EncodeToneTicks(t, f, v, d) == 0 && program::ToneCode(t) == code)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -90,4 +133,44 @@ TEST(ExamplePrograms, EveryListedExampleOpensAndBuildsWithinTheMemory)
             EXPECT_LE(toolchain::tc().ProgCounter, toolchain::tc().LibBrickMem);
         }
     EXPECT_EQ(seen, int(examplePrograms().size()));
+}
+
+// A tone the brick's timer cannot hold plays far off its note (262 Hz at volume 20
+// sounds near 833 Hz): no shipped example stores one, in a tone block or a melody.
+TEST(ExamplePrograms, EveryStoredToneIsOneTheBrickPlaysAsWritten)
+{
+    loadShippedLibrary();
+    common::setProgramFolder(shipped(QString()));
+    int tones = 0;
+    for (const ExampleProgram &e : examplePrograms()) {
+        ASSERT_TRUE(editor::OpenProgram(QString::fromLatin1(e.file))) << e.file;
+        for (int sheet = 0; sheet < program::kSheets; ++sheet)
+            for (int pos = 0; pos < program::sheetLength(sheet); ++pos) {
+                const program::GrafoRecord &r = program::sheetRecord(sheet, pos);
+                if (!r.is(program::Salidas, 12) || (r.Variant != 11 && r.Variant != 14))
+                    continue;
+                const int notes = r.Variant == 11 ? 1 : r.Arg1;
+                for (int n = 0; n < notes; ++n) {
+                    ToneBytes code;
+                    for (int i = 0; i < 4; ++i)
+                        code[size_t(i)] = r.Payload[size_t(4 * n + i)];
+                    EXPECT_TRUE(isAcceptedTone(code)) << e.file << ", sheet " << sheet << ", block " << pos
+                                                      << ", note " << n + 1;
+                    ++tones;
+                }
+            }
+    }
+    EXPECT_GT(tones, 0);
+}
+
+// The builder refuses what the encoder refuses, so that no example can store it again.
+TEST(ExamplePrograms, TheBuilderRefusesAToneTheBrickCannotPlay)
+{
+    loadShippedLibrary();
+    EXPECT_THROW(commit::tone(262, 250, 20), std::invalid_argument);
+    EXPECT_THROW(commit::melody({{440, 250, 20}, {262, 250, 20}}), std::invalid_argument);
+    // A long tone at a high frequency does not fit either.
+    EXPECT_THROW(commit::tone(9999, 20000, 32), std::invalid_argument);
+    EXPECT_NO_THROW(commit::tone(262, 250, 32));
+    EXPECT_NO_THROW(commit::melody({{440, 250, 20}, {262, 250, 32}}));
 }

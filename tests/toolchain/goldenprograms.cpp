@@ -104,10 +104,15 @@ GrafoRecord display(int variant, const char *pattern, int16_t variable)
     return committed(block(11, 11, variant, item, 0, 0, pattern));
 }
 
+// A tone the encoder refuses plays another pitch on the brick: no program built here
+// stores one.
 std::vector<uint8_t> toneCode(int16_t hz, int16_t ms, int16_t volume)
 {
     program::ToneTicks ticks;
-    program::EncodeToneTicks(ticks, hz, volume, ms);
+    const int16_t asked = hz, askedVolume = volume;
+    if (program::EncodeToneTicks(ticks, hz, volume, ms) != 0)
+        throw std::invalid_argument("the brick cannot play " + std::to_string(asked) + " Hz for " +
+                                    std::to_string(ms) + " ms at volume " + std::to_string(askedVolume));
     const auto code = program::ToneCode(ticks);
     return {code.begin(), code.end()};
 }

@@ -30,6 +30,7 @@ program::GrafoRecord turn(int subtype);
 program::GrafoRecord path(uint8_t zoom, const std::vector<TourStep> &steps);
 program::GrafoRecord frontLight(int variant, int16_t variable = 1);
 program::GrafoRecord display(int variant, const char *pattern, int16_t variable = 1);
+// A tone or note that the encoder refuses throws std::invalid_argument.
 program::GrafoRecord tone(int16_t hz, int16_t ms, uint8_t volume);
 program::GrafoRecord toneFromVariables();
 program::GrafoRecord beep(int variant);

@@ -1,7 +1,7 @@
-// What compiled programs do with the motors and the front light: the source the
-// generator writes with the shipped library is followed instruction by instruction,
-// and the test checks which motor runs, which way and for how long, and whether the
-// light is on meanwhile.
+// What compiled programs do: the source the generator writes with the shipped library
+// is followed instruction by instruction, and the tests check which motor runs, which
+// way and for how long, where a steering vehicle's wheels point, and what a pupil
+// watching the model sees and hears meanwhile.
 #include "exampleprograms.h"
 #include "goldenprograms.h"
 
@@ -13,6 +13,9 @@
 #include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
 
+#include "blocks/pcmessage.h"
+#include "common/services.h"
+#include "editor/programfile.h"
 #include "program/program.h"
 #include "support/fakes.h"
 
@@ -21,6 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -73,9 +80,63 @@ struct Timeline {
     }
 };
 
-// Where following a program stopped, and the state there.
+// One thing a pupil watching the model sees or hears: how it moves for a while
+// ("forward" for 2000 ms), a tone (its pitch and length), or a moment (a sound, the
+// light, the display, a sensor, a message, the end). How it moves is told again only
+// when it has changed.
+struct Seen {
+    std::string what;
+    int ms = -1; // a while, or a tone's length
+    int hz = 0;  // a tone's pitch
+    // The brick's timer plays a tone a little off its written pitch and length.
+    bool operator==(const Seen &o) const
+    {
+        if (what != o.what || (hz == 0) != (o.hz == 0) || (ms < 0) != (o.ms < 0))
+            return false;
+        if (hz == 0)
+            return ms == o.ms;
+        return std::abs(hz - o.hz) <= 1 + o.hz / 100 && std::abs(ms - o.ms) <= 5 + o.ms / 50;
+    }
+};
+Seen heard(int hz, int ms) { return {"tone", ms, hz}; }
+
+std::string seconds(int ms)
+{
+    std::string s = std::to_string(ms / 1000);
+    if (ms % 1000 != 0) {
+        std::string frac = std::to_string(1000 + ms % 1000).substr(1);
+        frac.erase(frac.find_last_not_of('0') + 1);
+        s += "." + frac;
+    }
+    return s + " s";
+}
+std::ostream &operator<<(std::ostream &os, const Seen &s)
+{
+    if (s.hz != 0)
+        return os << s.what << " " << s.hz << " Hz " << s.ms << " ms";
+    os << s.what;
+    return s.ms >= 0 ? os << " " << seconds(s.ms) : os;
+}
+
+// What the model around the brick does when the program asks: each press of the touch
+// sensor and each loud sound answers one question about it, the remote's keys and the
+// PC's bytes arrive in order, and each look at the light sensor reads the next level.
+// When the program asks for more than there is, following stops there. A program that
+// never ends is left once `untilMs` of time has passed.
+struct World {
+    Motor a = Off, b = Off; // the motors as the run starts
+    int touches = 0;
+    int sounds = 0;
+    std::deque<int> keys{};
+    std::deque<int> messages{};
+    std::deque<int> light{};
+    int untilMs = 0;
+};
+
+// Where following a program stopped, the state there, and what was seen on the way.
 struct Followed {
     Timeline time;
+    std::vector<Seen> seen;
     Motor a = Off, b = Off;
     std::optional<bool> light;
     // HALT reached, or a wait for a message when none is left.
@@ -94,9 +155,60 @@ int number(QString text)
     return toolchain::ParseArgValue(text);
 }
 
-// Runs a generated source from its first line with the motors as given. `message` is
-// one byte from the PC that a wait for a message finds; the next such wait ends the run.
-Followed follow(const QByteArray &source, Motor a = Off, Motor b = Off, std::optional<int> message = {})
+// The display's three LEDs as the display dialog writes a pattern: A is 4, B 2, C 1.
+std::string leds(int bits)
+{
+    return std::string{"leds "} + (bits & 4 ? 'A' : '-') + (bits & 2 ? 'B' : '-') + (bits & 1 ? 'C' : '-');
+}
+
+// How a robot (motor A left, B right) moves with its two motors.
+std::string robotMotion(Motor a, Motor b)
+{
+    struct Row {
+        Motor a, b;
+        const char *what;
+    };
+    static const Row rows[] = {
+        {Off, Off, "still"},
+        {Fwd, Fwd, "forward"},
+        {Back, Back, "back"},
+        {Back, Fwd, "spin left"},
+        {Fwd, Back, "spin right"},
+        {Off, Fwd, "left on the left wheel"},
+        {Fwd, Off, "right on the right wheel"},
+        {Off, Back, "back on the left wheel"},
+        {Back, Off, "back on the right wheel"},
+    };
+    for (const Row &r : rows)
+        if (r.a == a && r.b == b)
+            return r.what;
+    return "?";
+}
+
+// A steering vehicle's wheels in activation times of the steering motor: left is
+// positive, and one activation time from straight is full lock.
+std::string wheelsText(int ms, int steerMs)
+{
+    if (ms == 0)
+        return "straight";
+    if (std::abs(ms) == steerMs)
+        return ms > 0 ? "full left" : "full right";
+    return (ms > 0 ? "left " : "right ") + QString::number(double(std::abs(ms)) / steerMs).toStdString();
+}
+
+// How a steering vehicle moves: the drive motor B, and the wheels, with where they go
+// while motor A runs.
+std::string vehicleMotion(Motor a, Motor b, int from, int to, int steerMs)
+{
+    std::string drive = b == Fwd ? "forward" : b == Back ? "back" : "still";
+    if (a != Off)
+        return drive + ", " + wheelsText(from, steerMs) + " -> " + wheelsText(to, steerMs);
+    return to == 0 ? drive : drive + ", " + wheelsText(to, steerMs);
+}
+
+// Runs a generated source from its first line in the world given. In "Tipo Auto" (the
+// program's DirMode) motor A moves the wheels, which stop at full lock.
+Followed follow(const QByteArray &source, World w = {})
 {
     std::vector<Instruction> code;
     QHash<QString, int> labels;
@@ -115,11 +227,19 @@ Followed follow(const QByteArray &source, Motor a = Off, Motor b = Off, std::opt
             code.push_back({words[0], rest.isEmpty() ? QStringList{} : rest.split(u',')});
         }
     }
+    const program::ProgramSettings &settings = program::prog().Settings;
+    const bool steering = settings.DirMode == 1;
+    const int steerMs = settings.MotorTime;
     Followed f;
-    f.a = a;
-    f.b = b;
+    f.a = w.a;
+    f.b = w.b;
+    int wheels = 0; // ms of steering from straight
+    std::optional<int> display;
     int vars[8] = {};
     int compared = 0; // the last comparison: value minus constant; sensors set 0 for yes
+    int elapsed = 0;
+    std::vector<size_t> returns;
+    bool stop = false;
     const auto var = [&](const QString &name) -> int & { return vars[variables.value(name.trimmed()) & 7]; };
     const auto motors = [&](const QString &mask, Motor to) {
         const int m = number(mask);
@@ -128,70 +248,239 @@ Followed follow(const QByteArray &source, Motor a = Off, Motor b = Off, std::opt
         if (m & 2)
             f.b = to;
     };
-    const auto wait = [&](int ms) { f.time.add({f.a, f.b, f.light, ms}); };
+
+    // How it moves now, as one sees it: in a vehicle motor A alone only moves the wheels.
+    const auto motionNow = [&] {
+        return steering ? vehicleMotion(Off, f.b, wheels, wheels, steerMs) : robotMotion(f.a, f.b);
+    };
+    std::string told = motionNow();
+    // The last thing seen is a while of this motion, which a like one lengthens.
+    struct While {
+        Motor a, b;
+        int from, to;
+    };
+    std::optional<While> lastWhile;
+    const auto see = [&](Seen s) {
+        f.seen.push_back(std::move(s));
+        lastWhile.reset();
+    };
+    // Before a moment is seen: how it moves, if that changed since it was last told.
+    const auto settle = [&] {
+        if (motionNow() != told) {
+            told = motionNow();
+            see({told});
+        }
+    };
+    const auto advance = [&](int ms) {
+        if (steering && f.a == Fwd)
+            wheels = std::min(wheels + ms, steerMs);
+        else if (steering && f.a == Back)
+            wheels = std::max(wheels - ms, -steerMs);
+        f.time.add({f.a, f.b, f.light, ms});
+        elapsed += ms;
+    };
+    const auto pass = [&](int ms) {
+        if (ms <= 0)
+            return;
+        const int from = wheels;
+        advance(ms);
+        if (lastWhile && lastWhile->a == f.a && lastWhile->b == f.b && lastWhile->to == from) {
+            lastWhile->to = wheels;
+            f.seen.back().ms += ms;
+        } else {
+            f.seen.push_back({});
+            f.seen.back().ms = ms;
+            lastWhile = While{f.a, f.b, from, wheels};
+        }
+        f.seen.back().what = steering ? vehicleMotion(f.a, f.b, lastWhile->from, wheels, steerMs)
+                                      : robotMotion(f.a, f.b);
+        told = motionNow();
+        if (w.untilMs > 0 && elapsed >= w.untilMs) {
+            see({"and so on"});
+            stop = true;
+        }
+    };
+    // The brick plays a tone to its end before it goes on.
+    const auto playTone = [&](int periodsHi, int periodsLo, int high, int low) {
+        settle();
+        const int ticks = high + low;
+        const int periods = 256 * periodsHi + periodsLo;
+        const int ms = int(std::lround(periods * ticks * 0.008));
+        see(heard(int(std::lround(125000.0 / ticks)), ms));
+        if (told != "still")
+            f.seen.back().what += ", " + told;
+        advance(ms);
+        told = motionNow();
+    };
+    const auto noMore = [&](const char *what) {
+        see({what});
+        stop = true;
+    };
+
     size_t pc = 0;
-    for (int steps = 0; pc < code.size(); ++steps) {
+    for (int steps = 0; !stop; ++steps) {
+        if (pc >= code.size()) {
+            ADD_FAILURE() << "ran past the last instruction";
+            break;
+        }
         if (steps > 10000) {
             ADD_FAILURE() << "the program does not stop";
             break;
         }
         const Instruction &in = code[pc++];
         const QString &op = in.op;
-        const auto jumpTo = [&] {
-            EXPECT_TRUE(labels.contains(in.args.value(0).trimmed())) << in.args.value(0).toStdString();
-            pc = size_t(labels.value(in.args.value(0).trimmed(), int(code.size())));
+        const auto arg = [&](int i) { return in.args.value(i); };
+        const auto jumpTo = [&](int i) {
+            const QString target = arg(i).trimmed();
+            EXPECT_TRUE(labels.contains(target)) << target.toStdString();
+            pc = size_t(labels.value(target, int(code.size())));
         };
-        if (op == "END")
+        if (op == "END") {
+            see({"runs into END"});
             break;
+        }
         if (op == "HALT") {
+            see({steering ? "ends, wheels " + wheelsText(wheels, steerMs) : "ends"});
             f.halted = true;
             break;
         }
-        if (op == "START" || op == "TOUT" || op == "BEEPOK" || op == "BEEPERR" || op == "NOP")
+        if (op == "START" || op == "TOUT" || op == "TOUTC" || op == "TOUTS" || op == "NOP")
             continue;
         if (op == "MFWD")
-            motors(in.args.value(0), Fwd);
+            motors(arg(0), Fwd);
         else if (op == "MBACK")
-            motors(in.args.value(0), Back);
+            motors(arg(0), Back);
         else if (op == "MOFF")
-            motors(in.args.value(0), Off);
-        else if (op == "LUZON")
-            f.light = true;
-        else if (op == "LUZOFF")
-            f.light = false;
+            motors(arg(0), Off);
+        else if (op == "LUZON" || op == "LUZOFF" || op == "LUZV") {
+            const bool on = op == "LUZON" || (op == "LUZV" && var(arg(0)) != 0);
+            settle();
+            if (f.light != on)
+                see({on ? "light on" : "light off"});
+            f.light = on;
+        } else if (op == "LEDSET" || op == "LEDV" || op == "LEDON" || op == "LEDKEEP") {
+            const int bits = op == "LEDV" ? var(arg(0)) & 7 : number(arg(0)) & 7;
+            const int now = op == "LEDON" ? display.value_or(0) | bits : op == "LEDKEEP" ? display.value_or(0) & bits : bits;
+            settle();
+            if (display != now)
+                see({leds(now)});
+            display = now;
+        } else if (op == "BEEPOK" || op == "BEEPERR") {
+            settle();
+            see({op == "BEEPOK" ? "OK sound" : "error sound"});
+        } else if (op == "TONE")
+            playTone(number(arg(0)), number(arg(1)), number(arg(2)), number(arg(3)));
+        else if (op == "TONEV")
+            playTone(vars[1], vars[2], vars[3], vars[4]);
         else if (op == "WAITM")
-            wait(number(in.args.value(0)));
+            pass(number(arg(0)));
         else if (op == "WAITC")
-            wait(10 * number(in.args.value(0)));
+            pass(10 * number(arg(0)));
         else if (op == "WAITD")
-            wait(100 * number(in.args.value(0)));
+            pass(100 * number(arg(0)));
         else if (op == "WAITDH")
-            wait(25600 * number(in.args.value(0)));
+            pass(25600 * number(arg(0)));
         else if (op == "WAITS")
-            wait(1000 * number(in.args.value(0)));
-        else if (op == "TMSG") {
-            if (!message) {
-                f.waitingForMessage = true;
+            pass(1000 * number(arg(0)));
+        else if (op == "WAITV") {
+            static const int unitMs[4] = {1, 10, 100, 1000};
+            pass(var(arg(0)) * unitMs[number(arg(1)) & 3]);
+        } else if (op == "TTACTO" || op == "TSONIDO") {
+            int &left = op == "TTACTO" ? w.touches : w.sounds;
+            settle();
+            if (left == 0) {
+                noMore(op == "TTACTO" ? "waits for touch" : "waits for a sound");
+            } else {
+                --left;
+                compared = 0;
+                see({op == "TTACTO" ? "touch" : "sound"});
+            }
+        } else if (op == "TMANDO" || op == "TMSG") {
+            settle();
+            if ((op == "TMANDO" ? w.keys : w.messages).empty()) {
+                f.waitingForMessage = op == "TMSG";
+                noMore(op == "TMANDO" ? "waits for the remote" : "waits for a message");
+            } else {
+                compared = 0;
+            }
+        } else if (op == "TLUZ" || op == "TLUZV") {
+            settle();
+            if (w.light.empty()) {
+                noMore("no more light readings");
+            } else {
+                const int reference = op == "TLUZ" ? number(arg(0)) : var(arg(0));
+                const bool lit = w.light.front() > reference;
+                w.light.pop_front();
+                compared = lit ? 0 : 1;
+                see({lit ? "light sensor lit" : "light sensor dark"});
+            }
+        } else if (op == "TERROR") {
+            compared = 1; // no time-out runs out in a world that answers at once
+        } else if (op == "READ") {
+            const int input = number(arg(1));
+            std::deque<int> &from = input == 0 ? w.light : input == 2 ? w.keys : w.messages;
+            EXPECT_TRUE(input == 0 || input == 2 || input == 4) << "input " << input;
+            settle();
+            if (from.empty()) {
+                noMore(input == 0 ? "no more light readings" : input == 2 ? "waits for the remote" : "waits for a message");
+            } else {
+                var(arg(0)) = from.front() & 255;
+                from.pop_front();
+                const std::string value = std::to_string(var(arg(0)));
+                see({input == 0 ? "reads light " + value : input == 2 ? "remote key " + value : "message " + value});
+            }
+        } else if (op == "MSGPC") {
+            static const char *const formats[] = {"in hexadecimal", "in decimal", "in base 2", "as a character"};
+            static const char *const actions[] = {" after clearing the screen", " on a new line", " at the origin", ""};
+            const blocks::PcMessageChoice c = blocks::decodePcMessage(int16_t(number(arg(1)) + 128));
+            settle();
+            see({"sends " + std::to_string(var(arg(0))) + " " + formats[c.format & 3] + actions[c.action & 3]});
+        } else if (op == "LDC")
+            var(arg(0)) = number(arg(1)) & 255;
+        else if (op == "ADDC")
+            var(arg(0)) = (var(arg(0)) + number(arg(1))) & 255;
+        else if (op == "SUBC")
+            var(arg(0)) = (var(arg(0)) - number(arg(1))) & 255;
+        else if (op == "MOV")
+            var(arg(0)) = var(arg(1));
+        else if (op == "CMPC")
+            compared = var(arg(0)) - number(arg(1));
+        else if (op == "CMPV")
+            compared = var(arg(0)) - var(arg(1));
+        else if (op == "JMP")
+            jumpTo(0);
+        else if (op == "CALL") {
+            returns.push_back(pc);
+            jumpTo(0);
+        } else if (op == "RET") {
+            if (returns.empty()) {
+                ADD_FAILURE() << "RET without a CALL";
                 break;
             }
-            compared = 0;
-        } else if (op == "READ" && number(in.args.value(1)) == 4) {
-            EXPECT_TRUE(message.has_value());
-            var(in.args.value(0)) = message.value_or(0);
-            message.reset();
-        } else if (op == "CMPC")
-            compared = var(in.args.value(0)) - number(in.args.value(1));
-        else if (op == "JMP")
-            jumpTo();
-        else if (op == "JEQ" || op == "LOOPEQ") {
-            if (compared == 0)
-                jumpTo();
-        } else if (op == "JNE" || op == "LOOPNE") {
-            if (compared != 0)
-                jumpTo();
+            pc = returns.back();
+            returns.pop_back();
+        } else if (op == "DJNZ") {
+            int &v = var(arg(0));
+            v = (v - 1) & 255;
+            if (v != 0)
+                jumpTo(1);
+        } else if (op == "JZ") {
+            if (var(arg(0)) == 0)
+                jumpTo(1);
         } else {
-            ADD_FAILURE() << "not followed: " << op.toStdString();
-            break;
+            static const QStringList conditional = {"JEQ", "LOOPEQ", "JNE", "LOOPNE", "JGT", "JLT", "JGE", "JLE"};
+            if (!conditional.contains(op)) {
+                ADD_FAILURE() << "not followed: " << op.toStdString();
+                break;
+            }
+            const bool taken = op == "JEQ" || op == "LOOPEQ" ? compared == 0
+                               : op == "JNE" || op == "LOOPNE" ? compared != 0
+                               : op == "JGT"                   ? compared > 0
+                               : op == "JLT"                   ? compared < 0
+                               : op == "JGE"                   ? compared >= 0
+                                                               : compared <= 0;
+            if (taken)
+                jumpTo(0);
         }
     }
     return f;
@@ -225,6 +514,13 @@ protected:
                            [steering](program::ProgramSettings &s) { s.DirMode = steering ? 1 : 0; },
                            [&blocks] { return Sheets{{0, blocks()}}; }});
         return source();
+    }
+
+    // A shipped example as Abrir leaves it.
+    static void openShipped(const char *file)
+    {
+        common::setProgramFolder(QStringLiteral(TARVOK_RESOURCES "/examples"));
+        ASSERT_TRUE(editor::OpenProgram(QString::fromLatin1(file))) << file;
     }
 
     static const ExampleProgram &example(const char *file)
@@ -341,32 +637,144 @@ TEST_F(Motion, RecordedRouteStartsLitAndItsLightStepsSwitchIt)
     }
 }
 
-// The steering vehicle's examples, as their help texts tell them.
-TEST_F(Motion, SteeringExamplesMoveAsTheirHelpSays)
+// Every shipped example as its help text tells it, followed through its timed waits
+// and into its subroutines, in a world that answers its sensors.
+TEST_F(Motion, EveryExampleDoesWhatItsHelpSays)
 {
+    const auto times = [](int n, const std::vector<Seen> &part) {
+        std::vector<Seen> out;
+        for (int i = 0; i < n; ++i)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    const auto then = [](std::vector<Seen> first, const std::vector<Seen> &next) {
+        first.insert(first.end(), next.begin(), next.end());
+        return first;
+    };
+    std::vector<Seen> counting;
+    for (int value = 1; value <= 7; ++value)
+        counting.insert(counting.end(), {{leds(value)}, {"still", 1000}});
+    counting.push_back({"ends"});
+    constexpr int k90 = 2 * kSpin45;
+
     struct Case {
         const char *file;
-        std::vector<Span> spans;
+        World world;
+        std::vector<Seen> seen;
     };
     const Case cases[] = {
+        // Forward 2 s, back 2 s, stop.
+        {"gorvax_avanzar.gtf", {}, {{"forward", 2000}, {"back", 2000}, {"ends"}}},
+        // Four sides: a second and a half forward, then right on the right wheel.
+        {"gorvax_cuadrado.gtf", {}, then(times(4, {{"forward", 1500}, {"right on the right wheel", k90}}), {{"ends"}})},
+        // Forward until it touches, back a little, a turn, forward again, for ever.
+        {"gorvax_obstaculos.gtf",
+         {.touches = 2},
+         then(times(2, {{"forward"}, {"touch"}, {"back", 800}, {"spin left", kSpin45}}),
+              {{"forward"}, {"waits for touch"}})},
+        // Forward while lit; in the dark it spins on the spot until it finds the light.
+        {"heltrimo_luz.gtf",
+         {.light = {200, 200, 80, 80, 200}},
+         {{"light sensor lit"}, {"forward"}, {"light sensor lit"}, {"light sensor dark"}, {"spin left", kSpin45},
+          {"still"}, {"light sensor dark"}, {"spin left", kSpin45}, {"still"}, {"light sensor lit"}, {"forward"},
+          {"no more light readings"}}},
+        // Three times: a turn to one side and a note, to the other and a note; then a melody.
+        {"heltrimo_baile.gtf",
+         {},
+         then(times(3, {{"spin left", kSpin45}, {"still"}, heard(523, 200), {"spin right", kSpin45}, {"still"},
+                        heard(659, 200)}),
+              {heard(523, 200), heard(659, 200), heard(784, 400), {"ends"}})},
+        // Forward until the crash, then five blinks, each with the OK sound.
+        {"heltrimo_alarma.gtf",
+         {.touches = 1},
+         then({{"forward"}, {"touch"}, {"still"}},
+              then(times(5, {{"light on"}, {"OK sound"}, {"still", 300}, {"light off"}, {"still", 300}}),
+                   {{"ends"}}))},
         // Forward 3 s, half a second still, back 3 s.
-        {"fenwal_idavuelta.gtf", {{Off, Fwd, {}, 3000}, {Off, Off, {}, 500}, {Off, Back, {}, 3000}}},
-        // Left while driving, 2 s, right while driving, 2 s.
-        {"fenwal_curvas.gtf",
-         {{Fwd, Fwd, {}, kSteer}, {Off, Fwd, {}, 2000}, {Back, Fwd, {}, kSteer}, {Off, Fwd, {}, 2000}}},
-        // Past the place, then backwards into it while steering.
-        {"fenwal_estacionar.gtf", {{Off, Fwd, {}, 2000}, {Fwd, Back, {}, kSteer}, {Off, Back, {}, 1500}}},
+        {"zaltrino_idavuelta.gtf", {}, {{"forward", 3000}, {"still", 500}, {"back", 3000}, {"ends, wheels straight"}}},
+        // A left curve, then a right one: the first turn right only straightens the wheels.
+        {"zaltrino_curvas.gtf",
+         {},
+         {{"forward, straight -> full left", kSteer},
+          {"forward, full left", 2000},
+          {"forward, full left -> full right", 2 * kSteer},
+          {"forward, full right", 2000},
+          {"still, full right -> straight", kSteer},
+          {"ends, wheels straight"}}},
+        // Past the place, a stop, backwards into it steering, the wheels straightened, the OK sound.
+        {"zaltrino_estacionar.gtf",
+         {},
+         {{"forward", 2000},
+          {"still", 500},
+          {"back, straight -> full left", kSteer},
+          {"back, full left", 1500},
+          {"still, full left -> straight", kSteer},
+          {"OK sound"},
+          {"ends, wheels straight"}}},
+        // A clap starts it: forward 2 s.
+        {"lumpo_palmas.gtf", {.sounds = 1}, {{"sound"}, {"forward", 2000}, {"ends"}}},
+        // Key 1 forward, 2 back, any other stops, for ever.
+        {"lumpo_control.gtf",
+         {.keys = {1, 2, 5}},
+         {{"remote key 1"}, {"forward"}, {"remote key 2"}, {"back"}, {"remote key 5"}, {"still"},
+          {"waits for the remote"}}},
+        // A, B and C in turn for 3, 1 and 3 seconds, over and over.
+        {"lumpo_semaforo.gtf",
+         {.untilMs = 14000},
+         then(times(2, {{"leds A--"}, {"still", 3000}, {"leds -B-"}, {"still", 1000}, {"leds --C"}, {"still", 3000}}),
+              {{"and so on"}})},
+        // Motor A alone, B alone, both: a second each.
+        {"ej_motores.gtf",
+         {},
+         {{"right on the right wheel", 1000}, {"left on the left wheel", 1000}, {"forward", 1000}, {"ends"}}},
+        {"ej_tacto.gtf", {.touches = 1}, {{"touch"}, {"OK sound"}, {"light on"}, {"still", 1000}, {"light off"}, {"ends"}}},
+        // Lit: the front light off; dark: on; and it asks again.
+        {"ej_decision.gtf",
+         {.light = {200, 80, 200}},
+         {{"light sensor lit"}, {"light off"}, {"light sensor dark"}, {"light on"}, {"light sensor lit"}, {"light off"},
+          {"no more light readings"}}},
+        {"ej_repetir.gtf", {}, then(times(5, {{"OK sound"}, {"still", 500}}), {{"ends"}})},
+        // Two zigzags, forward between the turns: 45 degrees left, 90 right, 45 left back to
+        // where it looked, where the second begins with its 45 left.
+        {"ej_subrutina.gtf",
+         {},
+         {{"spin left", kSpin45}, {"forward", 1000}, {"spin right", k90}, {"forward", 1000}, {"spin left", k90},
+          {"forward", 1000}, {"spin right", k90}, {"forward", 1000}, {"spin left", kSpin45}, {"ends"}}},
+        // La, then Do, Re, Mi, Fa, Sol.
+        {"ej_melodia.gtf",
+         {},
+         {heard(440, 500), {"still", 300}, heard(262, 250), heard(294, 250), heard(330, 250), heard(349, 250),
+          heard(392, 500), {"ends"}}},
+        {"ej_luces.gtf",
+         {},
+         {{"light on"}, {"leds A-C"}, {"still", 1000}, {"leds -B-"}, {"still", 1000}, {"leds ---"}, {"light off"},
+          {"ends"}}},
+        // 1 to 7 on the display, a second each.
+        {"ej_contar.gtf", {}, counting},
+        // Twice a second the light level to the PC, in decimal on a new line.
+        {"ej_medirluz.gtf",
+         {.light = {80, 200}},
+         {{"reads light 80"}, {"sends 80 in decimal on a new line"}, {"still", 500}, {"reads light 200"},
+          {"sends 200 in decimal on a new line"}, {"still", 500}, {"no more light readings"}}},
+        // Each of the monitor's bytes, the way it names it (A left, B right); any other stops.
+        {"ej_motorespc.gtf",
+         {.messages = {72, 64, 8, 160, 128, 32, 0}},
+         {{"message 72"}, {"forward"}, {"message 64"}, {"left on the left wheel"}, {"message 8"},
+          {"right on the right wheel"}, {"message 160"}, {"back"}, {"message 128"}, {"back on the left wheel"},
+          {"message 32"}, {"back on the right wheel"}, {"message 0"}, {"still"}, {"waits for a message"}}},
     };
+    std::vector<std::string> shipped, told;
+    for (const ExampleProgram &e : examplePrograms())
+        shipped.push_back(e.file);
     for (const Case &c : cases) {
+        told.push_back(c.file);
         SCOPED_TRACE(c.file);
-        loadGoldenProgram(example(c.file).program);
-        ASSERT_EQ(program::prog().Settings.DirMode, 1);
-        const Followed f = follow(source());
-        EXPECT_EQ(f.time.spans, c.spans);
-        EXPECT_EQ(f.a, Off);
-        EXPECT_EQ(f.b, Off);
-        EXPECT_TRUE(f.halted);
+        openShipped(c.file);
+        EXPECT_EQ(follow(source(), c.world).seen, c.seen);
     }
+    std::sort(shipped.begin(), shipped.end());
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, shipped);
 }
 
 // "Controlar motores desde PC" answers each byte the monitor sends by moving the model
@@ -393,7 +801,7 @@ TEST_F(Motion, PcControlExampleMovesTheWayEachMonitorDirectionSays)
     for (const Case &c : cases)
         for (const Motor before : {Fwd, Back}) {
             SCOPED_TRACE(testing::Message() << c.direction << ", motors " << before << " before");
-            const Followed f = follow(program, before, before, c.byte);
+            const Followed f = follow(program, {.a = before, .b = before, .messages = {c.byte}});
             EXPECT_TRUE(f.waitingForMessage);
             EXPECT_EQ(f.a, c.a);
             EXPECT_EQ(f.b, c.b);
