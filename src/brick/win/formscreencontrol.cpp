@@ -276,6 +276,8 @@ QWidget *formScreenControl::createControls()
     QPushButton *exit = makeButton("cmdExit", "Cerrar", panel);
     connect(exit, &QPushButton::clicked, this, &formScreenControl::cmdExit_Click);
     closeRow->addWidget(exit);
+    // The window opens on "Cerrar": a motor button takes Enter only once the user chose it.
+    exit->setFocus();
     layout->addLayout(closeRow);
     return panel;
 }

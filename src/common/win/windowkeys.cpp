@@ -12,6 +12,10 @@ bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &a
     const bool escape = e->key() == Qt::Key_Escape;
     if ((!enter && !escape) || (e->modifiers() & ~Qt::KeypadModifier))
         return false;
+    // A held key is one press: its repeats would reach the window the first press
+    // opened, and press its button.
+    if (e->isAutoRepeat())
+        return true;
     if (escape)
         close();
     // A push button that is not a default one lets Enter pass up to here.
