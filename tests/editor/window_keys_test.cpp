@@ -7,6 +7,7 @@
 
 #include "brick/link.h"
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 #include "support/fakes.h"
 #include "support/simbrick.h"
 #include "toolchain/library.h"
@@ -37,6 +38,31 @@ namespace {
 
 enum class Window { Build, QuickHelp, ExampleHelp, Console, Monitor, Bench };
 
+enum class Press {
+    Click,
+    Flagged, // a repeat of a held key, flagged as one
+    Paired,  // a repeat as X11 sends it: a release and a press of one time stamp, unflagged
+    Again,   // a release, and a new press later
+};
+
+// One press of `key` on `w`, as `how` says.
+void press(QWidget *w, Qt::Key key, Press how)
+{
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    if (how == Press::Click)
+        return QTest::keyClick(w, key, keypad);
+    static quint64 stamp = 1000;
+    stamp += 40;
+    if (how != Press::Flagged) {
+        QKeyEvent release(QEvent::KeyRelease, key, keypad, QString());
+        release.setTimestamp(stamp);
+        QApplication::sendEvent(w, &release);
+    }
+    QKeyEvent down(QEvent::KeyPress, key, keypad, QString(), how == Press::Flagged);
+    down.setTimestamp(how == Press::Again ? stamp + 20 : stamp);
+    QApplication::sendEvent(w, &down);
+}
+
 enum class Effect {
     Closes,  // as the window's own close button does
     Presses, // the focused button, and the window stays
@@ -47,6 +73,7 @@ class WindowKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        common::watchHeldKeys();
         frame = app::createFrame();
         ASSERT_TRUE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         for (int i = 0; i < 4; ++i)
@@ -126,7 +153,7 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
         const char *focus; // null: where the window puts it
         Qt::Key key;
         Effect effect;
-        bool repeat = false; // a repeat of a key held down since before
+        Press how = Press::Click;
     } cases[] = {
         {"build, Enter", Window::Build, nullptr, Qt::Key_Return, Effect::Closes},
         {"build, Enter of the keypad", Window::Build, nullptr, Qt::Key_Enter, Effect::Closes},
@@ -138,19 +165,25 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
         {"example help, Escape", Window::ExampleHelp, nullptr, Qt::Key_Escape, Effect::Closes},
         {"example help, Enter in the text", Window::ExampleHelp, "txtHelp", Qt::Key_Return, Effect::Closes},
         {"example help, Escape in the text", Window::ExampleHelp, "txtHelp", Qt::Key_Escape, Effect::Closes},
-        {"build, a held Enter", Window::Build, nullptr, Qt::Key_Return, Effect::Stays, true},
+        {"build, a held Enter", Window::Build, nullptr, Qt::Key_Return, Effect::Stays, Press::Flagged},
+        {"build, a held Enter as X11 sends it", Window::Build, nullptr, Qt::Key_Return, Effect::Stays, Press::Paired},
+        {"build, Enter again", Window::Build, nullptr, Qt::Key_Return, Effect::Closes, Press::Again},
         {"console, Enter", Window::Console, nullptr, Qt::Key_Return, Effect::Closes},
-        {"console, a held Enter", Window::Console, nullptr, Qt::Key_Return, Effect::Stays, true},
-        {"console, a held Enter on a motor button", Window::Console, "cmdAdv", Qt::Key_Return, Effect::Stays, true},
-        {"console, a held Escape", Window::Console, nullptr, Qt::Key_Escape, Effect::Stays, true},
+        {"console, a held Enter", Window::Console, nullptr, Qt::Key_Return, Effect::Stays, Press::Flagged},
+        {"console, a held Enter on a motor button", Window::Console, "cmdAdv", Qt::Key_Return, Effect::Stays,
+         Press::Paired},
+        {"console, a held Escape", Window::Console, nullptr, Qt::Key_Escape, Effect::Stays, Press::Paired},
+        {"console, Escape again", Window::Console, nullptr, Qt::Key_Escape, Effect::Closes, Press::Again},
         {"console, Escape", Window::Console, nullptr, Qt::Key_Escape, Effect::Closes},
         {"console, Escape in a field", Window::Console, "txtFreq", Qt::Key_Escape, Effect::Closes},
         {"console, Enter on Cerrar", Window::Console, "cmdExit", Qt::Key_Return, Effect::Closes},
         {"console, Enter on a motor button", Window::Console, "cmdStop", Qt::Key_Return, Effect::Presses},
         {"console, Enter in a field", Window::Console, "txtFreq", Qt::Key_Return, Effect::Stays},
         {"monitor, Enter", Window::Monitor, nullptr, Qt::Key_Return, Effect::Closes},
-        {"monitor, a held Enter", Window::Monitor, nullptr, Qt::Key_Return, Effect::Stays, true},
-        {"monitor, a held Enter on an arrow", Window::Monitor, "cmd_up", Qt::Key_Return, Effect::Stays, true},
+        {"monitor, a held Enter", Window::Monitor, nullptr, Qt::Key_Return, Effect::Stays, Press::Paired},
+        {"monitor, a held Enter on an arrow", Window::Monitor, "cmd_up", Qt::Key_Return, Effect::Stays,
+         Press::Flagged},
+        {"monitor, Enter again on an arrow", Window::Monitor, "cmd_up", Qt::Key_Return, Effect::Presses, Press::Again},
         {"monitor, Escape", Window::Monitor, nullptr, Qt::Key_Escape, Effect::Closes},
         {"monitor, Enter on Salir", Window::Monitor, "cmdSalir", Qt::Key_Return, Effect::Closes},
         {"monitor, Enter on an arrow", Window::Monitor, "cmd_stop", Qt::Key_Return, Effect::Presses},
@@ -200,13 +233,7 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
                 QObject listening;
                 for (QPushButton *b : w->findChildren<QPushButton *>())
                     QObject::connect(b, &QPushButton::clicked, &listening, [&pressed, b] { pressed << b->objectName(); });
-                const Qt::KeyboardModifiers keypad = c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-                if (c.repeat) {
-                    QKeyEvent held(QEvent::KeyPress, c.key, keypad, QString(), true);
-                    QApplication::sendEvent(focused, &held);
-                } else {
-                    QTest::keyClick(focused, c.key, keypad);
-                }
+                press(focused, c.key, c.how);
             }
             auto *build = qobject_cast<toolchain::formScreenCompi *>(w);
             const bool closed = build ? build->closeRequested() : frameOf.isNull() || !frameOf->isVisible();
@@ -277,15 +304,16 @@ TEST_F(WindowKeysOnABrick, EnterInAFreshlyOpenedMonitorOrConsoleMovesNothing)
         c.open();
         QPointer<QWidget> window = common::openChild(frame->mdiArea(), QString::fromLatin1(c.name));
         ASSERT_FALSE(window.isNull());
-        for (int i = 0; i < 14; ++i) {
-            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(QApplication::focusWidget(), &held);
-        }
-        EXPECT_FALSE(window.isNull()) << "a held Enter closed it";
+        const auto open = [&window] { return !window.isNull() && window->isVisible(); };
+        ASSERT_TRUE(open());
+        // As X11 sends them, some flagged by Qt and some not.
+        for (int i = 0; i < 14; ++i)
+            press(QApplication::focusWidget(), Qt::Key_Return, i % 3 ? Press::Paired : Press::Flagged);
+        EXPECT_TRUE(open()) << "a held Enter closed it";
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(open()) << "Enter presses its close button";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(window.isNull()) << "Enter presses its close button";
         EXPECT_FALSE(motorsSent());
         EXPECT_EQ(sim->device().motors, 0);
     }

@@ -1,9 +1,46 @@
 #include "common/win/windowkeys.h"
 
+#include "common/processstate.h"
+
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace common {
+
+namespace {
+
+// The key released last anywhere in the application.
+struct HeldKeysState {
+    int releasedKey = 0;
+    quint64 releasedAt = 0; // its time stamp; 0 for an event made by code
+};
+
+HeldKeysState &heldKeys() { return processState<HeldKeysState>(); }
+
+class ReleaseWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const auto *k = static_cast<const QKeyEvent *>(event);
+            heldKeys() = {k->key(), k->timestamp()};
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// X11 sends a held key's repeats as a release and a press of one time stamp, and the
+// flag Qt gives them misses some.
+bool repeatOfAHeldKey(const QKeyEvent *e)
+{
+    const HeldKeysState &s = heldKeys();
+    return e->isAutoRepeat() || (e->timestamp() != 0 && e->key() == s.releasedKey && e->timestamp() == s.releasedAt);
+}
+
+} // namespace
 
 bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &accept,
                    const std::function<void()> &close)
@@ -14,7 +51,7 @@ bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &a
         return false;
     // A held key is one press: its repeats would reach the window the first press
     // opened, and press its button.
-    if (e->isAutoRepeat())
+    if (repeatOfAHeldKey(e))
         return true;
     if (escape)
         close();
@@ -24,6 +61,15 @@ bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &a
     else
         accept();
     return true;
+}
+
+void watchHeldKeys()
+{
+    static QPointer<ReleaseWatch> watch;
+    if (!watch && qApp) {
+        watch = new ReleaseWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
 }
 
 } // namespace common

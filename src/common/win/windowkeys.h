@@ -14,4 +14,8 @@ namespace common {
 bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &accept,
                    const std::function<void()> &close);
 
+// Watches the application's key releases, by which takeWindowKey knows every repeat of
+// a held key; the application installs it once.
+void watchHeldKeys();
+
 } // namespace common
