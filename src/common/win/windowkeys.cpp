@@ -13,8 +13,15 @@ namespace {
 
 // The key released last anywhere in the application.
 struct HeldKeysState {
+    HeldKeysState() = default;
+    HeldKeysState(const HeldKeysState &) = delete;
+    HeldKeysState &operator=(const HeldKeysState &) = delete;
+    // A fresh state watches nothing until it is installed again.
+    ~HeldKeysState() { delete watch; }
+
     int releasedKey = 0;
     quint64 releasedAt = 0; // its time stamp; 0 for an event made by code
+    QPointer<QObject> watch;
 };
 
 HeldKeysState &heldKeys() { return processState<HeldKeysState>(); }
@@ -26,7 +33,8 @@ public:
     {
         if (event->type() == QEvent::KeyRelease) {
             const auto *k = static_cast<const QKeyEvent *>(event);
-            heldKeys() = {k->key(), k->timestamp()};
+            heldKeys().releasedKey = k->key();
+            heldKeys().releasedAt = k->timestamp();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -65,10 +73,10 @@ bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &a
 
 void watchHeldKeys()
 {
-    static QPointer<ReleaseWatch> watch;
-    if (!watch && qApp) {
-        watch = new ReleaseWatch(qApp);
-        qApp->installEventFilter(watch);
+    HeldKeysState &s = heldKeys();
+    if (!s.watch && qApp) {
+        s.watch = new ReleaseWatch(qApp);
+        qApp->installEventFilter(s.watch);
     }
 }
 
