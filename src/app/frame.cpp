@@ -9,6 +9,7 @@
 #include "blocks/win/formsaltoinicioprog.h"
 #include "blocks/win/paletteform.h"
 #include "common/win/widgetservices.h"
+#include "common/win/windowkeys.h"
 #include "editor/model.h"
 #include "editor/win/formmain.h"
 #include "brick/link.h"
@@ -22,6 +23,7 @@ namespace app {
 void installProcessSeams()
 {
     common::installWidgetServices();
+    common::watchHeldKeys();
     installLibraryLoader();
 }
 

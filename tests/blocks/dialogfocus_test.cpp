@@ -66,11 +66,11 @@ TEST_F(DialogFocus, EveryPaletteDialogOpensOnItsFirstFieldAndTabsAsItReads)
         {"formEntradaControl", "icmbMode icmbArgOne cmdOk cmdCancel"},
         {"formEntradaSonido", "icmbMode icmbArgOne cmdOk cmdCancel"},
         {"formEntradaMensaje", "icmbArgOne cmdOk cmdCancel"},
-        {"formEsperaTiempo", "opt1Seg icmbArgOne txtConst up down cmdOk cmdCancel"},
+        {"formEsperaTiempo", "opt1Seg icmbArgOne txtConst UDConst cmdOk cmdCancel"},
         {"formEsperaDirecta", "icmbArgType cmdOk cmdCancel"},
         {"formCalculoMatematico", "icmbResult icmbArgOne icmbOperation icmbArgTwo cmdOk cmdCancel"},
         {"formCalculoLogico", "icmbResult icmbArgOne icmbOperation icmbArgTwo cmdOk cmdCancel"},
-        {"formCalculoCarga", "icmbArgOne icmbArgTwo txtConst up down cmdOk cmdCancel"},
+        {"formCalculoCarga", "icmbArgOne icmbArgTwo txtConst UDConst cmdOk cmdCancel"},
         {"formDecisionDirecta", "cmbEtiquetas chkInvert cmdOk cmdCancel"},
         {"formDecisionComparar", "icmbArgOne icmbOperation icmbArgTwo cmbEtiquetas chkInvert cmdOk cmdCancel"},
         {"formSaltoNuevaEtiq", "txtEtiqueta cmdOk cmdCancel"},
@@ -106,9 +106,9 @@ TEST_F(DialogFocus, ModifyOpensOnTheFirstFieldOfWhatTheBlockShows)
         const char *round;
     } cases[] = {
         {"comparison with a constant", {16, 12, 10, 3, 200, 0, "VUELTA"},
-         "icmbArgOne icmbOperation icmbArgTwo cmbEtiquetas txtConst up down chkInvert cmdOk cmdCancel"},
+         "icmbArgOne icmbOperation icmbArgTwo cmbEtiquetas txtConst UDConst chkInvert cmdOk cmdCancel"},
         {"logic with a constant", {14, 13, 11, 2, 200, 2, ""},
-         "icmbResult icmbArgOne icmbOperation icmbArgTwo txtConst up down cmdOk cmdCancel"},
+         "icmbResult icmbArgOne icmbOperation icmbArgTwo txtConst UDConst cmdOk cmdCancel"},
         {"constant tone", {11, 12, 11, 250, 1000, 40, ""},
          "icmbArgOne cmbTonos txtTime UDConst SliderVol cmdOk cmdCancel"},
         {"OK sound: the tone's controls are off", {11, 12, 16, 100, 440, 20, ""}, "icmbArgOne cmdOk cmdCancel"},
@@ -138,5 +138,5 @@ TEST_F(DialogFocus, AControlShownLaterTabsWhereItStands)
     pick(d->icmbArgTwo(), 6);
     ASSERT_FALSE(d->constantEditor()->txtConst()->isHidden());
     EXPECT_EQ(tabRound(),
-              "icmbArgOne icmbOperation icmbArgTwo cmbEtiquetas txtConst up down chkInvert cmdOk cmdCancel");
+              "icmbArgOne icmbOperation icmbArgTwo cmbEtiquetas txtConst UDConst chkInvert cmdOk cmdCancel");
 }

@@ -469,6 +469,13 @@ TEST_F(Frame, ConstantEditorTypingAndArrows)
     QTest::mouseClick(d->editor->downArrow(), Qt::LeftButton);
     EXPECT_EQ(t->text(), QStringLiteral("255"));
     EXPECT_EQ(ed().GrafoBuffer.Arg2, 255);
+    // The pair is one Tab stop, stepped with the arrow keys.
+    QTest::keyClick(d->editor->UDConst(), Qt::Key_Up);
+    EXPECT_EQ(t->text(), QStringLiteral("0"));
+    QTest::keyClick(d->editor->UDConst(), Qt::Key_Down);
+    QTest::keyClick(d->editor->UDConst(), Qt::Key_Down);
+    EXPECT_EQ(t->text(), QStringLiteral("254"));
+    EXPECT_EQ(ed().GrafoBuffer.Arg2, 254);
     EXPECT_EQ(host.renders, renders); // the constant alone shows in the caption, not in a new render
 }
 

@@ -23,6 +23,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <functional>
+
 using brick::formScreenControl;
 using brick::ls;
 using Bytes = std::vector<uint8_t>;
@@ -222,12 +224,27 @@ TEST_F(ConsoleTest, BeepWithTheCheckedFields)
     child<common::UpDown>("UpDownFreq")->stepDown();
     EXPECT_EQ(child<QLineEdit>("txtFreq")->text(), QStringLiteral("2336")) << "the arrows write the box";
 
+    // The label follows the slider however it moves, with the keyboard too.
     auto *slider = child<QSlider>("slideVol");
-    slider->setValue(16);
-    EXPECT_EQ(child<QLabel>("lblVol")->text(), QStringLiteral("100%")) << "only a mouse release writes the label";
-    QTest::mouseRelease(slider, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(child<QLabel>("lblVol")->text(), QStringLiteral("50%"));
+    const struct {
+        const char *what;
+        std::function<void()> move;
+        int value;
+        const char *label;
+    } moves[] = {
+        {"Page Down", [slider] { QTest::keyClick(slider, Qt::Key_PageDown); }, 27, "84%"},
+        {"Left", [slider] { QTest::keyClick(slider, Qt::Key_Left); }, 26, "81%"},
+        {"Home", [slider] { QTest::keyClick(slider, Qt::Key_Home); }, 0, "0%"},
+        {"Page Up", [slider] { QTest::keyClick(slider, Qt::Key_PageUp); }, 5, "15%"},
+        {"End", [slider] { QTest::keyClick(slider, Qt::Key_End); }, 32, "100%"},
+        {"set", [slider] { slider->setValue(12); }, 12, "37%"},
+        {"set again", [slider] { slider->setValue(16); }, 16, "50%"},
+    };
+    for (const auto &m : moves) {
+        m.move();
+        EXPECT_EQ(slider->value(), m.value) << m.what;
+        EXPECT_EQ(child<QLabel>("lblVol")->text().toStdString(), m.label) << m.what;
+    }
 
     sim->log.clear();
     const uint32_t start = clock.now;

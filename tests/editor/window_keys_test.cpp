@@ -7,13 +7,16 @@
 
 #include "brick/link.h"
 #include "common/win/childwindow.h"
+#include "common/win/windowkeys.h"
 #include "support/fakes.h"
+#include "support/simbrick.h"
 #include "toolchain/library.h"
 #include "toolchain/pipeline_fakes.h"
 #include "toolchain/win/formscreencompi.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -23,14 +26,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace editor;
 
 namespace {
 
-enum class Window { Build, QuickHelp, ExampleHelp, Console, Monitor };
+enum class Window { Build, QuickHelp, ExampleHelp, Console, Monitor, Bench };
+
+enum class Press {
+    Click,
+    Flagged, // a repeat of a held key, flagged as one
+    Paired,  // a repeat as X11 sends it: a release and a press of one time stamp, unflagged
+    Again,   // a release, and a new press later
+};
+
+// One press of `key` on `w`, as `how` says.
+void press(QWidget *w, Qt::Key key, Press how)
+{
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    if (how == Press::Click)
+        return QTest::keyClick(w, key, keypad);
+    static quint64 stamp = 1000;
+    stamp += 40;
+    if (how != Press::Flagged) {
+        QKeyEvent release(QEvent::KeyRelease, key, keypad, QString());
+        release.setTimestamp(stamp);
+        QApplication::sendEvent(w, &release);
+    }
+    QKeyEvent down(QEvent::KeyPress, key, keypad, QString(), how == Press::Flagged);
+    down.setTimestamp(how == Press::Again ? stamp + 20 : stamp);
+    QApplication::sendEvent(w, &down);
+}
 
 enum class Effect {
     Closes,  // as the window's own close button does
@@ -42,6 +73,7 @@ class WindowKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        common::watchHeldKeys();
         frame = app::createFrame();
         ASSERT_TRUE(toolchain::loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         for (int i = 0; i < 4; ++i)
@@ -95,6 +127,7 @@ protected:
         case Window::ExampleHelp: formAppHelp::showHelp(area); return step(content("formAppHelp"));
         case Window::Console: frame->Toolbar1_ButtonClick(frame->toolbarButton(13)); return step(content("formScreenControl"));
         case Window::Monitor: frame->Toolbar1_ButtonClick(frame->toolbarButton(12)); return step(content("formScreenMonitor"));
+        case Window::Bench: frame->menuAction(QStringLiteral("mnuTester"))->trigger(); return step(content("formFactory"));
         }
     }
 
@@ -108,8 +141,10 @@ protected:
 } // namespace
 
 // Where the window has nothing to type in, the focus starts on its button, ready for
-// Enter; Escape does what its close button does; a focused button takes Enter; a text
-// field keeps it. The build window takes neither key while its "Cerrar" is hidden.
+// Enter; a window that drives the brick starts on its close button, or on nothing that
+// moves. Escape does what its close button does; a focused button takes Enter; a text
+// field keeps it; a held key's repeats do nothing. The build window takes neither key
+// while its "Cerrar" is hidden.
 TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
 {
     const struct {
@@ -118,6 +153,7 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
         const char *focus; // null: where the window puts it
         Qt::Key key;
         Effect effect;
+        Press how = Press::Click;
     } cases[] = {
         {"build, Enter", Window::Build, nullptr, Qt::Key_Return, Effect::Closes},
         {"build, Enter of the keypad", Window::Build, nullptr, Qt::Key_Enter, Effect::Closes},
@@ -129,14 +165,30 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
         {"example help, Escape", Window::ExampleHelp, nullptr, Qt::Key_Escape, Effect::Closes},
         {"example help, Enter in the text", Window::ExampleHelp, "txtHelp", Qt::Key_Return, Effect::Closes},
         {"example help, Escape in the text", Window::ExampleHelp, "txtHelp", Qt::Key_Escape, Effect::Closes},
+        {"build, a held Enter", Window::Build, nullptr, Qt::Key_Return, Effect::Stays, Press::Flagged},
+        {"build, a held Enter as X11 sends it", Window::Build, nullptr, Qt::Key_Return, Effect::Stays, Press::Paired},
+        {"build, Enter again", Window::Build, nullptr, Qt::Key_Return, Effect::Closes, Press::Again},
+        {"console, Enter", Window::Console, nullptr, Qt::Key_Return, Effect::Closes},
+        {"console, a held Enter", Window::Console, nullptr, Qt::Key_Return, Effect::Stays, Press::Flagged},
+        {"console, a held Enter on a motor button", Window::Console, "cmdAdv", Qt::Key_Return, Effect::Stays,
+         Press::Paired},
+        {"console, a held Escape", Window::Console, nullptr, Qt::Key_Escape, Effect::Stays, Press::Paired},
+        {"console, Escape again", Window::Console, nullptr, Qt::Key_Escape, Effect::Closes, Press::Again},
         {"console, Escape", Window::Console, nullptr, Qt::Key_Escape, Effect::Closes},
         {"console, Escape in a field", Window::Console, "txtFreq", Qt::Key_Escape, Effect::Closes},
         {"console, Enter on Cerrar", Window::Console, "cmdExit", Qt::Key_Return, Effect::Closes},
         {"console, Enter on a motor button", Window::Console, "cmdStop", Qt::Key_Return, Effect::Presses},
         {"console, Enter in a field", Window::Console, "txtFreq", Qt::Key_Return, Effect::Stays},
+        {"monitor, Enter", Window::Monitor, nullptr, Qt::Key_Return, Effect::Closes},
+        {"monitor, a held Enter", Window::Monitor, nullptr, Qt::Key_Return, Effect::Stays, Press::Paired},
+        {"monitor, a held Enter on an arrow", Window::Monitor, "cmd_up", Qt::Key_Return, Effect::Stays,
+         Press::Flagged},
+        {"monitor, Enter again on an arrow", Window::Monitor, "cmd_up", Qt::Key_Return, Effect::Presses, Press::Again},
+        {"monitor, Escape", Window::Monitor, nullptr, Qt::Key_Escape, Effect::Closes},
         {"monitor, Enter on Salir", Window::Monitor, "cmdSalir", Qt::Key_Return, Effect::Closes},
         {"monitor, Enter on an arrow", Window::Monitor, "cmd_stop", Qt::Key_Return, Effect::Presses},
         {"monitor, Escape in the box", Window::Monitor, "chkMouseStick", Qt::Key_Escape, Effect::Closes},
+        {"bench, Enter", Window::Bench, nullptr, Qt::Key_Return, Effect::Stays},
     };
     // The button each window starts on.
     const auto startsOn = [](Window w) -> const char * {
@@ -144,8 +196,11 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
         case Window::Build: return "cmdExit";
         case Window::QuickHelp: return "cmdOk";
         case Window::ExampleHelp: return "cmdClose";
-        default: return nullptr;
+        case Window::Console: return "cmdExit";
+        case Window::Monitor: return "cmdSalir";
+        case Window::Bench: return "txtHelp";
         }
+        return nullptr;
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,9 +221,7 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
             stepped = true;
             QPointer<QWidget> frameOf = common::childFrame(w) ? static_cast<QWidget *>(common::childFrame(w)) : w;
             QWidget *focused = QApplication::focusWidget();
-            if (const char *start = startsOn(c.window)) {
-                EXPECT_EQ(focused ? focused->objectName().toStdString() : std::string(), start);
-            }
+            EXPECT_EQ(focused ? focused->objectName().toStdString() : std::string(), startsOn(c.window));
             if (c.focus) {
                 focused = w->findChild<QWidget *>(QString::fromLatin1(c.focus));
                 ASSERT_NE(focused, nullptr);
@@ -180,7 +233,7 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
                 QObject listening;
                 for (QPushButton *b : w->findChildren<QPushButton *>())
                     QObject::connect(b, &QPushButton::clicked, &listening, [&pressed, b] { pressed << b->objectName(); });
-                QTest::keyClick(focused, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                press(focused, c.key, c.how);
             }
             auto *build = qobject_cast<toolchain::formScreenCompi *>(w);
             const bool closed = build ? build->closeRequested() : frameOf.isNull() || !frameOf->isVisible();
@@ -194,5 +247,74 @@ TEST_F(WindowKeys, EnterAndEscapeAnswerLikeTheWindowsButtons)
         EXPECT_TRUE(stepped);
         EXPECT_FALSE(stoppedWhileHidden);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+namespace {
+
+class WindowKeysOnABrick : public WindowKeys {
+protected:
+    void SetUp() override
+    {
+        WindowKeys::SetUp();
+        sim->addBrick();
+        frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+        ASSERT_TRUE(brick::ls().UsbLinkOpen);
+    }
+    bool motorsSent() const
+    {
+        const auto sent = sim->commands(2);
+        return std::find(sent.begin(), sent.end(), std::vector<uint8_t>{4, 2}) != sent.end();
+    }
+
+    testing_support::VirtualClock clock;
+    std::optional<testing_support::SimBrick> sim{std::in_place, &clock};
+};
+
+} // namespace
+
+// The Enter that closes the monitor's warning, held as it opens the monitor, and the
+// next Enter in a freshly opened monitor or console move nothing: the window opens on
+// its close button, and the held key's repeats are no presses.
+TEST_F(WindowKeysOnABrick, EnterInAFreshlyOpenedMonitorOrConsoleMovesNothing)
+{
+    const struct {
+        const char *what;
+        const char *name;
+        std::function<void()> open;
+    } cases[] = {
+        {"monitor after its warning", "formScreenMonitor",
+         [this] {
+             ed().Config.DontShows = 0;
+             QTimer::singleShot(0, frame.get(), [] {
+                 QWidget *close = QApplication::focusWidget();
+                 ASSERT_NE(close, nullptr);
+                 EXPECT_EQ(close->objectName(), QStringLiteral("cmdClose")) << "the warning is on Cerrar";
+                 QTest::keyPress(close, Qt::Key_Return);
+             });
+             frame->menuAction(QStringLiteral("mnuTextMonitor"))->trigger();
+         }},
+        {"monitor from the toolbar", "formScreenMonitor",
+         [this] { frame->Toolbar1_ButtonClick(frame->toolbarButton(12)); }},
+        {"console", "formScreenControl", [this] { frame->Toolbar1_ButtonClick(frame->toolbarButton(13)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->log.clear();
+        c.open();
+        QPointer<QWidget> window = common::openChild(frame->mdiArea(), QString::fromLatin1(c.name));
+        ASSERT_FALSE(window.isNull());
+        const auto open = [&window] { return !window.isNull() && window->isVisible(); };
+        ASSERT_TRUE(open());
+        // As X11 sends them, some flagged by Qt and some not.
+        for (int i = 0; i < 14; ++i)
+            press(QApplication::focusWidget(), Qt::Key_Return, i % 3 ? Press::Paired : Press::Flagged);
+        EXPECT_TRUE(open()) << "a held Enter closed it";
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(open()) << "Enter presses its close button";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(motorsSent());
+        EXPECT_EQ(sim->device().motors, 0);
     }
 }

@@ -449,6 +449,11 @@ ConstantEditor::ConstantEditor(QWidget *parent, QLabel *lblConstant, QPoint text
     down_->setObjectName(QStringLiteral("down"));
     down_->setArrowType(Qt::DownArrow);
     down_->setGeometry(0, twipsToPx(495) / 2, twipsToPx(240), twipsToPx(495) - twipsToPx(495) / 2);
+    // One Tab stop for the pair, stepped with the arrow keys, as every up-down here.
+    UDConst_->setFocusPolicy(Qt::TabFocus);
+    for (QToolButton *arrow : {up_, down_})
+        arrow->setFocusPolicy(Qt::NoFocus);
+    UDConst_->installEventFilter(this);
 
     connect(txtConst_, &QLineEdit::textEdited, this, &ConstantEditor::textChanged);
     connect(up_, &QToolButton::clicked, this, &ConstantEditor::upClick);
@@ -485,6 +490,18 @@ void ConstantEditor::textChanged()
     }
     if (changed)
         changed();
+}
+
+bool ConstantEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == UDConst_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            key == Qt::Key_Up ? upClick() : downClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ConstantEditor::upClick() { setValue(constantUp(ConstValue)); }

@@ -158,6 +158,9 @@ public:
     // The Change handler of the text box.
     void textChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLineEdit *txtConst_;
     QWidget *UDConst_;

@@ -67,9 +67,6 @@ NameDialog::NameDialog(const QString &name, const QString &designCaption, const 
     txtEtiqueta_->setObjectName(QStringLiteral("txtEtiqueta"));
     txtEtiqueta_->setGeometry(twipsRect(kFieldTw.x(), kFieldTw.y(), kFieldTw.width(), kFieldTw.height()));
     txtEtiqueta_->setFont(fixedFont());
-    // In front of the buttons, so that the window opens ready for typing.
-    setTabOrder(txtEtiqueta_, cmdOk());
-    setTabOrder(cmdOk(), cmdCancel());
 
     lblEtiqueta_->setObjectName(QStringLiteral("lblEtiqueta"));
     lblEtiqueta_->resize(common::twipsSize(kCaptionWidthTw, kCaptionHeightTw));
@@ -235,8 +232,6 @@ formSaltoSaltar::formSaltoSaltar()
     , lblEtiqueta_(addNameCaption(this, {0, 0, kCaptionWidthTw, kCaptionHeightTw}))
 {
     title(this, "lblTituloEtiqueta", "Etiqueta Destino del Salto");
-    setTabOrder(cmbEtiquetas_, cmdOk());
-    setTabOrder(cmdOk(), cmdCancel());
     connect(cmbEtiquetas_, &JumpTargetCombo::targetTaken, this, &formSaltoSaltar::take);
 }
 

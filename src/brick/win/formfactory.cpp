@@ -144,6 +144,8 @@ formFactory::formFactory(QWidget *parent) : QWidget(parent)
     txtHelp_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtHelp_->setFocusPolicy(Qt::StrongFocus);
     txtHelp_->installEventFilter(this);
+    // The bench opens on the report, where the operator's keys go, not on a button.
+    txtHelp_->setFocus();
 
     lblHelp_ = new QLabel(this);
     lblHelp_->setObjectName(QStringLiteral("lblHelp"));

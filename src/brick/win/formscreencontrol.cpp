@@ -233,7 +233,8 @@ QWidget *formScreenControl::createControls()
     slideVol_->setSingleStep(1);
     slideVol_->setPageStep(5);
     slideVol_->setValue(32);
-    slideVol_->installEventFilter(this);
+    // Every change, the keyboard's too: the label never tells another volume than the beep's.
+    connect(slideVol_, &QSlider::valueChanged, this, &formScreenControl::slideVol_Change);
     lblVol_ = new QLabel(QStringLiteral("100%"), panel);
     lblVol_->setObjectName(QStringLiteral("lblVol"));
     lblVol_->setMinimumWidth(lblVol_->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2);
@@ -276,6 +277,8 @@ QWidget *formScreenControl::createControls()
     QPushButton *exit = makeButton("cmdExit", "Cerrar", panel);
     connect(exit, &QPushButton::clicked, this, &formScreenControl::cmdExit_Click);
     closeRow->addWidget(exit);
+    // The window opens on "Cerrar": a motor button takes Enter only once the user chose it.
+    exit->setFocus();
     layout->addLayout(closeRow);
     return panel;
 }
@@ -398,7 +401,7 @@ void formScreenControl::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
 }
 
-void formScreenControl::slideVol_MouseUp() { lblVol_->setText(volumeLabel(slideVol_->value())); }
+void formScreenControl::slideVol_Change() { lblVol_->setText(volumeLabel(slideVol_->value())); }
 
 void formScreenControl::Toolbar1_ButtonClick(QAction *button)
 {
@@ -430,11 +433,6 @@ bool formScreenControl::eventFilter(QObject *watched, QEvent *event)
             fieldLostFocus(txtFreq_, upDownFreq_);
         else if (watched == txtTime_)
             fieldLostFocus(txtTime_, upDownTime_);
-        return false;
-    }
-    if (type == QEvent::MouseButtonRelease && watched == slideVol_) {
-        // After the slider has taken the release and set its value.
-        QMetaObject::invokeMethod(this, &formScreenControl::slideVol_MouseUp, Qt::QueuedConnection);
         return false;
     }
     if (type == QEvent::MouseButtonRelease) {

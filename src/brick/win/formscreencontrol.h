@@ -38,7 +38,7 @@ public:
     void cmdLeerLuz_Click();
     void cmdFLed_Click();
     void cmdExit_Click();
-    void slideVol_MouseUp();
+    void slideVol_Change();
     void Toolbar1_ButtonClick(QAction *button);
 
 protected:

@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -148,10 +147,8 @@ formScreenMonitor::formScreenMonitor(QWidget *parent) : QWidget(parent)
     connect(TimerMouse_, &QTimer::timeout, this, &formScreenMonitor::TimerMouse_Timer);
     connect(chkMouseStick_, &QCheckBox::toggled, this, &formScreenMonitor::chkMouseStick_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &formScreenMonitor::cmdSalir_Click);
-    // Salir is the cancel button.
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &formScreenMonitor::cmdSalir_Click);
+    // The window opens on "Salir": an arrow takes Enter only once the user chose it.
+    cmdSalir->setFocus();
 }
 
 QWidget *formScreenMonitor::createArrowPad()
