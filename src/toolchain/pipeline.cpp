@@ -58,13 +58,12 @@ QString memoryExceededText(int32_t size)
     return QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(size);
 }
 
+// Short lines: the build window's list does not wrap them.
 QString motorTimeHeldText(int16_t motorTime)
 {
-    return QStringLiteral("Tiempo de activacion para direccion controlada por un motor: %1 mSegs.").arg(motorTime) +
-           kCrLf +
-           QStringLiteral("El programa solo puede activar la direccion hasta %1 mSegs: corrija el tiempo en "
-                          "Configuracion (Motores).")
-               .arg(program::kMotorTimeMax);
+    return QStringLiteral("Tiempo de activacion de la direccion: %1 mSegs.").arg(motorTime) + kCrLf +
+           QStringLiteral("El programa solo puede activarla hasta %1 mSegs:").arg(program::kMotorTimeMax) + kCrLf +
+           QStringLiteral("corrija el tiempo en Configuracion (Motores).");
 }
 
 PipelineState &ps() { return common::processState<PipelineState>(); }

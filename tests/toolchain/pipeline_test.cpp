@@ -361,9 +361,9 @@ TEST_F(Pipeline, ASteeringTimeThePulseCannotHoldStopsTheBuild)
               (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Tiempo de Direccion Fuera de Rango!"}));
     EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
     EXPECT_EQ(view.messages,
-              QStringLiteral("Tiempo de activacion para direccion controlada por un motor: 3000 mSegs.\r\n"
-                             "El programa solo puede activar la direccion hasta 2550 mSegs: corrija el tiempo en "
-                             "Configuracion (Motores)."));
+              QStringLiteral("Tiempo de activacion de la direccion: 3000 mSegs.\r\n"
+                             "El programa solo puede activarla hasta 2550 mSegs:\r\n"
+                             "corrija el tiempo en Configuracion (Motores)."));
     EXPECT_EQ(view.exitShown, 1);
     EXPECT_EQ(view.closeWaits, 1);
     EXPECT_FALSE(view.hidden);
