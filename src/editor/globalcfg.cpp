@@ -26,11 +26,26 @@ int clampedNumber(const QString &text, int lo, int hi)
     return int(std::clamp(v, double(lo), double(hi)));
 }
 
-int motorTimeTyped(const QString &text)
+namespace {
+
+int motorTyped(const QString &text, int maximum)
 {
     // A negative time is taken by its size.
     const double v = std::fabs(common::roundHalfEven(common::readNumber(text)));
-    return std::isnan(v) ? 0 : int(std::min(v, double(kMotorTimeMax)));
+    return std::isnan(v) ? 0 : int(std::min(v, double(maximum)));
+}
+
+} // namespace
+
+int motorTimeTyped(const QString &text) { return motorTyped(text, kMotorTimeMax); }
+
+int motorSpinTyped(const QString &text) { return motorTyped(text, kMotorSpinMax); }
+
+int timeOutShown(const QString &text)
+{
+    const int ms = clampedNumber(text, 0, kTimeOutMax);
+    // A fraction of a millisecond is no time-out of 0 either.
+    return timeOutAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms);
 }
 
 LightOpenState setLuzOpenState(uint8_t setLuz)
@@ -58,10 +73,10 @@ ProgramSettings acceptedSettings(const GlobalCfgEntries &e)
     p.SetLuz = e.lightSelection >= 1 && e.lightSelection <= 5
                    ? uint8_t(kLightConstantMax + e.lightSelection)
                    : uint8_t(clampedNumber(e.setLuz, 0, kLightConstantMax));
-    p.SenseTO = int16_t(clampedNumber(e.senseTO, 0, kTimeOutMax));
-    p.CountTO = int16_t(clampedNumber(e.countTO, 0, kTimeOutMax));
+    p.SenseTO = int16_t(timeOutShown(e.senseTO));
+    p.CountTO = int16_t(timeOutShown(e.countTO));
     p.MotorTime = int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax));
-    p.MotorSpin = int16_t(clampedNumber(e.motorSpin, 0, kMotorTimeMax));
+    p.MotorSpin = int16_t(clampedNumber(e.motorSpin, 0, kMotorSpinMax));
     p.AppID = uint8_t(clampedNumber(e.appID, 0, kAppIdMax));
     p.DirMode = e.dirMode != 0 ? 1 : 0;
     return p;

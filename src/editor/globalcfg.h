@@ -14,15 +14,19 @@ namespace editor {
 // The ranges the dialog keeps its values in; nothing typed leaves them at Aceptar.
 constexpr int kLightConstantMax = 245; // 246..250 name a variable container
 constexpr int kTimeOutMax = 20000;
-constexpr int kMotorTimeMax = 9999;
+using program::kMotorTimeMax;
+constexpr int kMotorSpinMax = 9999;
 constexpr int kAppIdMax = 31;
 // What a light reference outside the constants shows in the light box.
 inline constexpr const char *kLightDefaultText = "150";
 
 // The leading number of a text, halves to even, brought into lo..hi (no number: 0).
 int clampedNumber(const QString &text, int lo, int hi);
-// A motor time or spin typed into its box: the value its up-down takes.
+// A steering time or a spin typed into its box: the value its up-down takes.
 int motorTimeTyped(const QString &text);
+int motorSpinTyped(const QString &text);
+// A time-out as its box shows it once typed: as the brick waits it, whole tenths.
+int timeOutShown(const QString &text);
 
 // How the light reference opens: the box's text, the list's selection (0 "Constante",
 // n "Contenedor ..." for container n) and whether the box and its arrows are usable.

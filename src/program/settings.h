@@ -10,6 +10,12 @@ namespace program {
 // settings text fits in a record's payload.
 constexpr int kMotorNameLength = 10;
 
+// The steering pulse waits MotorTime in hundredths held in one byte (_GLOBAL_MOTTIME):
+// it lasts at most 2.55 s.
+constexpr int kMotorTimeMax = 2550;
+// Time-outs are waited in tenths (_GLOBAL_SENSE100_TO, _GLOBAL_COUNT100_TO).
+constexpr int kTimeOutStep = 100;
+
 struct ProgramSettings {
     QString MotNameRG = QStringLiteral("Derecho");   // motor B
     QString MotNameLF = QStringLiteral("Izquierdo"); // motor A
@@ -22,5 +28,11 @@ struct ProgramSettings {
     uint8_t AppID = 31;
     friend bool operator==(const ProgramSettings &, const ProgramSettings &) = default;
 };
+
+// The steps of `stepMs` a time-out of `ms` waits: halves to even, one byte at most. Only
+// 0 gives 0, which the brick reads as no limit: a shorter time-out waits one step.
+int timeOutSteps(int ms, int stepMs);
+// A time-out as the brick waits it, in ms: whole tenths.
+int timeOutAsWaited(int ms);
 
 } // namespace program

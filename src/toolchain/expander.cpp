@@ -54,10 +54,15 @@ int labelAbc(const QString &text)
     return (at(0) == u'A' ? 4 : 0) + (at(1) == u'B' ? 2 : 0) + (at(2) == u'C' ? 1 : 0);
 }
 
-// Time-out placeholders: tenths or hundredths of a setting, rounded, as one byte.
-QByteArray clampedRatio(int16_t value, int divisor)
+// A time-out that is not 0 never becomes 0, which waits for ever.
+QByteArray timeOutRatio(int16_t value, int divisor) { return plainBytes(program::timeOutSteps(value, divisor)); }
+
+// The steering pulse in hundredths, as one byte.
+QByteArray motorTime(int16_t value)
 {
-    return plainBytes(ClampByte(static_cast<int32_t>(common::roundHalfEven(double(value) / divisor))));
+    if (value > program::kMotorTimeMax)
+        expandState().MotorTimeHeld = true;
+    return plainBytes(ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0))));
 }
 
 QByteArray spin(int16_t motorSpin, int times)
@@ -205,11 +210,11 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
     } else if (u.startsWith("_GLOBAL_")) {
         if (u == "_GLOBAL_LUZ")
             return s.SetLuz <= 245 ? plainBytes(s.SetLuz) : VarName(int16_t(s.SetLuz - 245));
-        if (u == "_GLOBAL_SENSE100_TO") return clampedRatio(s.SenseTO, 100);
-        if (u == "_GLOBAL_SENSE10_TO") return clampedRatio(s.SenseTO, 10);
-        if (u == "_GLOBAL_COUNT100_TO") return clampedRatio(s.CountTO, 100);
-        if (u == "_GLOBAL_COUNT10_TO") return clampedRatio(s.CountTO, 10);
-        if (u == "_GLOBAL_MOTTIME") return clampedRatio(s.MotorTime, 10);
+        if (u == "_GLOBAL_SENSE100_TO") return timeOutRatio(s.SenseTO, 100);
+        if (u == "_GLOBAL_SENSE10_TO") return timeOutRatio(s.SenseTO, 10);
+        if (u == "_GLOBAL_COUNT100_TO") return timeOutRatio(s.CountTO, 100);
+        if (u == "_GLOBAL_COUNT10_TO") return timeOutRatio(s.CountTO, 10);
+        if (u == "_GLOBAL_MOTTIME") return motorTime(s.MotorTime);
         if (u == "_GLOBAL_DIRMODE") return plainBytes(s.DirMode);
         if (u == "_GLOBAL_APPID") return plainBytes(s.AppID | 192);
         static const char *const spins[] = {"_GLOBAL_SPIN_45", "_GLOBAL_SPIN_90", "_GLOBAL_SPIN_135",

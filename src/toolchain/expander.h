@@ -37,6 +37,9 @@ struct ExpandState {
     std::array<int32_t, kTemplateVars> TemplateVars{};
     // The melody note being generated; bytes 4 and 5 stay 0.
     std::array<uint8_t, 6> NoteBytes{};
+    // This pass used a steering time longer than _GLOBAL_MOTTIME holds: the build stops
+    // on it rather than send a shorter pulse than the settings say.
+    bool MotorTimeHeld = false;
 };
 
 ExpandState &expandState();

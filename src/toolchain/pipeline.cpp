@@ -27,6 +27,7 @@ const char *const kSourceWriteFailed = "Error al Escribir el Archivo Fuente!";
 const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
 const char *const kFileErrorLabel = "Error de Archivo";
 const char *const kSourcePlaceLabel = "Archivo Fuente: ";
+const char *const kMotorTimeHeldStatus = "Tiempo de Direccion Fuera de Rango!";
 
 namespace {
 
@@ -55,6 +56,14 @@ QString compileErrorText()
 QString memoryExceededText(int32_t size)
 {
     return QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(size);
+}
+
+// Short lines: the build window's list does not wrap them.
+QString motorTimeHeldText(int16_t motorTime)
+{
+    return QStringLiteral("Tiempo de activacion de la direccion: %1 mSegs.").arg(motorTime) + kCrLf +
+           QStringLiteral("El programa solo puede activarla hasta %1 mSegs:").arg(program::kMotorTimeMax) + kCrLf +
+           QStringLiteral("corrija el tiempo en Configuracion (Motores).");
 }
 
 PipelineState &ps() { return common::processState<PipelineState>(); }
@@ -220,6 +229,12 @@ bool BuildPipeline::generateStage()
         sourceNote_ = QString::fromLatin1(kSourcePlaceLabel) + sourceFile_;
     showList(QString());
     program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
+    // Assembled, the pulse would end at 2.55 s whatever the settings say.
+    if (gen_.motorTimeHeld()) {
+        stop(QString::fromLatin1(kMotorTimeHeldStatus), QStringLiteral("Error de Configuracion"),
+             motorTimeHeldText(program::prog().Settings.MotorTime));
+        return false;
+    }
     return true;
 }
 
@@ -384,8 +399,13 @@ void BuildPipeline::showList(const QString &text)
 
 void BuildPipeline::stopWithFileError(const char *status, const QString &detail)
 {
-    view_.setStatus(QString::fromLatin1(status));
-    view_.showError(QString::fromLatin1(kFileErrorLabel));
+    stop(QString::fromLatin1(status), QString::fromLatin1(kFileErrorLabel), detail);
+}
+
+void BuildPipeline::stop(const QString &status, const QString &error, const QString &detail)
+{
+    view_.setStatus(status);
+    view_.showError(error);
     if (!detail.isEmpty())
         showList(detail);
     view_.showExit();

@@ -71,6 +71,8 @@ public:
     virtual QByteArray generate(program::GrafoRecord &record, int16_t sheet) = 0;
     virtual int openSubCount() const = 0;
     virtual int32_t genCodeSize() const = 0;
+    // The last pass used a steering time longer than the brick's pulse holds.
+    virtual bool motorTimeHeld() const = 0;
 };
 
 // The link as the pipeline reaches it: its state and the brick operations.
@@ -103,6 +105,8 @@ QString generatedSourceName(bool storeScrFile, const QString &programTitle);
 extern const char *const kCompileErrorTitle;   // the message box after any assembler message
 extern const char *const kOpenSubroutinesText; // a subroutine without its end
 QString memoryExceededText(int32_t size);     // an image larger than the library's memory
+extern const char *const kMotorTimeHeldStatus; // a steering time the pulse cannot hold
+QString motorTimeHeldText(int16_t motorTime);
 
 // Texts of the pipeline's failures that have no window of their own.
 extern const char *const kLibraryOpenFailed;
@@ -132,6 +136,8 @@ private:
     void downloadStages(int16_t request);
     // The status and the error label; `detail` (the file and the reason) in the message list.
     void stopWithFileError(const char *status, const QString &detail = {});
+    // The status and the error label wait for Cerrar; `detail` in the message list.
+    void stop(const QString &status, const QString &error, const QString &detail);
     QString sourceName() const;
     // The message list, after the line that says where the source went, if any.
     void showList(const QString &text);

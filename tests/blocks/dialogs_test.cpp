@@ -632,6 +632,39 @@ TEST_F(Dialogs, SoundDialogEdits)
     expectCodes(stored(2), {11, 12, 16, 100, 440, 20, ""});
 }
 
+// A duration outside 0..32767, or with a fraction, is stored as the nearest it can be:
+// once the box is left it shows that, as the arrows and the calculator already do.
+TEST_F(Dialogs, SoundDialogShowsTheDurationItStores)
+{
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    auto *d = fromPalette<formSalidaSonido>(1, 2);
+    ASSERT_NE(d, nullptr);
+    QLineEdit *t = d->txtTime();
+    const struct {
+        const char *typed, *meanwhile, *shown;
+    } cases[] = {{"40000", "40000", "32767"}, {"-5", "-5", "0"},         {"2.5", "2.5", "2"},
+                 {"327999", "32799", "32767"}, {"abc", "abc", "0"},      {"32767", "32767", "32767"},
+                 {"250", "250", "250"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        t->setFocus();
+        type(t, QString::fromLatin1(c.typed));
+        EXPECT_EQ(t->text(), QString::fromLatin1(c.meanwhile));
+        QTest::keyClick(t, Qt::Key_Tab);
+        ASSERT_FALSE(t->hasFocus());
+        EXPECT_EQ(t->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(d->UDConst()->value(), t->text().toInt());
+    }
+    // Enter in the box stores what it then shows.
+    t->setFocus();
+    type(t, QStringLiteral("-5"));
+    QTest::keyClick(t, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(open());
+    EXPECT_EQ(stored().Arg1, 0);
+}
+
 TEST_F(Dialogs, SoundDialogModify)
 {
     GrafoRecord ok16 = record({11, 12, 16, 100, 440, 20, ""});

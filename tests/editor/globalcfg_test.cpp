@@ -13,15 +13,35 @@
 using namespace editor;
 using namespace program;
 
-TEST(GlobalCfgTyping, MotorTimeBoxGivesItsArrowsAValueInRange)
+// The steering pulse lasts 2550 ms at most, so its box takes no more; a 45° spin waits
+// in tenths once per 45°, and its box goes on to 9999.
+TEST(GlobalCfgTyping, MotorTimeBoxesGiveTheirArrowsAValueTheProgramHolds)
 {
     const struct {
         const char *typed;
-        int arrows;
-    } cases[] = {{"400", 400},  {"12000", 9999}, {"9999", 9999}, {"-300", 300}, {"", 0},
-                 {"abc", 0},    {"2.5", 2},      {"3.5", 4},     {"-20000", 9999}, {"1e30", 9999}};
+        int time, spin;
+    } cases[] = {{"400", 400, 400},     {"2550", 2550, 2550},   {"2551", 2550, 2551},  {"3000", 2550, 3000},
+                 {"12000", 2550, 9999}, {"9999", 2550, 9999},   {"-300", 300, 300},    {"", 0, 0},
+                 {"abc", 0, 0},         {"2.5", 2, 2},          {"3.5", 4, 4},         {"-20000", 2550, 9999},
+                 {"1e30", 2550, 9999}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(motorTimeTyped(QString::fromLatin1(c.typed)), c.time) << c.typed;
+        EXPECT_EQ(motorSpinTyped(QString::fromLatin1(c.typed)), c.spin) << c.typed;
+    }
+}
+
+// The brick waits a time-out in whole tenths, and 0 tenths for ever: a time-out shows as
+// it is waited, and one that is not 0 waits a tenth at least.
+TEST(GlobalCfgTyping, TimeOutsShowAsTheBrickWaitsThem)
+{
+    const struct {
+        const char *typed;
+        int shown;
+    } cases[] = {{"0", 0},       {"", 0},         {"abc", 0},     {"-50", 0},       {"0.4", 100},
+                 {"1", 100},     {"50", 100},     {"149", 100},   {"150", 200},     {"250", 200},
+                 {"350", 400},   {"1000", 1000},  {"1049", 1000}, {"20000", 20000}, {"25000", 20000}};
     for (const auto &c : cases)
-        EXPECT_EQ(motorTimeTyped(QString::fromLatin1(c.typed)), c.arrows) << c.typed;
+        EXPECT_EQ(timeOutShown(QString::fromLatin1(c.typed)), c.shown) << c.typed;
 }
 
 TEST(GlobalCfgTyping, MotorNamesKeepTenCharactersThatAFileCanHold)
@@ -74,12 +94,18 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
         {"container 5", [](auto &e) { e.lightSelection = 5; }, [](auto &p) { return p.SetLuz; }, 250},
         {"time 2.5", [](auto &e) { e.motorTime = "2.5"; }, [](auto &p) { return p.MotorTime; }, 2},
         {"time 3.5", [](auto &e) { e.motorTime = "3.5"; }, [](auto &p) { return p.MotorTime; }, 4},
-        {"time 12000", [](auto &e) { e.motorTime = "12000"; }, [](auto &p) { return p.MotorTime; }, 9999},
+        {"time 12000", [](auto &e) { e.motorTime = "12000"; }, [](auto &p) { return p.MotorTime; }, 2550},
+        {"time 3000", [](auto &e) { e.motorTime = "3000"; }, [](auto &p) { return p.MotorTime; }, 2550},
+        {"spin 3000", [](auto &e) { e.motorSpin = "3000"; }, [](auto &p) { return p.MotorSpin; }, 3000},
         {"spin 40000", [](auto &e) { e.motorSpin = "40000"; }, [](auto &p) { return p.MotorSpin; }, 9999},
         {"spin -1", [](auto &e) { e.motorSpin = "-1"; }, [](auto &p) { return p.MotorSpin; }, 0},
         {"sense 25000", [](auto &e) { e.senseTO = "25000"; }, [](auto &p) { return p.SenseTO; }, 20000},
         {"count 1e12", [](auto &e) { e.countTO = "1e12"; }, [](auto &p) { return p.CountTO; }, 20000},
         {"count empty", [](auto &e) { e.countTO = ""; }, [](auto &p) { return p.CountTO; }, 0},
+        {"sense 50", [](auto &e) { e.senseTO = "50"; }, [](auto &p) { return p.SenseTO; }, 100},
+        {"count 1", [](auto &e) { e.countTO = "1"; }, [](auto &p) { return p.CountTO; }, 100},
+        {"sense 250", [](auto &e) { e.senseTO = "250"; }, [](auto &p) { return p.SenseTO; }, 200},
+        {"count 1049", [](auto &e) { e.countTO = "1049"; }, [](auto &p) { return p.CountTO; }, 1000},
         {"id 45", [](auto &e) { e.appID = "45"; }, [](auto &p) { return p.AppID; }, 31},
         {"id 33", [](auto &e) { e.appID = "33"; }, [](auto &p) { return p.AppID; }, 31},
         {"id -2", [](auto &e) { e.appID = "-2"; }, [](auto &p) { return p.AppID; }, 0},

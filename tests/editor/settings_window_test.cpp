@@ -191,7 +191,9 @@ TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
     } cases[] = {
         {"txtAppID", "UpDnAppID", "45", " 31", 31},
         {"txtAppID", "UpDnAppID", "12", "12", 12},
-        {"txtMotorTime", "UpDnMotorTime", "12000", " 9999", 9999},
+        {"txtMotorTime", "UpDnMotorTime", "12000", " 2550", 2550},
+        {"txtMotorTime", "UpDnMotorTime", "3000", " 2550", 2550},
+        {"txtMotorSpin", "UpDnMotorSpin", "3000", "3000", 3000},
         {"txtMotorTime", "UpDnMotorTime", "-300", " 300", 300},
         {"txtMotorTime", "UpDnMotorTime", "2.5", "2.5", 2},
         {"txtMotorSpin", "UpDnMotorSpin", "3.5", "3.5", 4},
@@ -224,6 +226,74 @@ TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
     EXPECT_FALSE(box("txtSetLuz")->isEnabled());
     control<QComboBox>("cmbSetLuz")->setCurrentIndex(0);
     EXPECT_TRUE(box("txtSetLuz")->isEnabled());
+}
+
+// The steering time and the time-outs show what the program does with them: the box
+// beside each says how far, or in which steps; a program file's values show as they are
+// built, and stay as they were until Aceptar.
+TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
+{
+    const auto unitOf = [this](const char *name) {
+        const QLabel *unit = box(name)->parentWidget()->findChild<QLabel *>();
+        return unit ? unit->text() : QString();
+    };
+    // Focus moves only in an active window.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ProgramSettings &p = prog().Settings;
+    p.MotorTime = 3000;
+    p.SenseTO = 50;
+    p.CountTO = 1;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(unitOf("txtMotorTime"), QStringLiteral("mSegs (0 a 2550)"));
+    EXPECT_EQ(unitOf("txtMotorSpin"), QStringLiteral("mSegs"));
+    EXPECT_EQ(unitOf("txtSenseTO"), QStringLiteral("mSegs (pasos de 100)"));
+    EXPECT_EQ(unitOf("txtCountTO"), QStringLiteral("mSegs (pasos de 100)"));
+    const struct {
+        const char *box;
+        const char *arrows;
+        const char *text;
+    } opened[] = {{"txtMotorTime", "UpDnMotorTime", " 2550"},
+                  {"txtSenseTO", "UpDownSenseTO", " 100"},
+                  {"txtCountTO", "UpDownCountTO", " 100"}};
+    for (const auto &o : opened) {
+        EXPECT_EQ(box(o.box)->text(), QString::fromLatin1(o.text)) << o.box;
+        EXPECT_EQ(arrows(o.arrows)->value(), box(o.box)->text().toInt()) << o.arrows;
+    }
+    click("cmdCancel");
+    ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.MotorTime, 3000);
+    EXPECT_EQ(p.SenseTO, 50);
+    EXPECT_EQ(p.CountTO, 1);
+
+    // A typed time-out shows as it is waited once the box is left, by Tab or by a click
+    // on Aceptar, which stores what the box shows.
+    ASSERT_NE(open(), nullptr);
+    control<QTabWidget>("tabConfig")->setCurrentIndex(1);
+    const struct {
+        const char *box;
+        const char *typed;
+        const char *shown;
+    } typed[] = {{"txtSenseTO", "50", " 100"}, {"txtSenseTO", "0", "0"},   {"txtSenseTO", "250", " 200"},
+                 {"txtCountTO", "1", " 100"},  {"txtCountTO", "1500", "1500"}};
+    for (const auto &t : typed) {
+        QLineEdit *b = box(t.box);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, QString::fromLatin1(t.typed));
+        EXPECT_EQ(b->text(), QString::fromLatin1(t.typed)) << t.box << " " << t.typed; // as typed meanwhile
+        QTest::keyClick(b, Qt::Key_Tab);
+        EXPECT_FALSE(b->hasFocus());
+        EXPECT_EQ(b->text(), QString::fromLatin1(t.shown)) << t.box << " " << t.typed;
+    }
+    box("txtSenseTO")->setFocus();
+    box("txtSenseTO")->selectAll();
+    QTest::keyClicks(box("txtSenseTO"), QStringLiteral("30"));
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.SenseTO, 100);
+    EXPECT_EQ(p.CountTO, 1500);
+    EXPECT_EQ(p.MotorTime, 2550);
 }
 
 TEST_F(SettingsDialog, AceptarStoresEverythingAndLoadsTheChosenLibrary)

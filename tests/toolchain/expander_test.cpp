@@ -230,7 +230,17 @@ TEST_F(Expand, SettingPlaceholders)
         {[&] { s.CountTO = 1000; }, "_GLOBAL_COUNT100_TO", "10"},
         {[&] { s.CountTO = 1000; }, "_GLOBAL_COUNT10_TO", "100"},
         {[&] { s.CountTO = -1; }, "_GLOBAL_COUNT10_TO", "0"},
+        // 0 waits for ever: a time-out shorter than a step waits one.
+        {[&] { s.SenseTO = 50; }, "_GLOBAL_SENSE100_TO", "1"},
+        {[&] { s.SenseTO = 1; }, "_GLOBAL_SENSE100_TO", "1"},
+        {[&] { s.SenseTO = 4; }, "_GLOBAL_SENSE10_TO", "1"},
+        {[&] { s.CountTO = 1; }, "_GLOBAL_COUNT100_TO", "1"},
+        {[&] { s.CountTO = 49; }, "_GLOBAL_COUNT100_TO", "1"},
+        {[&] { s.CountTO = 5; }, "_GLOBAL_COUNT10_TO", "1"},
+        {[&] { s.CountTO = 150; }, "_GLOBAL_COUNT100_TO", "2"},
         {[&] { s.MotorTime = 455; }, "_GLOBAL_MOTTIME", "46"},
+        {[&] { s.MotorTime = 2550; }, "_GLOBAL_MOTTIME", "255"},
+        {[&] { s.MotorTime = 3000; }, "_GLOBAL_MOTTIME", "255"},
         {[&] { s.MotorTime = -455; }, "_GLOBAL_MOTTIME", "0"},
         {[&] { s.DirMode = 1; }, "_GLOBAL_DIRMODE", "1"},
         {[&] { s.AppID = 31; }, "_GLOBAL_APPID", "223"},
@@ -247,6 +257,18 @@ TEST_F(Expand, SettingPlaceholders)
         c.set();
         EXPECT_EQ(resolve(c.operand), QByteArray(c.text));
     }
+    // Only a steering time longer than the pulse holds is noted, for the build to stop on.
+    for (const auto &[time, held] : {std::pair{2550, false}, std::pair{2551, true}, std::pair{-3000, false}}) {
+        s.MotorTime = int16_t(time);
+        expandState().MotorTimeHeld = false;
+        resolve("_GLOBAL_MOTTIME");
+        EXPECT_EQ(expandState().MotorTimeHeld, held) << time;
+    }
+    expandState().MotorTimeHeld = false;
+    s.MotorTime = 3000;
+    resolve("_GLOBAL_SENSE100_TO");
+    EXPECT_FALSE(expandState().MotorTimeHeld);
+
     s.MotorSpin = 850;
     QByteArrayList spins;
     for (const char *k : {"45", "90", "135", "180", "225", "270", "315"})

@@ -574,6 +574,65 @@ TEST_F(Motion, SteeringTurnsMoveMotorAAndLeaveTheDriveMotorAsItWas)
     }
 }
 
+// The steering time and the time-outs reach the program as the settings dialog shows
+// them. The longest steering time it takes pulses motor A that long; a longer one, from
+// a program file, is noted wherever a block pulses the steering motor, so that the build
+// stops rather than pulse it for less. A time-out that is not 0 limits the wait.
+TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
+{
+    // The blocks are committed under the settings, as a turn takes the steering's Variant.
+    using Blocks = std::function<std::vector<program::GrafoRecord>()>;
+    const auto generate = [](bool steering, int16_t motorTime, const Blocks &blocks) {
+        loadGoldenProgram({"settings",
+                           [=](program::ProgramSettings &s) {
+                               s.DirMode = steering ? 1 : 0;
+                               s.MotorTime = motorTime;
+                           },
+                           [&blocks] { return Sheets{{0, blocks()}}; }});
+        return source();
+    };
+    const Followed f = follow(generate(true, 2550, [] { return std::vector{start(), turn(12), end(10)}; }));
+    EXPECT_EQ(f.time.spans, (std::vector<Span>{{Fwd, Off, {}, 2550}}));
+    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+
+    struct Case {
+        const char *what;
+        bool steering;
+        Blocks blocks;
+        bool held;
+    };
+    const Case cases[] = {
+        {"a steering turn", true, [] { return std::vector{start(), turn(13), end(10)}; }, true},
+        {"a steering route", true, [] { return std::vector{start(), path(0, {segment(5, 11)}), end(10)}; }, true},
+        {"a steering vehicle that only drives", true,
+         [] { return std::vector{start(), motor(10, false, true), end(10)}; }, false},
+        {"a robot's turn", false, [] { return std::vector{start(), turn(13), end(10)}; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        generate(c.steering, 3000, c.blocks);
+        EXPECT_EQ(toolchain::grafoGenerator().motorTimeHeld(), c.held);
+    }
+    // Every build starts without it.
+    generate(true, 400, [] { return std::vector{start(), turn(13), end(10)}; });
+    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+
+    const auto timeLimits = [](const QByteArray &source) {
+        QStringList limits;
+        for (const QByteArray &line : source.split('\n'))
+            if (line.simplified().startsWith("TOUT "))
+                limits << QString::fromLatin1(line.simplified());
+        return limits;
+    };
+    loadGoldenProgram({"time-outs",
+                       [](program::ProgramSettings &s) {
+                           s.SenseTO = 50;
+                           s.CountTO = 1;
+                       },
+                       [] { return Sheets{{0, {start(), sensorWait(13, 13), input(10, 10, 1), end(10)}}}; }});
+    EXPECT_EQ(timeLimits(source()), (QStringList{"TOUT 1", "TOUT 1"}));
+}
+
 // A recorded route of a steering vehicle: each heading change pulses motor A one way,
 // drives the arc with motor B and pulses A back; the drive motor never stops between
 // the steps, and backs only through the U-turn's arc.

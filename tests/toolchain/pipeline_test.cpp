@@ -347,6 +347,44 @@ TEST_F(Pipeline, OpenSubroutineSkipsAssemblyAndDownload)
     }
 }
 
+// A steering time longer than the brick's pulse (a program file's) stops the build once
+// the source is written: nothing is assembled or sent, and the window says why until
+// "Cerrar".
+TEST_F(Pipeline, ASteeringTimeThePulseCannotHoldStopsTheBuild)
+{
+    common::setProgramFolder(folder.path());
+    program(3);
+    program::prog().Settings.MotorTime = 3000;
+    gen.heldMotorTime = true;
+    ASSERT_TRUE(build(15));
+    EXPECT_EQ(view.statuses,
+              (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Tiempo de Direccion Fuera de Rango!"}));
+    EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
+    EXPECT_EQ(view.messages,
+              QStringLiteral("Tiempo de activacion de la direccion: 3000 mSegs.\r\n"
+                             "El programa solo puede activarla hasta 2550 mSegs:\r\n"
+                             "corrija el tiempo en Configuracion (Motores)."));
+    EXPECT_EQ(view.exitShown, 1);
+    EXPECT_EQ(view.closeWaits, 1);
+    EXPECT_FALSE(view.hidden);
+    EXPECT_TRUE(QFileInfo::exists(folder.file("SysTemp.src")));
+    EXPECT_EQ(tc().ProgCounter, 0);
+    EXPECT_FALSE(ps().ImageReady);
+    EXPECT_EQ(brick.connects, 0);
+    EXPECT_TRUE(brick.sent.isEmpty());
+    EXPECT_EQ(brick.runs, 0);
+    EXPECT_EQ(ps().CompiMode, CompiFinished);
+    EXPECT_FALSE(ps().Running);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // Within the pulse the same program builds and runs.
+    view = FakeView();
+    gen.heldMotorTime = false;
+    ASSERT_TRUE(build(15));
+    EXPECT_TRUE(view.errors.isEmpty());
+    EXPECT_EQ(brick.runs, 1);
+}
+
 TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
 {
     const QByteArray longLabel = QByteArray(101, 'A') + ":\r\n    NOP\r\n";

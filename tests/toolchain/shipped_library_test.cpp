@@ -111,8 +111,10 @@ TEST_F(ShippedLibraryKinds, EveryTemplateAssemblesToItsSizeForEverySetting)
     const Settings cases[] = {
         {"defaults", 800, 400, 0, 1000},
         {"all 0", 0, 0, 0, 0},
-        {"the dialog's largest", 9999, 9999, 20000, 20000},
-        {"the largest turn time a wait holds", 25549, 9999, 20000, 20000},
+        {"the dialog's largest", 9999, 2550, 20000, 20000},
+        {"a program file's longer steering time", 9999, 9999, 20000, 20000},
+        {"the largest turn time a wait holds", 25549, 2550, 20000, 20000},
+        {"the shortest time-outs", 800, 400, 1, 1},
     };
     const LoadedTemplates lib(bytes);
     for (const Settings &c : cases) {
@@ -202,6 +204,11 @@ TEST_F(ShippedLibraryKinds, TurnsAndTimeLimitsRunForTheirWholeTime)
         {{13, 15, 13}, 800, 2600, 0, {0, 26}},
         {{12, 13, 10}, 800, 0, 20000, {0, 200}},
         {{13, 12, 12}, 800, 20000, 0, {0, 200}},
+        // 0 is no limit: a shorter time-out than a tenth waits one.
+        {{13, 12, 13}, 800, 50, 0, {0, 1}},
+        {{13, 13, 12}, 800, 1, 0, {0, 1}},
+        {{12, 10, 10}, 800, 0, 49, {0, 1}},
+        {{12, 13, 10}, 800, 0, 0, {0, 0}},
     };
     const LoadedTemplates lib(bytes);
     for (const Case &c : cases) {

@@ -9,8 +9,9 @@
 // generate and assemble load the library and check its control code as the start-up
 // does, and exit with status 1, after the build window's own words on the error stream,
 // wherever the build window would stop: a library that fails its check, a program that
-// Abrir refuses or whose subroutine has no end, any assembler message (warnings
-// included), an image larger than the library's memory. Usage errors give status 2.
+// Abrir refuses, whose steering time is longer than the brick's pulse or whose
+// subroutine has no end, any assembler message (warnings included), an image larger
+// than the library's memory. Usage errors give status 2.
 //
 // Runs the application's own code, so the printed control code is the one the start-up
 // check expects in the library's ZEMOBYTECODE line. After editing a library:
@@ -28,6 +29,7 @@
 #include "editor/descriptions.h"
 #include "editor/library.h"
 #include "editor/programfile.h"
+#include "program/program.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -121,6 +123,11 @@ int generate(const QString &lib, const QString &programPath)
     const QByteArray source = toolchain::generateProgramSource(gen, *library);
     std::fwrite(source.constData(), 1, size_t(source.size()), stdout);
     // The build writes the source, then stops here.
+    if (gen.motorTimeHeld()) {
+        error(QString::fromLatin1(toolchain::kMotorTimeHeldStatus) + QStringLiteral("\n") +
+              toolchain::motorTimeHeldText(program::prog().Settings.MotorTime));
+        return 1;
+    }
     if (gen.openSubCount() != 0) {
         error(QString::fromLatin1(toolchain::kOpenSubroutinesText));
         return 1;

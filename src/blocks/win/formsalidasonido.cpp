@@ -129,6 +129,7 @@ formSalidaSonido::formSalidaSonido()
     connect(cmbTonos_, &QComboBox::activated, this, [this] { showFrequency(); });
     connect(SliderVol_, &QSlider::valueChanged, this, &formSalidaSonido::volumeChanged);
     connect(txtTime_, &QLineEdit::textChanged, this, [this] { VarCalculator(); });
+    connect(txtTime_, &QLineEdit::editingFinished, this, &formSalidaSonido::showStoredDuration);
     connect(UDConst_, &common::UpDown::valueChanged, this, [this](int v) {
         if (!updating_)
             txtTime_->setText(QString::number(v));
@@ -222,6 +223,13 @@ void formSalidaSonido::volumeChanged(int value)
 {
     lblVol_->setText(volumeText(value));
     VarCalculator();
+}
+
+void formSalidaSonido::showStoredDuration()
+{
+    const QString stored = QString::number(soundDuration(txtTime_->text()).ms);
+    if (txtTime_->text() != stored)
+        txtTime_->setText(stored);
 }
 
 void formSalidaSonido::VarCalculator()

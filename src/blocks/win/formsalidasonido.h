@@ -52,6 +52,8 @@ private:
     void frequencyChanged(const QString &text);
     void showFrequency();
     void volumeChanged(int value);
+    // The box shows the duration that is stored: a typed 40000 as 32767, -5 as 0.
+    void showStoredDuration();
 
     OperandList *icmbArgOne_;
     QComboBox *cmbTonos_;

@@ -169,11 +169,12 @@ QWidget *formScreenGlobalCfg::motorsPage()
     v->addWidget(steering);
 
     v->addWidget(caption("Tiempo de activacion para direccion controlada por un motor", page));
+    // The brick's pulse holds no more: the box says so rather than take a longer time.
     v->addWidget(numberRow(txtMotorTime_, UpDnMotorTime_, "txtMotorTime", "UpDnMotorTime", kMotorTimeMax, 100,
-                           motorTimeTyped, QStringLiteral("mSegs")));
+                           motorTimeTyped, QStringLiteral("mSegs (0 a %1)").arg(kMotorTimeMax)));
     v->addWidget(caption("Tiempo de Giro de 45° para Direccion de Motores Independientes", page));
-    v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin", kMotorTimeMax, 100,
-                           motorTimeTyped, QStringLiteral("mSegs")));
+    v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin", kMotorSpinMax, 100,
+                           motorSpinTyped, QStringLiteral("mSegs")));
     v->addStretch(1);
     return page;
 }
@@ -198,12 +199,21 @@ QWidget *formScreenGlobalCfg::sensorsPage()
         txtSetLuz_->setEnabled(i == 0);
         UpDownLuz_->setEnabled(i == 0);
     });
+    // The brick waits a time-out in whole tenths: a typed one shows as it is waited once
+    // the box is left, and one that is not 0 waits at least a tenth.
+    const QString timeOutUnit = QStringLiteral("mSegs (pasos de %1)").arg(kTimeOutStep);
     v->addWidget(caption("Tiempo de TimeOut para Conteo de Pulsos (Entradas)", page));
-    v->addWidget(numberRow(txtCountTO_, UpDownCountTO_, "txtCountTO", "UpDownCountTO", kTimeOutMax, 100, anyNumber,
-                           QStringLiteral("mSegs")));
+    v->addWidget(numberRow(txtCountTO_, UpDownCountTO_, "txtCountTO", "UpDownCountTO", kTimeOutMax, kTimeOutStep,
+                           anyNumber, timeOutUnit));
     v->addWidget(caption("Tiempo de TimeOut para Esperas de Sensores (0 es Infinito)", page));
-    v->addWidget(numberRow(txtSenseTO_, UpDownSenseTO_, "txtSenseTO", "UpDownSenseTO", kTimeOutMax, 100, anyNumber,
-                           QStringLiteral("mSegs")));
+    v->addWidget(numberRow(txtSenseTO_, UpDownSenseTO_, "txtSenseTO", "UpDownSenseTO", kTimeOutMax, kTimeOutStep,
+                           anyNumber, timeOutUnit));
+    for (QLineEdit *box : {txtCountTO_, txtSenseTO_})
+        connect(box, &QLineEdit::editingFinished, this, [box] {
+            const int waited = timeOutShown(box->text());
+            if (common::readNumber(box->text()) != waited)
+                box->setText(common::spaced(waited));
+        });
     v->addStretch(1);
     return page;
 }
@@ -278,14 +288,15 @@ void formScreenGlobalCfg::loadValues()
     txtMotNameLF_->setText(motorNameTyped(p.MotNameLF));
     txtMotNameRG_->setText(motorNameTyped(p.MotNameRG));
     txtMotorTime_->setText(common::spaced(std::clamp<int>(p.MotorTime, 0, kMotorTimeMax)));
-    txtMotorSpin_->setText(common::spaced(std::clamp<int>(p.MotorSpin, 0, kMotorTimeMax)));
+    txtMotorSpin_->setText(common::spaced(std::clamp<int>(p.MotorSpin, 0, kMotorSpinMax)));
     const LightOpenState light = setLuzOpenState(p.SetLuz);
     txtSetLuz_->setText(light.text);
     cmbSetLuz_->setCurrentIndex(light.selection);
     txtSetLuz_->setEnabled(light.enabled);
     UpDownLuz_->setEnabled(light.enabled);
-    txtSenseTO_->setText(common::spaced(std::clamp<int>(p.SenseTO, 0, kTimeOutMax)));
-    txtCountTO_->setText(common::spaced(std::clamp<int>(p.CountTO, 0, kTimeOutMax)));
+    // As the brick waits them: a file's 50 ms waits a tenth.
+    txtSenseTO_->setText(common::spaced(timeOutAsWaited(std::clamp<int>(p.SenseTO, 0, kTimeOutMax))));
+    txtCountTO_->setText(common::spaced(timeOutAsWaited(std::clamp<int>(p.CountTO, 0, kTimeOutMax))));
     txtAppID_->setText(common::spaced(std::min<int>(p.AppID, kAppIdMax)));
     cmbComInUse_->setCurrentIndex(c.ComInUse >= 1 && c.ComInUse <= 4 ? c.ComInUse - 1 : -1);
     chkShowEmptyIcons_->setChecked(c.ShowEmptyIcons);
