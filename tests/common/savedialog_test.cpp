@@ -27,33 +27,40 @@ TEST(SaveDialog, OnlyTheApplicationAsksBeforeAFileIsReplaced)
         int dialogs = 0;
         bool confirmsItself = false;
         bool qtAsked = false;
-        QTimer operatorHand;
-        QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        // Two hands: a box the dialog opens from its Save comes up inside the dialog hand's
+        // call, and a timer does not fire again while its own handler runs.
+        QTimer boxHand;
+        QObject::connect(&boxHand, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 qtAsked = true;
                 box->reject();
-            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                const bool seen = dialog->property("seen").toBool();
-                dialog->setProperty("seen", true);
-                if (seen || dialogs++ > 0) {
-                    // Shown again after No, or still open after its own question.
-                    dialog->reject();
-                    return;
-                }
-                confirmsItself = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-                // Typed in the name box, as the user does, then its Save button.
-                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (!name) {
-                    ADD_FAILURE() << "no name box";
-                    dialog->reject();
-                    return;
-                }
-                name->setText(QString::fromLatin1(typed));
-                static_cast<QDialog *>(dialog)->accept();
             }
         });
-        operatorHand.start(10);
+        QTimer dialogHand;
+        QObject::connect(&dialogHand, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const bool seen = dialog->property("seen").toBool();
+            dialog->setProperty("seen", true);
+            if (seen || dialogs++ > 0) {
+                // Shown again after No, or still open after its own question.
+                dialog->reject();
+                return;
+            }
+            confirmsItself = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            // Typed in the name box, as the user does, then its Save button.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "no name box";
+                dialog->reject();
+                return;
+            }
+            name->setText(QString::fromLatin1(typed));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        boxHand.start(10);
+        dialogHand.start(10);
         const std::optional<QString> chosen =
             common::chooseSaveFile(QStringLiteral("Guardar Programa Grafico"), folder.path(),
                                    QStringLiteral("Programas Graficos (*.gtf)"), QStringLiteral(".gtf"));
