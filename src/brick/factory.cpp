@@ -6,8 +6,18 @@
 #include "common/services.h"
 #include "common/strings.h"
 #include "common/textfile.h"
+#include "editor/config.h"
+#include "editor/examples.h"
+#include "editor/model.h"
+#include "toolchain/pipeline.h"
+#include "toolchain/state.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace brick {
 
@@ -281,6 +291,61 @@ std::optional<QString> factoryReportPath(const QString &name)
         if (refused.contains(ch) || ch.category() == QChar::Other_Control)
             return std::nullopt;
     return common::programFile(name + QStringLiteral(".txt"));
+}
+
+namespace {
+
+void addExampleFiles(QStringList &files, const editor::ExampleList &list)
+{
+    for (int l = 0; l < editor::kExampleLists; ++l)
+        for (int i = 0; i < list.counts[size_t(l)]; ++i)
+            for (const QString &name : {list.ExampleFiles[size_t(l)][size_t(i)], list.ExampleHelps[size_t(l)][size_t(i)]})
+                if (!name.trimmed().isEmpty())
+                    files << common::programFile(name.trimmed());
+}
+
+QStringList applicationFiles()
+{
+    const editor::EditorState &e = editor::ed();
+    QStringList files{editor::configFilePath(),
+                      e.ConfigFile,
+                      common::programFile(QString::fromLatin1(editor::kExampleListFile)),
+                      common::programFile(toolchain::generatedSourceName(false, e.ProgramTitle)),
+                      common::programFile(toolchain::generatedSourceName(true, e.ProgramTitle)),
+                      editor::defaultLibraryPath(),
+                      e.Config.CLibFile,
+                      toolchain::tc().CLibFile};
+    // The list the menus were filled from, and the one the folder holds now.
+    addExampleFiles(files, e.Examples);
+    addExampleFiles(files, editor::readExampleList());
+    files.removeAll(QString());
+    return files;
+}
+
+QString absoluteName(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// The file a path reaches, links followed; none when nothing is there.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+}
+
+} // namespace
+
+bool isApplicationFile(const QString &path)
+{
+    const QString name = absoluteName(path);
+    const std::optional<std::pair<dev_t, ino_t>> there = fileIdentity(path);
+    for (const QString &own : applicationFiles()) {
+        if (absoluteName(own) == name)
+            return true;
+        if (there && fileIdentity(own) == there)
+            return true;
+    }
+    return false;
 }
 
 common::FileResult<void> writeFactoryReport(const QString &path, const QString &report)

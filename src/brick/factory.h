@@ -92,6 +92,14 @@ private:
 // character file names refuse).
 std::optional<QString> factoryReportPath(const QString &name);
 
+// Whether `path` is one of the files of the program folder that the application reads
+// or writes, which a report must not replace: Config.txt, the example list and every
+// program and help text it names, the generated source (SysTemp.src, and the one kept
+// for the open program), the configured, the loaded and the default compile library.
+// Names compare as the file system does: exactly, and, for a file that is there, as
+// the same file (a link to one, or another letter case where the folder ignores case).
+bool isApplicationFile(const QString &path);
+
 // Writes the report and a line break to `path`, replacing an older file. A failed
 // write says why; an older file then stays as it was.
 common::FileResult<void> writeFactoryReport(const QString &path, const QString &report);

@@ -118,6 +118,17 @@ QString withExtension(const QString &path, const QString &extension)
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
 }
 
+bool replaceAllowed(const QString &path)
+{
+    const QFileInfo there(path);
+    if (there.isDir() || (!there.exists() && !there.isSymLink()))
+        return true;
+    const QString question =
+        QStringLiteral("El archivo %1 ya existe.\r\n¿Desea reemplazarlo?").arg(there.fileName());
+    return showMessage(QStringLiteral("Aviso"), question, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) ==
+           MsgAnswer::Yes;
+}
+
 std::optional<QString> chooseSaveFile(const QString &title, const QString &suggested, const QString &filter,
                                       const QString &extension)
 {
@@ -127,12 +138,7 @@ std::optional<QString> chooseSaveFile(const QString &title, const QString &sugge
         if (!chosen)
             return std::nullopt;
         const QString path = withExtension(*chosen, extension);
-        if (path == *chosen || !QFileInfo::exists(path))
-            return path;
-        const QString question =
-            QStringLiteral("El archivo %1 ya existe.\r\n¿Desea reemplazarlo?").arg(QFileInfo(path).fileName());
-        if (showMessage(QStringLiteral("Aviso"), question, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) ==
-            MsgAnswer::Yes)
+        if (replaceAllowed(path))
             return path;
         start = *chosen;
     }

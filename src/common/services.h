@@ -31,6 +31,7 @@ public:
     // An empty result is a cancelled dialog.
     virtual std::optional<QString> openFile(const QString &title, const QString &folder,
                                             const QString &filter) = 0;
+    // Asks nothing about a name that is there: chooseSaveFile asks, in the application's words.
     virtual std::optional<QString> saveFile(const QString &title, const QString &suggested,
                                             const QString &filter) = 0;
 };
@@ -76,9 +77,13 @@ inline void showFileError(const FileError &error, MsgIcon icon = MsgIcon::None)
 
 // `path` with `extension` (".gtf") appended unless it already ends in it, in any letter case.
 QString withExtension(const QString &path, const QString &extension);
-// The save dialog for a file whose name gets `extension` when it lacks it: the dialog
-// asks before replacing the name as typed, this asks for the name that will really be
-// written, and No shows the dialog again. The name to write, or nothing when cancelled.
+// The question before a file that is there is replaced: "El archivo ... ya existe.
+// ¿Desea reemplazarlo?", No by default. True when no file is there or the answer is Yes;
+// a folder is not asked about (writing over it fails with its reason).
+bool replaceAllowed(const QString &path);
+// The save dialog for a file whose name gets `extension` when it lacks it (an empty one
+// keeps the name as typed): asks before replacing the name that will really be written,
+// and No shows the dialog again. The name to write, or nothing when cancelled.
 std::optional<QString> chooseSaveFile(const QString &title, const QString &suggested, const QString &filter,
                                       const QString &extension);
 

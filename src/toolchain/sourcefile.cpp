@@ -136,8 +136,8 @@ bool saveSourceFile(const QString &text)
                             common::MsgIcon::Exclamation);
         return false;
     }
-    const std::optional<QString> chosen = common::fileChooser().saveFile(
-        QStringLiteral("Guardar Programa en Lenguaje Fuente"), dialogStart(), kFilter);
+    const std::optional<QString> chosen = common::chooseSaveFile(
+        QStringLiteral("Guardar Programa en Lenguaje Fuente"), dialogStart(), kFilter, QString());
     if (!chosen)
         return false;
     sfs().LastSourcePath = *chosen;

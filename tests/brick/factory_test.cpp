@@ -4,6 +4,9 @@
 #include "brick/factory.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
+#include "editor/examples.h"
+#include "editor/model.h"
+#include "toolchain/state.h"
 
 #include <QDir>
 #include <QFile>
@@ -468,6 +471,46 @@ TEST(FactoryReportName, WhichNamesAreSaved)
             EXPECT_EQ(*path, folder.file(QString::fromUtf8(c.name) + QStringLiteral(".txt"))) << c.name;
         }
     }
+}
+
+// A report takes the place of no file the application reads or writes, whatever the
+// example list names; names compare as the file system does.
+TEST(FactoryReportName, TheApplicationsOwnFilesAreNoReports)
+{
+    testing_support::TempProgramFolder folder;
+    const auto make = [&](const char *name, const QByteArray &bytes) {
+        ASSERT_TRUE(common::writeWholeFile(folder.file(QString::fromUtf8(name)), bytes).ok()) << name;
+    };
+    make("Config.txt", "as the user left it");
+    // Two entries, one of them a program whose file ends in ".txt".
+    make("zk_list1.txt", "0 Giro.gtf%Giro.txt%Girar\r\n9 Luz.txt%Luz ayuda.txt%Luz\r\n%");
+    for (const char *name : {"Giro.gtf", "Giro.txt", "Luz.txt", "Luz ayuda.txt", "Reporte_1.txt", "Otro.txt"})
+        make(name, "earlier");
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("Config.txt")), folder.file(QStringLiteral("Enlace.txt"))));
+    // The list the menus were filled from, changed on the disk since.
+    editor::ed().Examples = editor::parseExampleList("1 Antigua.gtf%Antigua.txt%Antigua\r\n%");
+    editor::ed().Config.CLibFile = folder.file(QStringLiteral("Configurada.txt"));
+    toolchain::tc().CLibFile = folder.file(QStringLiteral("Cargada.txt"));
+    editor::ed().ProgramTitle = QStringLiteral("Mi Robot.gtf");
+    // Where the folder ignores the letter case, "CONFIG.txt" is Config.txt.
+    const bool ignoresCase = QFileInfo::exists(folder.file(QStringLiteral("CONFIG.TXT")));
+    struct E {
+        const char *name;
+        bool own;
+    };
+    const E cases[] = {
+        {"Config.txt", true},     {"zk_list1.txt", true},      {"Giro.gtf", true},
+        {"Giro.txt", true},       {"Luz.txt", true},           {"Luz ayuda.txt", true},
+        {"Antigua.txt", true},    {"Antigua.gtf", true},       {"SysTemp.src", true},
+        {"Mi Robot.src", true},   {"Clib_K3Q5_USB0.LIB", true}, {"Configurada.txt", true},
+        {"Cargada.txt", true},    {"Enlace.txt", true},        {"CONFIG.txt", ignoresCase},
+        {"Reporte_1.txt", false}, {"Otro.txt", false},         {"Nuevo.txt", false},
+        {"Giro", false},
+    };
+    for (const E &c : cases)
+        EXPECT_EQ(brick::isApplicationFile(folder.file(QString::fromUtf8(c.name))), c.own) << c.name;
+    EXPECT_TRUE(brick::isApplicationFile(folder.path() + QStringLiteral("/./Config.txt")));
+    EXPECT_TRUE(brick::isApplicationFile(folder.path() + QStringLiteral("/x/../Configurada.txt")));
 }
 
 TEST_F(FactoryBench, SavingWritesTheReportByteForByte)

@@ -2,6 +2,7 @@
 #include "linktest.h"
 
 #include "brick/win/formfactory.h"
+#include "common/textfile.h"
 #include "common/units.h"
 #include "common/win/shapewidget.h"
 
@@ -280,6 +281,81 @@ TEST_F(BenchWindow, SavingTheReports)
     EXPECT_EQ(messages.shown[0].icon, common::MsgIcon::Critical);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("No se pudo guardar el reporte en ") +
                                                   folder.file(QStringLiteral("Carpeta.txt"))));
+}
+
+// A second day's report does not replace the first unasked, and no report takes the
+// place of Config.txt, the example list or a file the list names.
+TEST_F(BenchWindow, AnEarlierReportAndConfigStayAsTheUserLeftThem)
+{
+    testing_support::TempProgramFolder folder;
+    const auto bytes = [&](const char *name) { return common::readWholeFile(folder.file(QString::fromUtf8(name))); };
+    const QByteArray config("1\r\n1\r\n0\r\n1\r\n0\r\n/media/stick/Propia.LIB\r\n");
+    const QByteArray list("0 Giro.gtf%Giro.txt%Girar\r\n%");
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), config).ok());
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("zk_list1.txt")), list).ok());
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Giro.txt")), "la ayuda").ok());
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Reporte_1.txt")), "el reporte de ayer").ok());
+    begin();
+    auto *name = control<QLineEdit>("txtRptName");
+    auto *save = control<QPushButton>("cmdSaveReport");
+    const QString before = text("lblHelp");
+
+    struct Case {
+        const char *what;
+        std::optional<common::MsgAnswer> answer;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the default answer", std::nullopt, false},
+        {"No", common::MsgAnswer::No, false},
+        {"Yes", common::MsgAnswer::Yes, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Reporte_1.txt")), "el reporte de ayer").ok());
+        testing_support::ScriptedMessages messages;
+        if (c.answer)
+            messages.answer(*c.answer);
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Aviso"));
+        EXPECT_EQ(messages.shown[0].text, QString::fromUtf8("El archivo Reporte_1.txt ya existe.\r\n¿Desea reemplazarlo?"));
+        EXPECT_EQ(messages.shown[0].icon, common::MsgIcon::Exclamation);
+        EXPECT_EQ(messages.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
+        if (c.replaced) {
+            EXPECT_EQ(bytes("Reporte_1.txt"), (bench->report() + QStringLiteral("\r\n")).toLatin1());
+            EXPECT_EQ(text("lblHelp"), QStringLiteral("Reportes guardados en ") + folder.file(QStringLiteral("Reporte_1.txt")));
+        } else {
+            EXPECT_EQ(bytes("Reporte_1.txt"), QByteArray("el reporte de ayer"));
+            EXPECT_EQ(text("lblHelp"), before);
+        }
+    }
+
+    for (const char *own : {"Config", "zk_list1", "Giro"}) {
+        SCOPED_TRACE(own);
+        testing_support::ScriptedMessages messages;
+        messages.answer(common::MsgAnswer::Yes); // were it asked, it would be replaced
+        name->setText(QString::fromLatin1(own));
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Aviso"));
+        EXPECT_EQ(messages.shown[0].icon, common::MsgIcon::Exclamation);
+        EXPECT_EQ(messages.shown[0].buttons, common::MsgButtons::Ok);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("El Nombre del Listado de Reporte no es valido:\r\n") +
+                                              QString::fromLatin1(own) +
+                                              QStringLiteral(".txt es un archivo del programa y no se puede "
+                                                             "reemplazar por un reporte."));
+    }
+    EXPECT_EQ(bytes("Config.txt"), config);
+    EXPECT_EQ(bytes("zk_list1.txt"), list);
+    EXPECT_EQ(bytes("Giro.txt"), QByteArray("la ayuda"));
+
+    // A new name is written at once.
+    testing_support::ScriptedMessages messages;
+    name->setText(QStringLiteral("Reporte_2"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(bytes("Reporte_2.txt"), (bench->report() + QStringLiteral("\r\n")).toLatin1());
 }
 
 } // namespace

@@ -63,9 +63,12 @@ protected:
         files.result(path);
         return OpenProgram(QString());
     }
+    // Guardar Como, answering Yes when asked to replace a file that is there.
     QByteArray saveAs(const QString &path)
     {
         files.result(path);
+        if (QFileInfo::exists(withGtfExtension(path)))
+            msgs.answer(MsgAnswer::Yes);
         EXPECT_TRUE(SaveProgram(true));
         return common::readWholeFile(withGtfExtension(path)).value_or(QByteArray());
     }
@@ -625,12 +628,13 @@ TEST_F(ProgramFiles, SaveAsksForAFileUntilTheProgramHasOne)
     // A longer earlier version leaves nothing behind.
     resetProgramModel();
     files.result(folder.file("Primero.gtf"));
+    msgs.answer(MsgAnswer::Yes);
     ASSERT_TRUE(SaveProgram(true));
     EXPECT_EQ(common::readWholeFile(folder.file("Primero.gtf"))->size(), 92);
 }
 
-// The dialog asks before replacing the name as typed; a name that lacks ".gtf" is asked
-// for again as the file that will really be written, on every path through the dialog.
+// One question before a file is replaced, in the application's words, for the name that
+// will really be written: typed with ".gtf" or without it, on every path through the dialog.
 TEST_F(ProgramFiles, ASaveDialogAsksForTheNameReallyWritten)
 {
     struct Case {
@@ -644,7 +648,9 @@ TEST_F(ProgramFiles, ASaveDialogAsksForTheNameReallyWritten)
         {"No, then the dialog is cancelled", "victim", {MsgAnswer::No}, true, false},
         {"the default answer is No", "victim", {}, true, false},
         {"Yes", "victim", {MsgAnswer::Yes}, true, true},
-        {"typed whole: the dialog itself asked", "victim.gtf", {}, false, true},
+        {"typed whole, the default answer", "victim.gtf", {}, true, false},
+        {"typed whole, No", "victim.gtf", {MsgAnswer::No}, true, false},
+        {"typed whole, Yes", "victim.gtf", {MsgAnswer::Yes}, true, true},
         {"no such file", "other", {}, false, true},
     };
     const QByteArray older("older bytes of someone else's program");
@@ -730,19 +736,26 @@ TEST_F(ProgramFiles, AFileSavedElsewhereIsNotReplacedUnasked)
                 ASSERT_TRUE(QFile::remove(path));
             }
             msgs.shown.clear();
+            // Guardar Como asks first, as for every file that is there.
+            if (c.saveAs) {
+                files.result(path);
+                msgs.answer(MsgAnswer::Yes);
+            }
             if (c.answer)
                 msgs.answer(*c.answer);
-            if (c.saveAs)
-                files.result(path);
             EXPECT_EQ(SaveProgram(c.saveAs), c.written);
             if (c.asked) {
-                ASSERT_EQ(msgs.shown.size(), 1);
-                EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
-                EXPECT_EQ(msgs.shown[0].text,
+                ASSERT_EQ(msgs.shown.size(), c.saveAs ? 2 : 1);
+                if (c.saveAs) {
+                    EXPECT_EQ(msgs.shown[0].text,
+                              QString::fromUtf8("El archivo Compartido.gtf ya existe.\r\n¿Desea reemplazarlo?"));
+                }
+                EXPECT_EQ(msgs.shown.back().title, QStringLiteral("Aviso"));
+                EXPECT_EQ(msgs.shown.back().text,
                           QStringLiteral("El archivo ") + path +
                               QString::fromUtf8(" cambió desde que se abrió o guardó en esta ventana (quizás otra "
                                                 "ventana lo guardó).\r\n¿Desea reemplazarlo?"));
-                EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
+                EXPECT_EQ(msgs.shown.back().buttons, common::MsgButtons::YesNoDefaultNo);
             } else {
                 EXPECT_TRUE(msgs.shown.isEmpty());
             }
@@ -757,12 +770,14 @@ TEST_F(ProgramFiles, AFileSavedElsewhereIsNotReplacedUnasked)
             }
         }
     }
-    // Guardar Como onto another program asks only as its dialog does.
+    // Guardar Como onto another program asks only whether to replace a file that is there.
     ASSERT_TRUE(common::writeWholeFile(folder.file("Otro.gtf"), theirs).ok());
     msgs.shown.clear();
     files.result(folder.file("Otro.gtf"));
+    msgs.answer(MsgAnswer::Yes);
     EXPECT_TRUE(SaveProgram(true));
-    EXPECT_TRUE(msgs.shown.isEmpty());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].text, QString::fromUtf8("El archivo Otro.gtf ya existe.\r\n¿Desea reemplazarlo?"));
 }
 
 TEST_F(ProgramFiles, AFailedSaveIsShownAndKeepsTheChange)
@@ -789,8 +804,10 @@ TEST_F(ProgramFiles, ASaveOnAFullDiskKeepsTheOlderFile)
     for (const bool saveAs : {false, true}) {
         SCOPED_TRACE(saveAs);
         msgs.shown.clear();
-        if (saveAs)
+        if (saveAs) {
             files.result(path);
+            msgs.answer(MsgAnswer::Yes); // to "ya existe"
+        }
         bool saved = true;
         {
             testing_support::FileSizeLimit full(40);
@@ -798,9 +815,9 @@ TEST_F(ProgramFiles, ASaveOnAFullDiskKeepsTheOlderFile)
         }
         EXPECT_FALSE(saved);
         EXPECT_EQ(common::readWholeFile(path), older);
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
-        EXPECT_TRUE(msgs.shown[0].text.startsWith(QStringLiteral("No se pudo guardar el programa en ") + path));
+        ASSERT_EQ(msgs.shown.size(), saveAs ? 2 : 1);
+        EXPECT_EQ(msgs.shown.back().title, QStringLiteral("Error"));
+        EXPECT_TRUE(msgs.shown.back().text.startsWith(QStringLiteral("No se pudo guardar el programa en ") + path));
         EXPECT_TRUE(ed().ProgramChanged);
     }
 }

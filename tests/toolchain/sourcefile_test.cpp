@@ -175,12 +175,62 @@ TEST_F(SourceDialogs, SaveReplacesALongerFileWithExactlyTheText)
     const QString path = folder.file("prog.src");
     ASSERT_TRUE(common::writeWholeFile(path, QByteArray(500, 'x')).ok());
     files.result(path);
+    msgs.answer(common::MsgAnswer::Yes);
     ASSERT_TRUE(saveSourceFile(QStringLiteral("  NOP\r\n\u00D1\r\n")));
     EXPECT_EQ(common::readWholeFile(path), QByteArray("  NOP\r\n\xD1\r\n"));
     EXPECT_EQ(sfs().LastSourcePath, path);
 
     files.result(path);
     EXPECT_EQ(openSourceFile(), QStringLiteral("  NOP\r\n\u00D1\r\n"));
+}
+
+// A file that is there is replaced only when the user says so, and No (the default)
+// brings the dialog back at the name typed; the name is written as typed.
+TEST_F(SourceDialogs, ASaveOverAFileThatIsThereAsksFirst)
+{
+    struct Case {
+        const char *what;
+        const char *typed;
+        std::optional<common::MsgAnswer> answer;
+        bool asked;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the default answer", "prog.src", std::nullopt, true, false},
+        {"No", "prog.src", common::MsgAnswer::No, true, false},
+        {"Yes", "prog.src", common::MsgAnswer::Yes, true, true},
+        {"no such file", "nuevo.src", std::nullopt, false, true},
+        {"no extension added", "prog", std::nullopt, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FakeFileChooser dialogs;
+        testing_support::ScriptedMessages answers;
+        ASSERT_TRUE(common::writeWholeFile(folder.file("prog.src"), "old").ok());
+        QFile::remove(folder.file("nuevo.src"));
+        QFile::remove(folder.file("prog"));
+        const QString path = folder.file(QString::fromLatin1(c.typed));
+        dialogs.result(path);
+        dialogs.result(std::nullopt); // the dialog shown again after No
+        if (c.answer)
+            answers.answer(*c.answer);
+        EXPECT_EQ(saveSourceFile(QStringLiteral("NOP\r\n")), c.replaced);
+        if (c.asked) {
+            ASSERT_EQ(answers.shown.size(), 1);
+            EXPECT_EQ(answers.shown[0].title, QStringLiteral("Aviso"));
+            EXPECT_EQ(answers.shown[0].text, QString::fromUtf8("El archivo prog.src ya existe.\r\n¿Desea reemplazarlo?"));
+            EXPECT_EQ(answers.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
+        } else {
+            EXPECT_TRUE(answers.shown.isEmpty());
+        }
+        if (c.replaced) {
+            EXPECT_EQ(common::readWholeFile(path), QByteArray("NOP\r\n"));
+        } else {
+            ASSERT_EQ(dialogs.starts.size(), 2);
+            EXPECT_EQ(dialogs.starts[1], path);
+            EXPECT_EQ(common::readWholeFile(folder.file("prog.src")), QByteArray("old"));
+        }
+    }
 }
 
 TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
@@ -204,6 +254,7 @@ TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
         old.write("old");
         old.close();
         files.result(c.path);
+        msgs.answer(common::MsgAnswer::Yes);
         bool saved = true;
         {
             std::optional<testing_support::FileSizeLimit> full;
@@ -212,9 +263,9 @@ TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
             saved = saveSourceFile(QStringLiteral("new text"));
         }
         EXPECT_FALSE(saved);
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
-        EXPECT_TRUE(msgs.shown[0].text.contains(c.path));
+        ASSERT_EQ(msgs.shown.size(), 2);
+        EXPECT_EQ(msgs.shown[1].title, QStringLiteral("Error"));
+        EXPECT_TRUE(msgs.shown[1].text.contains(c.path));
         EXPECT_EQ(common::readWholeFile(c.path), QByteArray("old"));
     }
 }

@@ -6,6 +6,7 @@
 #include "common/win/shapewidget.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,14 +221,25 @@ void formFactory::cmdClearCnt_Click() { test_.clearCount(); }
 
 void formFactory::cmdSaveReport_Click()
 {
+    const QString refused = QStringLiteral("El Nombre del Listado de Reporte no es valido:\r\n");
     const std::optional<QString> path = factoryReportPath(txtRptName_->text());
     if (!path) {
         common::showMessage(QStringLiteral("Aviso"),
-                            QStringLiteral("El Nombre del Listado de Reporte no es valido:\r\n"
-                                           "no puede estar vacio ni contener \\ / : * ? \" < > | o \"..\""),
+                            refused + QStringLiteral("no puede estar vacio ni contener \\ / : * ? \" < > | o \"..\""),
                             common::MsgIcon::Exclamation);
         return;
     }
+    // A report named "Config" would lose the next start its library and its interface mode.
+    if (isApplicationFile(*path)) {
+        common::showMessage(QStringLiteral("Aviso"),
+                            refused + QFileInfo(*path).fileName() +
+                                QStringLiteral(" es un archivo del programa y no se puede reemplazar por un reporte."),
+                            common::MsgIcon::Exclamation);
+        return;
+    }
+    // Every bench starts at the same name: an earlier day's report may be there.
+    if (!common::replaceAllowed(*path))
+        return;
     if (const common::FileResult<void> written = writeFactoryReport(*path, report_); !written.ok()) {
         common::showMessage(QStringLiteral("Error"),
                             QStringLiteral("No se pudo guardar el reporte en ") + *path + QStringLiteral("\r\n") +

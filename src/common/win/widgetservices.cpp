@@ -73,7 +73,9 @@ public:
     std::optional<QString> saveFile(const QString &title, const QString &suggested,
                                     const QString &filter) override
     {
-        const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+        // The caller asks before a file is replaced, for the name it will really write.
+        const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter,
+                                                       nullptr, QFileDialog::DontConfirmOverwrite);
         if (f.isEmpty())
             return std::nullopt;
         return f;
