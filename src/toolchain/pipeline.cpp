@@ -302,7 +302,7 @@ QString BuildPipeline::assembleEditorText()
     };
     // The text as saved: a character without a byte in a file is not built either.
     if (const std::optional<UnsavableCharacter> bad = firstUnsavableCharacter(text)) {
-        refuse(bad->line, QStringLiteral("Caracter no permitido en el Codigo Fuente (columna %1) : %2")
+        refuse(bad->line, QStringLiteral("Caracter no permitido (columna %1) : %2")
                               .arg(QString::number(bad->column), characterName(*bad)));
         return QStringLiteral("El Codigo Fuente Tiene un Caracter No Permitido!");
     }
@@ -327,8 +327,7 @@ QString BuildPipeline::assembleEditorText()
         // A pass that ended on the last line it may read starts the next one afresh;
         // any other line beyond the bound would go unread.
         if (lastLine && !rewound) {
-            refuse(kEditorLineLimit + 1, QStringLiteral("Codigo Fuente demasiado largo (mas de %1 lineas)")
-                                             .arg(kEditorLineLimit));
+            refuse(kEditorLineLimit + 1, QStringLiteral("Demasiadas lineas (mas de %1)").arg(kEditorLineLimit));
             return QStringLiteral("El Codigo Fuente Excede el Limite de %1 Lineas!").arg(kEditorLineLimit);
         }
     }

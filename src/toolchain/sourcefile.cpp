@@ -111,11 +111,14 @@ void setSourceDocument(QTextDocument &document, const QString &text)
     QTextCharFormat markFormat;
     markFormat.setObjectType(kLoneBreakMark);
     QTextCursor cursor(&document);
+    // One edit: the document tells its layout once, not at every mark.
+    cursor.beginEditBlock();
     for (const auto &[at, length] : marks) {
         cursor.setPosition(int(at));
         cursor.setPosition(int(at + length), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(markFormat);
     }
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     document.setModified(false);
 }

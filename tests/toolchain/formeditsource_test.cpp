@@ -244,7 +244,7 @@ TEST_F(EditorWindow, ALongTextIsABuildErrorAndNothingIsSent)
     EXPECT_FALSE(sim->device().ran);
     EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
     EXPECT_EQ(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText(),
-              QStringLiteral(" 31001 - Error: Codigo Fuente demasiado largo (mas de 31000 lineas)\n"));
+              QStringLiteral(" 31001 - Error: Demasiadas lineas (mas de 31000)\n"));
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
@@ -445,7 +445,7 @@ TEST_F(EditorWindow, TheTextComesBackAsTypedAfterClosing)
         click(editor, "Compi");
         EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
         EXPECT_EQ(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText(),
-                  QStringLiteral(" 3 - Error: Caracter no permitido en el Codigo Fuente (columna 3) : \"\u03A9\" (U+03A9)\n"));
+                  QStringLiteral(" 3 - Error: Caracter no permitido (columna 3) : \"\u03A9\" (U+03A9)\n"));
         files.result(folder.file("prog.src"));
         click(editor, "Save");
         ASSERT_EQ(msgs.shown.size(), 1);

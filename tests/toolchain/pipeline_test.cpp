@@ -466,14 +466,14 @@ TEST_F(Pipeline, AnEditorTextThatCannotBeBuiltWholeIsRefused)
     const Case cases[] = {
         {"a character no file holds", QStringLiteral("    NOP\r\n    NOP ; \u03A9\r\n"),
          "El Codigo Fuente Tiene un Caracter No Permitido!",
-         " 2 - Error: Caracter no permitido en el Codigo Fuente (columna 11) : \"\u03A9\" (U+03A9)\r\n"},
+         " 2 - Error: Caracter no permitido (columna 11) : \"\u03A9\" (U+03A9)\r\n"},
         {"an arrow typed in a comment", QStringLiteral("    WAITS 2 ; antes \u2190 MOFF 6\r\n"),
          "El Codigo Fuente Tiene un Caracter No Permitido!",
-         " 1 - Error: Caracter no permitido en el Codigo Fuente (columna 21) : \"\u2190\" (U+2190)\r\n"},
+         " 1 - Error: Caracter no permitido (columna 21) : \"\u2190\" (U+2190)\r\n"},
         // With the END line and the empty line before it, line 31001 is not the last.
         {"more lines than the build reads", QStringLiteral("    NOP\r\n") + QStringLiteral("; r\r\n").repeated(30999),
          "El Codigo Fuente Excede el Limite de 31000 Lineas!",
-         " 31001 - Error: Codigo Fuente demasiado largo (mas de 31000 lineas)\r\n"},
+         " 31001 - Error: Demasiadas lineas (mas de 31000)\r\n"},
     };
     for (const Case &c : cases) {
         for (int16_t request : {18, 30}) {
