@@ -565,10 +565,14 @@ TEST_F(EditorWindow, NuevoAndAbrirAskBeforeTheyReplaceAChangedText)
             text += QStringLiteral("; mio");
             msgs.answer(*c.answer);
         }
-        if (c.save == Save::Cancelled)
+        // A save to the old file asks first whether to replace it.
+        const bool replaces = c.save == Save::Saved || c.save == Save::Failed;
+        if (c.save == Save::Cancelled) {
             files.result(std::nullopt);
-        else if (c.save != Save::None)
+        } else if (replaces) {
             files.result(saved);
+            msgs.answer(A::Yes);
+        }
         const bool opens = QByteArray(c.key) == "Open";
         if (opens)
             files.result(other);
@@ -586,8 +590,8 @@ TEST_F(EditorWindow, NuevoAndAbrirAskBeforeTheyReplaceAChangedText)
             EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Question);
             EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoCancel);
         }
-        // Only the failed save speaks again.
-        EXPECT_EQ(msgs.shown.size(), (c.answer ? 1 : 0) + (c.save == Save::Failed ? 1 : 0));
+        // Then only the failed save speaks.
+        EXPECT_EQ(msgs.shown.size(), (c.answer ? 1 : 0) + (replaces ? 1 : 0) + (c.save == Save::Failed ? 1 : 0));
         EXPECT_EQ(common::readWholeFile(saved),
                   c.save == Save::Saved ? common::toAnsi(text) : QByteArray("viejo"));
         EXPECT_EQ(editor->sourceText(), !c.replaced ? text : opens ? QStringLiteral("    NOP\r\n") : QString());
