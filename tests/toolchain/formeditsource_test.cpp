@@ -113,6 +113,21 @@ protected:
         QApplication::clipboard()->setText(text);
         box(editor)->paste();
     }
+    // Guardar refuses the text with one message that names `place`: no dialog, no file,
+    // and the text stays as it is.
+    void expectGuardarRefuses(formEditSource *editor, const QString &place)
+    {
+        const QString text = editor->sourceText();
+        msgs.shown.clear();
+        files.result(folder.file("prog.src"));
+        click(editor, "Save");
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_TRUE(msgs.shown[0].text.contains(place)) << msgs.shown[0].text.toStdString();
+        EXPECT_TRUE(files.titles.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file("prog.src")));
+        EXPECT_EQ(editor->sourceText(), text);
+        files.clear();
+    }
     static void placeCursor(formEditSource *editor, int position)
     {
         QTextCursor cursor = box(editor)->textCursor();
@@ -446,15 +461,7 @@ TEST_F(EditorWindow, TheTextComesBackAsTypedAfterClosing)
         EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
         EXPECT_EQ(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText(),
                   QStringLiteral(" 3 - Error: Caracter no permitido (columna 3) : \"\u03A9\" (U+03A9)\n"));
-        files.result(folder.file("prog.src"));
-        click(editor, "Save");
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("\"\u03A9\" (U+03A9) de la linea 3, columna 3")))
-            << msgs.shown[0].text.toStdString();
-        EXPECT_FALSE(QFile::exists(folder.file("prog.src")));
-        EXPECT_EQ(editor->sourceText(), typed);
-        files.clear();
-        msgs.shown.clear();
+        expectGuardarRefuses(editor, QStringLiteral("\"\u03A9\" (U+03A9) de la linea 3, columna 3"));
         common::closeChild(editor);
         deleteClosed();
     }
@@ -493,7 +500,6 @@ TEST_F(EditorWindow, ArrowsTypedOrPastedStayArrows)
     const QString memory = control<QLabel>(editor, "lblProgSize")->text();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        msgs.shown.clear();
         editor->setSourceText(start);
         placeCursor(editor, c.position);
         if (c.pasted)
@@ -505,11 +511,7 @@ TEST_F(EditorWindow, ArrowsTypedOrPastedStayArrows)
         click(editor, "Compi");
         EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
         EXPECT_TRUE(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText().contains(QStringLiteral("U+21")));
-        files.result(folder.file("flechas.src"));
-        click(editor, "Save");
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_TRUE(msgs.shown[0].text.contains(QString::fromLatin1(c.place))) << msgs.shown[0].text.toStdString();
-        EXPECT_FALSE(QFile::exists(folder.file("flechas.src")));
+        expectGuardarRefuses(editor, QString::fromLatin1(c.place));
 
         while (box(editor)->document()->isUndoAvailable())
             box(editor)->undo();
@@ -517,7 +519,6 @@ TEST_F(EditorWindow, ArrowsTypedOrPastedStayArrows)
         click(editor, "Compi");
         EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (0)"));
         EXPECT_EQ(control<QLabel>(editor, "lblProgSize")->text(), memory);
-        files.clear();
     }
 }
 
@@ -646,13 +647,7 @@ TEST_F(EditorWindow, GuardarRefusesATextTheFileCannotHold)
     box->insertPlainText(QStringLiteral("\u0151"));
     const QString typed = editor->sourceText();
     ASSERT_EQ(typed, QStringLiteral("    NOP\r\n; \u03A9\u0151"));
-    files.result(folder.file("prog.src"));
-    click(editor, "Save");
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("de la linea 2, columna 3")))
-        << msgs.shown[0].text.toStdString();
-    EXPECT_FALSE(QFile::exists(folder.file("prog.src")));
-    EXPECT_EQ(editor->sourceText(), typed);
+    expectGuardarRefuses(editor, QStringLiteral("de la linea 2, columna 3"));
 }
 
 // The whole road from the frame: compile the program, see its source, build it.

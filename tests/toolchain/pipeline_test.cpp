@@ -49,6 +49,16 @@ protected:
             program::prog().ProgGrafos[i].Type = 12;
     }
 
+    // A fresh build of `editorText` from the source editor, as every case of a table.
+    bool buildFresh(const QString &editorText, int16_t request)
+    {
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        ps().EditSource = editorText;
+        return build(request);
+    }
+
     // No file can be made in the user's private folder, by root either.
     void privateFolderIsAFile() { ASSERT_TRUE(common::writeWholeFile(cache.folder(), "x").ok()); }
     // A program folder below a regular file cannot be written, by root either.
@@ -309,11 +319,7 @@ TEST_F(Pipeline, AnImageTooLargeIsReportedOnlyByTheMemoryCheck)
     for (const Case &c : cases) {
         for (int16_t request : {18, 30}) {
             SCOPED_TRACE(testing::Message() << c.name << ", request " << request);
-            SetUp();
-            view = FakeView();
-            brick = FakeBrick();
-            ps().EditSource = c.source;
-            ASSERT_TRUE(build(request));
+            ASSERT_TRUE(buildFresh(c.source, request));
             const QString memory = QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(c.size);
             EXPECT_EQ(view.statuses, (QStringList{"Compilando Fuente...", memory, "Terminado!"}));
             EXPECT_EQ(view.errors, QStringList{"Error de Espacio de Memoria"});
@@ -478,11 +484,7 @@ TEST_F(Pipeline, AnEditorTextThatCannotBeBuiltWholeIsRefused)
     for (const Case &c : cases) {
         for (int16_t request : {18, 30}) {
             SCOPED_TRACE(testing::Message() << c.name << ", request " << request);
-            SetUp();
-            view = FakeView();
-            brick = FakeBrick();
-            ps().EditSource = c.source;
-            ASSERT_TRUE(build(request));
+            ASSERT_TRUE(buildFresh(c.source, request));
             EXPECT_EQ(view.statuses, (QStringList{"Compilando Fuente...", QString::fromUtf8(c.status)}));
             EXPECT_EQ(view.errors, QStringList{"Error de Codigo Fuente"});
             EXPECT_EQ(tc().CompiMessages, QString::fromUtf8(c.listed));
