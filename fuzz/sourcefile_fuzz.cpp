@@ -6,6 +6,8 @@
 #include "common/services.h"
 #include "toolchain/sourcefile.h"
 
+#include <QTextDocument>
+
 namespace {
 
 class Chooser final : public common::FileChooser {
@@ -28,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::optional<QString> text = toolchain::openSourceFile();
     FUZZ_CHECK(text.has_value());
-    FUZZ_CHECK(toolchain::sourceFromDisplay(toolchain::sourceToDisplay(*text)) == *text);
+    QTextDocument box;
+    toolchain::setSourceDocument(box, *text);
+    FUZZ_CHECK(toolchain::sourceOfDocument(box) == *text);
     FUZZ_CHECK(toolchain::saveSourceFile(*text));
     const QByteArray saved = fuzzing::fileBytes(chooser.path);
     FUZZ_CHECK(saved == (bytes.endsWith("\r\n") ? bytes : bytes + "\r\n"));

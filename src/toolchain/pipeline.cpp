@@ -208,6 +208,8 @@ bool BuildPipeline::generateStage()
 
     advance(QStringLiteral("Compilando Grafos..."));
     p.GenSource = generateProgramSource(gen_, *library);
+    // The source editor opens on this source now, no longer on its closed text.
+    sfs().closedText.reset();
 
     // Written whole at the end: a failed write leaves an earlier file as it was. Where
     // the program folder cannot be written (a read-only installation) the user's own
@@ -260,11 +262,21 @@ bool BuildPipeline::assembleStage(int16_t request)
         source = *std::move(read);
     }
     p.EditSource += QStringLiteral("\r\n    END\r\n");
+    QString refused;
     if (request & CompiFromEditor)
-        assembleEditorText();
+        refused = assembleEditorText();
     else
         assembleSource(*source);
 
+    if (!refused.isEmpty()) {
+        showList(t.CompiMessages);
+        view_.setStatus(refused);
+        view_.showError(QStringLiteral("Error de Codigo Fuente"));
+        view_.showExit();
+        view_.waitForClose();
+        finish();
+        return false;
+    }
     if (!t.CompiMessages.isEmpty()) {
         showList(t.CompiMessages);
         view_.showExit();
@@ -279,10 +291,21 @@ bool BuildPipeline::assembleStage(int16_t request)
     return true;
 }
 
-void BuildPipeline::assembleEditorText()
+QString BuildPipeline::assembleEditorText()
 {
     ToolchainState &t = tc();
     const QString text = ps().EditSource;
+    // Listed as the assembler lists its errors, and counted, so the editor shows it too.
+    const auto refuse = [&t](int line, const QString &error) {
+        ++t.ErrorCount;
+        t.CompiMessages += common::spaced(line) + QStringLiteral(" - Error: ") + error + kCrLf;
+    };
+    // The text as saved: a character without a byte in a file is not built either.
+    if (const std::optional<UnsavableCharacter> bad = firstUnsavableCharacter(text)) {
+        refuse(bad->line, QStringLiteral("Caracter no permitido (columna %1) : %2")
+                              .arg(QString::number(bad->column), characterName(*bad)));
+        return QStringLiteral("El Codigo Fuente Tiene un Caracter No Permitido!");
+    }
     const qsizetype length = text.size();
     qsizetype pos = 1; // 1-based; the last character is never taken
     for (;;) {
@@ -296,12 +319,19 @@ void BuildPipeline::assembleEditorText()
                 line += c;
         }
         const bool lastLine = t.LineNumber > kEditorLineLimit;
-        if (CompileLine(line))
+        const bool rewound = CompileLine(line);
+        if (rewound)
             pos = 1;
-        const bool ended = lastLine || (t.CompiPass == 1 && pos >= length);
-        if (t.CompiDone || t.ProgCounter > kImageLimit || ended)
+        if (t.CompiDone || t.ProgCounter > kImageLimit || (t.CompiPass == 1 && pos >= length))
             break;
+        // A pass that ended on the last line it may read starts the next one afresh;
+        // any other line beyond the bound would go unread.
+        if (lastLine && !rewound) {
+            refuse(kEditorLineLimit + 1, QStringLiteral("Demasiadas lineas (mas de %1)").arg(kEditorLineLimit));
+            return QStringLiteral("El Codigo Fuente Excede el Limite de %1 Lineas!").arg(kEditorLineLimit);
+        }
     }
+    return {};
 }
 
 void BuildPipeline::downloadStages(int16_t request)

@@ -132,7 +132,9 @@ private:
     void advance(const QString &status);
     bool generateStage();
     bool assembleStage(int16_t request);
-    void assembleEditorText();
+    // The refusal's status when the text cannot be built whole (a character without a
+    // byte, more lines than the editor's build reads), listed as an error; else empty.
+    QString assembleEditorText();
     void downloadStages(int16_t request);
     // The status and the error label; `detail` (the file and the reason) in the message list.
     void stopWithFileError(const char *status, const QString &detail = {});

@@ -8,6 +8,9 @@
 #include "common/textfile.h"
 
 #include <QDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace toolchain {
 
@@ -19,6 +22,10 @@ const QString kFilter = QStringLiteral("Archivos Fuente de Bajo Nivel (*.src)");
 // down arrow (down a line); the code page has neither, so no byte of a file is one.
 constexpr char16_t kLoneCr = u'\u2190';
 constexpr char16_t kLoneLf = u'\u2193';
+// The object type that tells the editor's marks from arrows the user typed.
+constexpr int kLoneBreakMark = QTextFormat::UserObject + 1;
+
+bool isMark(const QTextCharFormat &format) { return format.objectType() == kLoneBreakMark; }
 
 // The dialog starts at the last chosen file, or in the home folder.
 QString dialogStart()
@@ -64,42 +71,89 @@ std::optional<UnsavableCharacter> firstUnsavableCharacter(const QString &text)
     return std::nullopt;
 }
 
-QString sourceToDisplay(const QString &text)
+QString characterName(const UnsavableCharacter &bad)
+{
+    const QString &c = bad.character;
+    const char32_t code = c.size() == 2 ? QChar::surrogateToUcs4(c[0], c[1]) : c[0].unicode();
+    return QStringLiteral("\"%1\" (U+%2)").arg(c, QString::number(uint(code), 16).toUpper().rightJustified(4, u'0'));
+}
+
+void setSourceDocument(QTextDocument &document, const QString &text)
 {
     QString shown;
     shown.reserve(text.size());
+    // Runs of marks: their first position in the document, and their length.
+    QList<std::pair<qsizetype, qsizetype>> marks;
+    const auto mark = [&](char16_t arrow) {
+        if (!marks.isEmpty() && marks.back().first + marks.back().second == shown.size())
+            ++marks.back().second;
+        else
+            marks.append({shown.size(), 1});
+        shown += QChar(arrow);
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             shown += u'\n';
             ++i;
         } else if (c == u'\r') {
-            shown += QChar(kLoneCr);
+            mark(kLoneCr);
         } else if (c == u'\n') {
-            shown += QChar(kLoneLf);
+            mark(kLoneLf);
         } else {
             shown += c;
         }
     }
-    return shown;
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    // Every line end of `shown` is one position of the document, as in the string.
+    document.setPlainText(shown);
+    QTextCharFormat markFormat;
+    markFormat.setObjectType(kLoneBreakMark);
+    QTextCursor cursor(&document);
+    // One edit: the document tells its layout once, not at every mark.
+    cursor.beginEditBlock();
+    for (const auto &[at, length] : marks) {
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at + length), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(markFormat);
+    }
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    document.setModified(false);
 }
 
-QString sourceFromDisplay(const QString &shown)
+QString sourceOfDocument(const QTextDocument &document)
 {
     QString text;
-    text.reserve(shown.size() + shown.size() / 16);
-    for (const QChar c : shown) {
-        // The box ends its paragraphs and its soft line breaks with these.
-        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+    text.reserve(document.characterCount() + document.blockCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
             text += kCrLf;
-        else if (c == QChar(kLoneCr))
-            text += u'\r';
-        else if (c == QChar(kLoneLf))
-            text += u'\n';
-        else
-            text += c;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const bool marks = isMark(fragment.charFormat());
+            for (const QChar c : fragment.text()) {
+                if (marks && c == QChar(kLoneCr))
+                    text += u'\r';
+                else if (marks && c == QChar(kLoneLf))
+                    text += u'\n';
+                // A soft line break of the box (Shift+Enter) is a line end too.
+                else if (c == QChar::LineSeparator)
+                    text += kCrLf;
+                else
+                    text += c;
+            }
+        }
     }
     return text;
+}
+
+QTextCharFormat insertedFormat(QTextCharFormat format)
+{
+    if (isMark(format))
+        format.clearProperty(QTextFormat::ObjectType);
+    return format;
 }
 
 std::optional<QString> openSourceFile()
@@ -124,15 +178,11 @@ bool saveSourceFile(const QString &text)
 {
     // Written as "?", the character would be lost without a word.
     if (const std::optional<UnsavableCharacter> bad = firstUnsavableCharacter(text)) {
-        const char32_t code = bad->character.size() == 2
-                                  ? QChar::surrogateToUcs4(bad->character[0], bad->character[1])
-                                  : bad->character[0].unicode();
-        const QString hex = QString::number(uint(code), 16).toUpper().rightJustified(4, u'0');
         common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("El archivo fuente no puede guardar el caracter \"%1\" (U+%2) de la "
-                                           "linea %3, columna %4: no se guardo nada.\r\n"
+                            QStringLiteral("El archivo fuente no puede guardar el caracter %1 de la "
+                                           "linea %2, columna %3: no se guardo nada.\r\n"
                                            "Cambielo o borrelo y vuelva a guardar.")
-                                .arg(bad->character, hex, QString::number(bad->line), QString::number(bad->column)),
+                                .arg(characterName(*bad), QString::number(bad->line), QString::number(bad->column)),
                             common::MsgIcon::Exclamation);
         return false;
     }

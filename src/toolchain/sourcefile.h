@@ -5,9 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextCharFormat>
 
 #include <cstdint>
 #include <optional>
+
+class QTextDocument;
 
 namespace toolchain {
 
@@ -17,6 +20,12 @@ constexpr qint64 kMaxSourceBytes = 16 * 1024 * 1024;
 struct SourceFileState {
     // The .src file last chosen in the open or save dialog.
     QString LastSourcePath;
+    // The editor's text as it was closed, character for character (GenSource's bytes
+    // would turn a character without a byte into "?"), and whether it had changed since
+    // it was opened or saved. The next opening shows it, until a code generation
+    // replaces GenSource.
+    std::optional<QString> closedText;
+    bool closedTextChanged = false;
 };
 SourceFileState &sfs();
 
@@ -35,12 +44,19 @@ struct UnsavableCharacter {
     QString character;
 };
 std::optional<UnsavableCharacter> firstUnsavableCharacter(const QString &text);
+// The character as the messages name it: "Ω" (U+03A9).
+QString characterName(const UnsavableCharacter &bad);
 
-// What the text box shows of an editor text and back. A line break of the box is
-// CR LF; a CR or LF standing alone shows as an arrow, so every byte of a file
-// survives the box.
-QString sourceToDisplay(const QString &text);
-QString sourceFromDisplay(const QString &shown);
+// The text box's document of an editor text and back. A line break of the box is
+// CR LF. A CR or LF standing alone shows as an arrow in the format of the editor's own
+// marks, so every byte of a file survives the box; only a mark becomes a CR or LF
+// again, and an arrow the user typed or pasted stays an arrow (which no file holds).
+// Qt gives typed text no object type, the mark's property; pasted text takes
+// insertedFormat. The document is left without undo steps and unmodified.
+void setSourceDocument(QTextDocument &document, const QString &text);
+QString sourceOfDocument(const QTextDocument &document);
+// The format of text inserted where the format is `format`: never a mark.
+QTextCharFormat insertedFormat(QTextCharFormat format);
 
 // OpenSource without its window: the open dialog, then the chosen file's text.
 // Nothing when the dialog was cancelled or the file could not be read (reported).

@@ -43,6 +43,13 @@ public:
     ~FakeFileChooser() override;
     // Results in order; std::nullopt is a cancelled dialog. When none is left: cancel.
     void result(std::optional<QString> r) { results_.push_back(r); }
+    // Forgets the results not taken and the dialogs shown.
+    void clear()
+    {
+        results_.clear();
+        titles.clear();
+        starts.clear();
+    }
     std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &suggested, const QString &filter) override;
     QStringList titles;

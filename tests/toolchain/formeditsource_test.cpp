@@ -20,6 +20,8 @@
 #include "pictures/imagelist.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace toolchain;
@@ -96,6 +99,41 @@ protected:
         return 0;
     }
     static void deleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static QPlainTextEdit *box(formEditSource *editor) { return control<QPlainTextEdit>(editor, "rtxtSource"); }
+    // Typed as a keyboard gives it, one key a character; or pasted, at the cursor.
+    static void type(formEditSource *editor, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box(editor), &key);
+        }
+    }
+    static void paste(formEditSource *editor, const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+        box(editor)->paste();
+    }
+    // Guardar refuses the text with one message that names `place`: no dialog, no file,
+    // and the text stays as it is.
+    void expectGuardarRefuses(formEditSource *editor, const QString &place)
+    {
+        const QString text = editor->sourceText();
+        msgs.shown.clear();
+        files.result(folder.file("prog.src"));
+        click(editor, "Save");
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_TRUE(msgs.shown[0].text.contains(place)) << msgs.shown[0].text.toStdString();
+        EXPECT_TRUE(files.titles.isEmpty());
+        EXPECT_FALSE(QFile::exists(folder.file("prog.src")));
+        EXPECT_EQ(editor->sourceText(), text);
+        files.clear();
+    }
+    static void placeCursor(formEditSource *editor, int position)
+    {
+        QTextCursor cursor = box(editor)->textCursor();
+        cursor.setPosition(position);
+        box(editor)->setTextCursor(cursor);
+    }
 
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
@@ -206,6 +244,22 @@ TEST_F(EditorWindow, CompiGrabaBuildsSendsAndRunsTheEditedText)
     EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
     EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Conectado?"));
     EXPECT_EQ(pictureOf(editor, "CompiSend"), 17);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// A text longer than the editor's build reads is a build error that names the bound,
+// and "CompiGraba" sends nothing to the brick that answers.
+TEST_F(EditorWindow, ALongTextIsABuildErrorAndNothingIsSent)
+{
+    connectAndShow();
+    formEditSource *editor = open();
+    editor->setSourceText(kClean + QStringLiteral("; relleno\r\n").repeated(31000));
+    click(editor, "CompiSend");
+    EXPECT_EQ(sim->device().imageLength, -1);
+    EXPECT_FALSE(sim->device().ran);
+    EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
+    EXPECT_EQ(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText(),
+              QStringLiteral(" 31001 - Error: Demasiadas lineas (mas de 31000)\n"));
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
@@ -365,24 +419,187 @@ TEST_F(EditorWindow, StaysDuringItsOwnBuildAndClosesOnDeactivationAfter)
     // The user built from the editor: it is the active window again.
     EXPECT_EQ(area.activeSubWindow(), editor->parentWidget());
 
-    // Now another window taken closes it, and its text goes back.
+    // Now another window taken closes it, and its text comes back when it opens again.
     editor->setSourceText(QStringLiteral("    NOP ; a\u00F1adido\r\n"));
     area.setActiveSubWindow(otherFrame);
     deleteClosed();
     EXPECT_TRUE(editor.isNull());
-    EXPECT_EQ(ps().GenSource, QByteArray("    NOP ; a\xF1" "adido\r\n"));
+    EXPECT_EQ(open()->sourceText(), QStringLiteral("    NOP ; a\u00F1adido\r\n"));
 }
 
-TEST_F(EditorWindow, TheTextGoesBackOnCloseAndComesBackOnOpen)
+// Closed by its close box or by another window, the editor keeps its text as typed,
+// also the characters a file cannot hold; they are refused where the text is built or
+// saved, by line and character. The text still counts as changed.
+TEST_F(EditorWindow, TheTextComesBackAsTypedAfterClosing)
 {
-    ps().GenSource = "    START\r\n";
-    QPointer<formEditSource> editor = open();
-    editor->setSourceText(QStringLiteral("    START\r\n    WAITS 3 ; \u20AC\r\n"));
-    editor->parentWidget()->close();
-    deleteClosed();
-    ASSERT_TRUE(editor.isNull());
-    EXPECT_EQ(ps().GenSource, QByteArray("    START\r\n    WAITS 3 ; \x80\r\n"));
-    EXPECT_EQ(open()->sourceText(), QStringLiteral("    START\r\n    WAITS 3 ; \u20AC\r\n"));
+    auto *other = new QWidget;
+    QMdiSubWindow *otherFrame = area.addSubWindow(other);
+    otherFrame->show();
+    const QString typed = QStringLiteral("    START\r\n    WAITS 3 ; \u20AC\r    NOP\r\n; \u03A9 \u2190");
+    for (const bool byAnotherWindow : {false, true}) {
+        SCOPED_TRACE(byAnotherWindow ? "another window" : "close box");
+        resetPipelineState();
+        sfs() = {};
+        ps().GenSource = "    START\r\n";
+        QPointer<formEditSource> editor = open();
+        editor->setSourceText(QStringLiteral("    START\r\n    WAITS 3 ; \u20AC\r    NOP\r\n"));
+        box(editor)->moveCursor(QTextCursor::End);
+        type(editor, QStringLiteral("; \u03A9 \u2190"));
+        ASSERT_EQ(editor->sourceText(), typed);
+        if (byAnotherWindow)
+            area.setActiveSubWindow(otherFrame);
+        else
+            editor->parentWidget()->close();
+        deleteClosed();
+        ASSERT_TRUE(editor.isNull());
+        EXPECT_EQ(ps().GenSource, QByteArray("    START\r\n"));
+
+        editor = open();
+        EXPECT_EQ(editor->sourceText(), typed);
+        EXPECT_TRUE(editor->sourceChanged());
+        click(editor, "Compi");
+        EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
+        EXPECT_EQ(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText(),
+                  QStringLiteral(" 3 - Error: Caracter no permitido (columna 3) : \"\u03A9\" (U+03A9)\n"));
+        expectGuardarRefuses(editor, QStringLiteral("\"\u03A9\" (U+03A9) de la linea 3, columna 3"));
+        common::closeChild(editor);
+        deleteClosed();
+    }
+}
+
+// Only the editor's own marks are line ends: an arrow typed or pasted, also right after
+// a mark, is the user's character, which the build and Guardar refuse by its line and
+// column. Undone, the text builds with its mark as the CR it stands for.
+TEST_F(EditorWindow, ArrowsTypedOrPastedStayArrows)
+{
+    // Shown as "    START", "    WAITS 1←    MOFF 5" and an empty line.
+    const QString start = QStringLiteral("    START\r\n    WAITS 1\r    MOFF 5\r\n");
+    constexpr int kAfterMark = 22, kLastLine = 33;
+    struct Case {
+        const char *name;
+        int position;
+        bool pasted;
+        QString inserted;
+        QString text;
+        const char *place; // of the first arrow, as the save message names it
+    };
+    const Case cases[] = {
+        {"typed", kLastLine, false, QStringLiteral("    WAITS 2 ; antes \u2190 MOFF 6"),
+         start + QStringLiteral("    WAITS 2 ; antes \u2190 MOFF 6"), "linea 3, columna 21"},
+        {"pasted", kLastLine, true, QStringLiteral("    WAITS 2 ; antes \u2190 MOFF 6"),
+         start + QStringLiteral("    WAITS 2 ; antes \u2190 MOFF 6"), "linea 3, columna 21"},
+        {"typed right after a mark", kAfterMark, false, QStringLiteral("\u2193"),
+         QStringLiteral("    START\r\n    WAITS 1\r\u2193    MOFF 5\r\n"), "linea 2, columna 13"},
+        {"pasted right after a mark", kAfterMark, true, QStringLiteral("\u2190"),
+         QStringLiteral("    START\r\n    WAITS 1\r\u2190    MOFF 5\r\n"), "linea 2, columna 13"},
+    };
+    formEditSource *editor = open();
+    editor->setSourceText(start);
+    click(editor, "Compi");
+    ASSERT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (0)"));
+    const QString memory = control<QLabel>(editor, "lblProgSize")->text();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setSourceText(start);
+        placeCursor(editor, c.position);
+        if (c.pasted)
+            paste(editor, c.inserted);
+        else
+            type(editor, c.inserted);
+        EXPECT_EQ(editor->sourceText(), c.text);
+
+        click(editor, "Compi");
+        EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
+        EXPECT_TRUE(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText().contains(QStringLiteral("U+21")));
+        expectGuardarRefuses(editor, QString::fromLatin1(c.place));
+
+        while (box(editor)->document()->isUndoAvailable())
+            box(editor)->undo();
+        EXPECT_EQ(editor->sourceText(), start);
+        click(editor, "Compi");
+        EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (0)"));
+        EXPECT_EQ(control<QLabel>(editor, "lblProgSize")->text(), memory);
+    }
+}
+
+// Nuevo and Abrir replace a text changed since it was opened or saved only after the
+// question: Sí saves it through Guardar first, No lets it go, Cancelar keeps it, and so
+// does a save that was cancelled or failed.
+TEST_F(EditorWindow, NuevoAndAbrirAskBeforeTheyReplaceAChangedText)
+{
+    enum class Save { None, Saved, Cancelled, Failed };
+    struct Case {
+        const char *name;
+        const char *key;
+        std::optional<common::MsgAnswer> answer; // none: the text did not change
+        Save save;
+        bool replaced;
+    };
+    using A = common::MsgAnswer;
+    const Case cases[] = {
+        {"unchanged", "New", std::nullopt, Save::None, true},
+        {"unchanged", "Open", std::nullopt, Save::None, true},
+        {"Cancelar", "New", A::Cancel, Save::None, false},
+        {"Cancelar", "Open", A::Cancel, Save::None, false},
+        {"No", "New", A::No, Save::None, true},
+        {"No", "Open", A::No, Save::None, true},
+        {"Si, saved", "New", A::Yes, Save::Saved, true},
+        {"Si, saved", "Open", A::Yes, Save::Saved, true},
+        {"Si, save cancelled", "New", A::Yes, Save::Cancelled, false},
+        {"Si, save cancelled", "Open", A::Yes, Save::Cancelled, false},
+        {"Si, save failed", "New", A::Yes, Save::Failed, false},
+        {"Si, save failed", "Open", A::Yes, Save::Failed, false},
+    };
+    const QString other = folder.file("otro.src"), saved = folder.file("mio.src");
+    ASSERT_TRUE(common::writeWholeFile(other, "    NOP\r\n").ok());
+    formEditSource *editor = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.key);
+        msgs.shown.clear();
+        files.clear();
+        ASSERT_TRUE(common::writeWholeFile(saved, "viejo").ok());
+        editor->setSourceText(kClean);
+        QString text = kClean;
+        if (c.answer) {
+            box(editor)->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box(editor), QStringLiteral("; mio"));
+            text += QStringLiteral("; mio");
+            msgs.answer(*c.answer);
+        }
+        // A save to the old file asks first whether to replace it.
+        const bool replaces = c.save == Save::Saved || c.save == Save::Failed;
+        if (c.save == Save::Cancelled) {
+            files.result(std::nullopt);
+        } else if (replaces) {
+            files.result(saved);
+            msgs.answer(A::Yes);
+        }
+        const bool opens = QByteArray(c.key) == "Open";
+        if (opens)
+            files.result(other);
+        {
+            std::optional<testing_support::FileSizeLimit> full;
+            if (c.save == Save::Failed)
+                full.emplace(2);
+            click(editor, c.key);
+        }
+
+        if (c.answer) {
+            ASSERT_GE(msgs.shown.size(), 1);
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+            EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Desea Guardar los Cambios Realizados en el Codigo Fuente?"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Question);
+            EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoCancel);
+        }
+        // Then only the failed save speaks.
+        EXPECT_EQ(msgs.shown.size(), (c.answer ? 1 : 0) + (replaces ? 1 : 0) + (c.save == Save::Failed ? 1 : 0));
+        EXPECT_EQ(common::readWholeFile(saved),
+                  c.save == Save::Saved ? common::toAnsi(text) : QByteArray("viejo"));
+        EXPECT_EQ(editor->sourceText(), !c.replaced ? text : opens ? QStringLiteral("    NOP\r\n") : QString());
+        EXPECT_EQ(editor->sourceChanged(), !c.replaced);
+        // The open dialog comes only after the question let the text go.
+        EXPECT_EQ(files.titles.contains(QStringLiteral("Abrir Programa en Lenguaje Fuente")), opens && c.replaced);
+    }
 }
 
 TEST_F(EditorWindow, EveryByteSurvivesOpenAndSaveThroughTheTextBox)
@@ -430,13 +647,7 @@ TEST_F(EditorWindow, GuardarRefusesATextTheFileCannotHold)
     box->insertPlainText(QStringLiteral("\u0151"));
     const QString typed = editor->sourceText();
     ASSERT_EQ(typed, QStringLiteral("    NOP\r\n; \u03A9\u0151"));
-    files.result(folder.file("prog.src"));
-    click(editor, "Save");
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("de la linea 2, columna 3")))
-        << msgs.shown[0].text.toStdString();
-    EXPECT_FALSE(QFile::exists(folder.file("prog.src")));
-    EXPECT_EQ(editor->sourceText(), typed);
+    expectGuardarRefuses(editor, QStringLiteral("de la linea 2, columna 3"));
 }
 
 // The whole road from the frame: compile the program, see its source, build it.

@@ -2,6 +2,7 @@
 #include "pipeline_fakes.h"
 
 #include "toolchain/library.h"
+#include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
 #include "common/services.h"
@@ -46,6 +47,16 @@ protected:
     {
         for (int i = 0; i < blocks; ++i)
             program::prog().ProgGrafos[i].Type = 12;
+    }
+
+    // A fresh build of `editorText` from the source editor, as every case of a table.
+    bool buildFresh(const QString &editorText, int16_t request)
+    {
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        ps().EditSource = editorText;
+        return build(request);
     }
 
     // No file can be made in the user's private folder, by root either.
@@ -308,11 +319,7 @@ TEST_F(Pipeline, AnImageTooLargeIsReportedOnlyByTheMemoryCheck)
     for (const Case &c : cases) {
         for (int16_t request : {18, 30}) {
             SCOPED_TRACE(testing::Message() << c.name << ", request " << request);
-            SetUp();
-            view = FakeView();
-            brick = FakeBrick();
-            ps().EditSource = c.source;
-            ASSERT_TRUE(build(request));
+            ASSERT_TRUE(buildFresh(c.source, request));
             const QString memory = QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(c.size);
             EXPECT_EQ(view.statuses, (QStringList{"Compilando Fuente...", memory, "Terminado!"}));
             EXPECT_EQ(view.errors, QStringList{"Error de Espacio de Memoria"});
@@ -449,6 +456,76 @@ TEST_F(Pipeline, EditorTextLinesAndTrailer)
     program(1);
     ASSERT_TRUE(build(3));
     EXPECT_EQ(ps().EditSource, QStringLiteral("x\r\n    END\r\n"));
+}
+
+// A text the editor's build cannot take whole is a build error that says why: listed and
+// counted as the assembler's errors are, with the build window open on "Cerrar", and
+// nothing is sent, then or by a later "Grabar".
+TEST_F(Pipeline, AnEditorTextThatCannotBeBuiltWholeIsRefused)
+{
+    struct Case {
+        const char *name;
+        QString source;
+        const char *status;
+        const char *listed;
+    };
+    const Case cases[] = {
+        {"a character no file holds", QStringLiteral("    NOP\r\n    NOP ; \u03A9\r\n"),
+         "El Codigo Fuente Tiene un Caracter No Permitido!",
+         " 2 - Error: Caracter no permitido (columna 11) : \"\u03A9\" (U+03A9)\r\n"},
+        {"an arrow typed in a comment", QStringLiteral("    WAITS 2 ; antes \u2190 MOFF 6\r\n"),
+         "El Codigo Fuente Tiene un Caracter No Permitido!",
+         " 1 - Error: Caracter no permitido (columna 21) : \"\u2190\" (U+2190)\r\n"},
+        // With the END line and the empty line before it, line 31001 is not the last.
+        {"more lines than the build reads", QStringLiteral("    NOP\r\n") + QStringLiteral("; r\r\n").repeated(30999),
+         "El Codigo Fuente Excede el Limite de 31000 Lineas!",
+         " 31001 - Error: Demasiadas lineas (mas de 31000)\r\n"},
+    };
+    for (const Case &c : cases) {
+        for (int16_t request : {18, 30}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", request " << request);
+            ASSERT_TRUE(buildFresh(c.source, request));
+            EXPECT_EQ(view.statuses, (QStringList{"Compilando Fuente...", QString::fromUtf8(c.status)}));
+            EXPECT_EQ(view.errors, QStringList{"Error de Codigo Fuente"});
+            EXPECT_EQ(tc().CompiMessages, QString::fromUtf8(c.listed));
+            EXPECT_EQ(view.messages, tc().CompiMessages);
+            EXPECT_EQ(tc().ErrorCount, 1);
+            EXPECT_EQ(view.exitShown, 1);
+            EXPECT_EQ(view.closeWaits, 1);
+            EXPECT_FALSE(view.hidden);
+            EXPECT_FALSE(ps().ImageReady);
+            EXPECT_EQ(ps().CompiMode, CompiFinished);
+            EXPECT_TRUE(brick.sent.isEmpty());
+            EXPECT_EQ(brick.connects + brick.runs, 0);
+            EXPECT_TRUE(boxes.shown.isEmpty());
+
+            ASSERT_TRUE(build(4));
+            EXPECT_TRUE(brick.sent.isEmpty());
+        }
+    }
+}
+
+// A text whose END line is the last line the build reads is built whole, both passes.
+TEST_F(Pipeline, TheEditorsBuildReadsUpToItsLineBound)
+{
+    ps().EditSource = QStringLiteral("    NOP\r\n    NOP\r\n") + QStringLiteral("; r\r\n").repeated(30997);
+    ASSERT_TRUE(build(30));
+    EXPECT_TRUE(tc().CompiMessages.isEmpty()) << tc().CompiMessages.toStdString();
+    EXPECT_EQ(view.statuses, (QStringList{"Compilando Fuente...", "Enviando...", "Listo!", "Terminado!"}));
+    EXPECT_EQ(assembledImage(), nops(2));
+    EXPECT_EQ(brick.sent, QByteArray("\x01\x01\0\0", 4));
+}
+
+// The source editor shows its closed text again until a generation gives it a new source.
+TEST_F(Pipeline, AGenerationReplacesTheEditorsClosedText)
+{
+    sfs().closedText = QStringLiteral("    NOP ; \u03A9\r\n");
+    ps().EditSource = QStringLiteral("    NOP\r\n");
+    ASSERT_TRUE(build(18));
+    EXPECT_TRUE(sfs().closedText.has_value());
+    program(1);
+    ASSERT_TRUE(build(3));
+    EXPECT_FALSE(sfs().closedText.has_value());
 }
 
 TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)

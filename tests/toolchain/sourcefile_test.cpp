@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +27,16 @@ QByteArray everyByte()
     return all;
 }
 
-// The bytes a file holds after it was opened in the editor and saved again.
-QByteArray throughTheEditor(const QByteArray &file)
+// The editor text back from the text box's document.
+QString throughTheBox(const QString &text)
 {
-    return saveSourceBytes(sourceFromDisplay(sourceToDisplay(loadSourceBytes(file))));
+    QTextDocument document;
+    setSourceDocument(document, text);
+    return sourceOfDocument(document);
 }
+
+// The bytes a file holds after it was opened in the editor and saved again.
+QByteArray throughTheEditor(const QByteArray &file) { return saveSourceBytes(throughTheBox(loadSourceBytes(file))); }
 
 struct LoadCase {
     const char *name;
@@ -74,12 +81,63 @@ TEST(SourceBytes, OneCharacterPerByteOfTheCodePage)
 
 TEST(SourceBytes, TheTextBoxShowsLinesAndMarksLoneBreaks)
 {
-    EXPECT_EQ(sourceToDisplay(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\u2190c\u2193d"));
-    // The box's paragraph and line separators, and a plain LF, are line ends.
-    EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u2029b\u2028c\nd\u2190e\u2193f")),
-              QStringLiteral("a\r\nb\r\nc\r\nd\re\nf"));
+    QTextDocument document;
+    setSourceDocument(document, QStringLiteral("a\r\nb\rc\n\rd\u00A0e"));
+    EXPECT_EQ(document.blockCount(), 2);
+    EXPECT_EQ(document.toRawText(), QStringLiteral("a\u2029b\u2190c\u2193\u2190d\u00A0e"));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(document.isUndoAvailable());
     // A non-breaking blank stays one.
-    EXPECT_EQ(sourceFromDisplay(QStringLiteral("a\u00A0b")), QStringLiteral("a\u00A0b"));
+    EXPECT_EQ(sourceOfDocument(document), QStringLiteral("a\r\nb\rc\n\rd\u00A0e"));
+    // The box's soft line break is a line end.
+    QTextCursor(&document).insertText(QString(QChar::LineSeparator));
+    EXPECT_EQ(sourceOfDocument(document), QStringLiteral("\r\na\r\nb\rc\n\rd\u00A0e"));
+}
+
+// Only the editor's own marks become a CR or LF again: an arrow typed or pasted, also
+// beside a mark (whose format the place offers), stays an arrow that no file can hold.
+TEST(SourceBytes, AnArrowTheUserInsertsStaysAnArrow)
+{
+    struct Case {
+        const char *name;
+        int position; // in "x\u2190y\u2193\u2193z" as shown
+        bool pasted;  // with the format a paste gives it, else as a key gives it
+        QString text;
+    };
+    const QString arrows = QStringLiteral("\u2190\u2193");
+    const Case cases[] = {
+        {"typed after a CR mark", 2, false, QStringLiteral("x\r\u2190\u2193y\n\nz")},
+        {"pasted after a CR mark", 2, true, QStringLiteral("x\r\u2190\u2193y\n\nz")},
+        {"pasted between two marks", 4, true, QStringLiteral("x\ry\n\u2190\u2193\nz")},
+        {"pasted before a mark at the start", 0, true, QStringLiteral("\u2190\u2193x\ry\n\nz")},
+        {"typed at the end", 6, false, QStringLiteral("x\ry\n\nz\u2190\u2193")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        setSourceDocument(document, QStringLiteral("x\ry\n\nz"));
+        QTextCursor cursor(&document);
+        cursor.setPosition(c.position);
+        if (c.pasted)
+            cursor.insertText(arrows, insertedFormat(cursor.charFormat()));
+        else
+            cursor.insertText(arrows);
+        EXPECT_EQ(sourceOfDocument(document), c.text);
+        const std::optional<UnsavableCharacter> bad = firstUnsavableCharacter(sourceOfDocument(document));
+        ASSERT_TRUE(bad.has_value());
+        EXPECT_EQ(bad->character, QStringLiteral("\u2190"));
+        EXPECT_EQ(bad->column, c.position + 1);
+    }
+
+    // A mark deleted and brought back by undo is a mark again.
+    QTextDocument document;
+    setSourceDocument(document, QStringLiteral("x\ry"));
+    QTextCursor cursor(&document);
+    cursor.setPosition(1);
+    cursor.deleteChar();
+    EXPECT_EQ(sourceOfDocument(document), QStringLiteral("xy"));
+    document.undo();
+    EXPECT_EQ(sourceOfDocument(document), QStringLiteral("x\ry"));
 }
 
 TEST(SourceBytes, TheFirstCharacterAFileCannotHoldIsFoundWithItsPlace)

@@ -9,6 +9,7 @@
 #include "brick/link.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
+#include "common/services.h"
 #include "common/win/childwindow.h"
 #include "pictures/imagelist.h"
 #include "program/panels.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextDocument>
@@ -51,6 +53,23 @@ constexpr int16_t kEditorSend = CompiDownload;                                  
 constexpr int16_t kEditorCompileSendRun = kEditorCompile | CompiDownload | CompiRun;     // 30
 constexpr int kAfterBuildWaitMs = 250;
 
+// The text box. A paste or a drop takes the place's format without the editor's mark,
+// so that a pasted arrow stays an arrow.
+class SourceBox final : public QPlainTextEdit {
+protected:
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (isReadOnly() || !source || !source->hasText())
+            return;
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        cursor.insertText(source->text(), insertedFormat(cursor.charFormat()));
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    }
+};
+
 } // namespace
 
 formEditSource *formEditSource::showEditor(QMdiArea *area)
@@ -71,7 +90,7 @@ formEditSource *formEditSource::showEditor(QMdiArea *area)
 }
 
 formEditSource::formEditSource(QMdiArea *area)
-    : area_(area), Toolbar1_(new QToolBar), rtxtSource_(new QPlainTextEdit), txtDebug_(new QPlainTextEdit),
+    : area_(area), Toolbar1_(new QToolBar), rtxtSource_(new SourceBox), txtDebug_(new QPlainTextEdit),
       lblErrores_(new QLabel(QStringLiteral("Errores"))), lblProgSize_(new QLabel(QStringLiteral("Memoria: ----"))),
       Text1_(new QPlainTextEdit)
 {
@@ -122,7 +141,13 @@ formEditSource::formEditSource(QMdiArea *area)
     // The window has a fixed size, taken from its layout.
     rtxtSource_->setMinimumSize(600, 380);
 
-    setSourceText(common::fromAnsi(ps().GenSource));
+    const SourceFileState &closed = sfs();
+    if (closed.closedText) {
+        setSourceText(*closed.closedText);
+        rtxtSource_->document()->setModified(closed.closedTextChanged);
+    } else {
+        setSourceText(common::fromAnsi(ps().GenSource));
+    }
 
     // A fixed border with a close box only. Another window activated closes the
     // editor, except while its own build runs.
@@ -135,17 +160,45 @@ formEditSource::formEditSource(QMdiArea *area)
                       .deactivated = deactivated});
 }
 
-QString formEditSource::sourceText() const { return sourceFromDisplay(rtxtSource_->document()->toRawText()); }
+QString formEditSource::sourceText() const { return sourceOfDocument(*rtxtSource_->document()); }
 
-void formEditSource::setSourceText(const QString &text) { rtxtSource_->setPlainText(sourceToDisplay(text)); }
+void formEditSource::setSourceText(const QString &text)
+{
+    setSourceDocument(*rtxtSource_->document(), text);
+    rtxtSource_->moveCursor(QTextCursor::Start);
+}
+
+bool formEditSource::sourceChanged() const { return rtxtSource_->document()->isModified(); }
+
+bool formEditSource::mayReplaceText()
+{
+    if (!sourceChanged())
+        return true;
+    // Neither Nuevo nor Abrir can be undone.
+    const common::MsgAnswer a =
+        common::showMessage(QStringLiteral("Aviso"),
+                            QStringLiteral("Desea Guardar los Cambios Realizados en el Codigo Fuente?"),
+                            common::MsgIcon::Question, common::MsgButtons::YesNoCancel);
+    if (a == common::MsgAnswer::Cancel)
+        return false;
+    return a == common::MsgAnswer::No || SaveSource();
+}
 
 void formEditSource::OpenSource()
 {
+    if (!mayReplaceText())
+        return;
     if (const std::optional<QString> text = openSourceFile())
         setSourceText(*text);
 }
 
-void formEditSource::SaveSource() { saveSourceFile(sourceText()); }
+bool formEditSource::SaveSource()
+{
+    if (!saveSourceFile(sourceText()))
+        return false;
+    rtxtSource_->document()->setModified(false);
+    return true;
+}
 
 void formEditSource::showLinkPictures()
 {
@@ -170,8 +223,10 @@ void formEditSource::Toolbar1_ButtonClick(QAction *button)
 
 void formEditSource::runButton(const QString &key)
 {
-    if (key == QLatin1String("New"))
-        setSourceText(QString());
+    if (key == QLatin1String("New")) {
+        if (mayReplaceText())
+            setSourceText(QString());
+    }
     else if (key == QLatin1String("Open"))
         OpenSource();
     else if (key == QLatin1String("Save"))
@@ -234,7 +289,11 @@ void formEditSource::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    ps().GenSource = common::toAnsi(sourceText());
+    // Kept as typed: a character without a byte is refused where the text is saved or
+    // compiled, never turned into "?" here.
+    SourceFileState &closed = sfs();
+    closed.closedText = sourceText();
+    closed.closedTextChanged = sourceChanged();
     QWidget::closeEvent(e);
 }
 

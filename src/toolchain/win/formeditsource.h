@@ -19,9 +19,10 @@ public:
     // Opens the editor on `area`, or brings forward the one already open.
     static formEditSource *showEditor(QMdiArea *area);
 
-    // Loads a .src file into the editor; saves the editor's text to one.
+    // Loads a .src file into the editor, after the question when the text changed;
+    // saves the editor's text to one, true when it was saved.
     void OpenSource();
-    void SaveSource();
+    bool SaveSource();
     // The ButtonClick handler of Toolbar1: the action of the button's key.
     void Toolbar1_ButtonClick(QAction *button);
 
@@ -31,6 +32,8 @@ public:
     // The editor's text, lines ended by CR LF.
     QString sourceText() const;
     void setSourceText(const QString &text);
+    // The text changed since it was opened or saved.
+    bool sourceChanged() const;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -38,6 +41,9 @@ protected:
 private:
     explicit formEditSource(QMdiArea *area);
     void runButton(const QString &key);
+    // Nuevo and Abrir replace a changed text only after the save question: false when
+    // the text is to stay (Cancelar, or a save that failed or was cancelled).
+    bool mayReplaceText();
     // The brick's buttons show whether the toolbar has the link on.
     void showLinkPictures();
     void buildFromEditor(int16_t request);
