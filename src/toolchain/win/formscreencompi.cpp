@@ -154,6 +154,7 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     txtErrors_->setObjectName(QStringLiteral("txtErrors"));
     txtErrors_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtErrors_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtErrors_->setReadOnly(true);
     cmdExit_->setObjectName(QStringLiteral("cmdExit"));
     // The parts shown late keep their room: the window does not change its size
     // or its place when they appear.
