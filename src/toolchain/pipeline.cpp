@@ -97,15 +97,15 @@ QByteArray programContent()
 
 // What an image is built from. A flowchart: the program as the generator reads it and
 // which program of the session it is (New and Abrir replace it); with CompiFromEditor
-// the editor's text EditSource; both with the library's bytes. Any change of these
-// gives another stamp.
-QByteArray imageStamp(int16_t request)
+// the editor's text; both with the library's bytes. Any change of these gives another
+// stamp.
+QByteArray imageStamp(int16_t request, const QString &editorText)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(tc().LibBytes);
     if (request & CompiFromEditor) {
         hash.addData(QByteArrayView("editor"));
-        hash.addData(ps().EditSource.toUtf8());
+        hash.addData(editorText.toUtf8());
     } else {
         hash.addData(QByteArrayView("program"));
         hash.addData(programContent());
@@ -207,6 +207,8 @@ bool BuildPipeline::run(int16_t request)
 void BuildPipeline::stages(int16_t request)
 {
     view_.prepare();
+    // Before the assembly appends its trailer.
+    editText_ = ps().EditSource;
     sourceFile_.clear();
     sourceNote_.clear();
     view_.setCaption(compiCaption(request));
@@ -250,7 +252,7 @@ bool BuildPipeline::generateStage()
     t.ProgBytes.fill(0);
     p.ImageReady = false;
     // From here on the image is this program's, failed until an assembly completes it.
-    p.ImageStamp = imageStamp(CompiGenerate);
+    p.ImageStamp = imageStamp(CompiGenerate, {});
 
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
@@ -265,7 +267,7 @@ bool BuildPipeline::generateStage()
     // The source editor opens on this source now, no longer on its closed text.
     sfs().closedText.reset();
     // Generation writes a route's step count back into its record.
-    p.ImageStamp = imageStamp(CompiGenerate);
+    p.ImageStamp = imageStamp(CompiGenerate, {});
 
     // Written whole at the end: a failed write leaves an earlier file as it was. Where
     // the program folder cannot be written (a read-only installation) the user's own
@@ -306,7 +308,7 @@ bool BuildPipeline::assembleStage(int16_t request)
     // The editor's text as it was handed in; a generated file assembled without its
     // generation may be any program's.
     if (request & CompiFromEditor)
-        p.ImageStamp = imageStamp(request);
+        p.ImageStamp = imageStamp(request, editText_);
     else if (!(request & CompiGenerate))
         p.ImageStamp.clear();
     resetAssembly();
@@ -408,7 +410,7 @@ bool BuildPipeline::downloadStages(int16_t request)
 
     // Only an image of the program as it is now reaches the brick: not the one of a
     // program opened or changed since, nor of another.
-    if (p.ImageStamp.isEmpty() || p.ImageStamp != imageStamp(request)) {
+    if (p.ImageStamp.isEmpty() || p.ImageStamp != imageStamp(request, editText_)) {
         stop(QString::fromLatin1(kNotCompiledText), QString::fromLatin1(kNotCompiledLabel));
         return false;
     }

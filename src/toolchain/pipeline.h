@@ -166,6 +166,8 @@ private:
     QString sourceFile_;
     // The list's first line: where that source went, when the user needs to be told.
     QString sourceNote_;
+    // The editor's text as this request was handed it.
+    QString editText_;
 };
 
 // The program's source as a build writes it: the main sheet, then subroutine sheets
