@@ -7,6 +7,7 @@
 #include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
+#include "common/codepage.h"
 #include "common/numbers.h"
 #include "common/privatefolder.h"
 #include "common/services.h"
@@ -95,23 +96,21 @@ QByteArray programContent()
     return bytes;
 }
 
-// What an image is built from. A flowchart: the program as the generator reads it and
-// which program of the session it is (New and Abrir replace it); with CompiFromEditor
-// the editor's text; both with the library's bytes. Any change of these gives another
-// stamp.
-QByteArray imageStamp(int16_t request, const QString &editorText)
+// What an image is built from, with the library's bytes: the program as the generator
+// reads it and which program of the session it is (New and Abrir replace it), or a
+// source text. Any change of these gives another stamp.
+QByteArray stamp(QByteArrayView kind, const QByteArray &content)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(tc().LibBytes);
-    if (request & CompiFromEditor) {
-        hash.addData(QByteArrayView("editor"));
-        hash.addData(editorText.toUtf8());
-    } else {
-        hash.addData(QByteArrayView("program"));
-        hash.addData(programContent());
-    }
+    hash.addData(kind);
+    hash.addData(content);
     return hash.result();
 }
+
+QByteArray programStamp() { return stamp("program", programContent()); }
+
+QByteArray textStamp(const QString &text) { return stamp("text", text.toUtf8()); }
 
 } // namespace
 
@@ -252,7 +251,8 @@ bool BuildPipeline::generateStage()
     t.ProgBytes.fill(0);
     p.ImageReady = false;
     // From here on the image is this program's, failed until an assembly completes it.
-    p.ImageStamp = imageStamp(CompiGenerate, {});
+    p.ImageStamp = programStamp();
+    p.ImageTextStamp.clear();
 
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
@@ -266,8 +266,10 @@ bool BuildPipeline::generateStage()
     p.GenSource = generateProgramSource(gen_, *library);
     // The source editor opens on this source now, no longer on its closed text.
     sfs().closedText.reset();
-    // Generation writes a route's step count back into its record.
-    p.ImageStamp = imageStamp(CompiGenerate, {});
+    // Generation writes a route's step count back into its record. The source editor
+    // opens on this text: its Grabar may send the image too.
+    p.ImageStamp = programStamp();
+    p.ImageTextStamp = textStamp(common::fromAnsi(p.GenSource));
 
     // Written whole at the end: a failed write leaves an earlier file as it was. Where
     // the program folder cannot be written (a read-only installation) the user's own
@@ -307,10 +309,13 @@ bool BuildPipeline::assembleStage(int16_t request)
     p.ImageReady = false;
     // The editor's text as it was handed in; a generated file assembled without its
     // generation may be any program's.
-    if (request & CompiFromEditor)
-        p.ImageStamp = imageStamp(request, editText_);
-    else if (!(request & CompiGenerate))
+    if (request & CompiFromEditor) {
         p.ImageStamp.clear();
+        p.ImageTextStamp = textStamp(editText_);
+    } else if (!(request & CompiGenerate)) {
+        p.ImageStamp.clear();
+        p.ImageTextStamp.clear();
+    }
     resetAssembly();
     advance(QStringLiteral("Compilando Fuente..."));
 
@@ -410,7 +415,9 @@ bool BuildPipeline::downloadStages(int16_t request)
 
     // Only an image of the program as it is now reaches the brick: not the one of a
     // program opened or changed since, nor of another.
-    if (p.ImageStamp.isEmpty() || p.ImageStamp != imageStamp(request, editText_)) {
+    const bool fromEditor = request & CompiFromEditor;
+    const QByteArray &built = fromEditor ? p.ImageTextStamp : p.ImageStamp;
+    if (built.isEmpty() || built != (fromEditor ? textStamp(editText_) : programStamp())) {
         stop(QString::fromLatin1(kNotCompiledText), QString::fromLatin1(kNotCompiledLabel));
         return false;
     }

@@ -29,10 +29,12 @@ struct PipelineState {
     QByteArray GenSource;
     // The source editor's text for CompiFromEditor builds.
     QString EditSource;
-    // What the image of ProgBytes/ProgCounter was built from (imageStamp), empty when
-    // nothing is known; a download sends it only while that is still what the request's
-    // program is.
+    // What the image of ProgBytes/ProgCounter was built from: the flowchart program's
+    // stamp (none after a build from the editor's text) and the stamp of the source text
+    // it was assembled from. A download sends it only while the program on screen, or
+    // the editor's text, still gives that stamp.
     QByteArray ImageStamp;
+    QByteArray ImageTextStamp;
     // That build's assembly ended without a message: the image is whole.
     bool ImageReady = false;
     bool Running = false;

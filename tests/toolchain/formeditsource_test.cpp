@@ -323,7 +323,8 @@ TEST_F(EditorWindow, SendTakesTheLastAssemblyOnlyWhenItSucceeded)
     EXPECT_FALSE(sim->device().ran);
     EXPECT_TRUE(brick::ls().BrickLinkOn);
 
-    // A text changed after its compilation, or the flowchart compiled since.
+    // A text changed after its compilation, or the flowchart compiled since; the editor
+    // that shows the flowchart's generated source unchanged sends its image.
     for (const bool flowchart : {false, true}) {
         SCOPED_TRACE(flowchart ? "the flowchart compiled since" : "the text changed");
         sim->device().imageLength = -1;
@@ -334,9 +335,13 @@ TEST_F(EditorWindow, SendTakesTheLastAssemblyOnlyWhenItSucceeded)
             ASSERT_EQ(tc().CompiMessages, QString());
             // The build window took the activation from the editor, which closed.
             editor = open();
-        } else {
-            editor->setSourceText(kClean + QStringLiteral("    WAITS 3\r\n"));
+            ASSERT_EQ(common::toAnsi(editor->sourceText()), ps().GenSource);
+            send();
+            EXPECT_TRUE(shownError.isEmpty());
+            EXPECT_GE(sim->device().imageLength, tc().ProgCounter);
+            sim->device().imageLength = -1;
         }
+        editor->setSourceText(kClean + QStringLiteral("    WAITS 3\r\n"));
         send();
         EXPECT_EQ(shownError, QString::fromLatin1(kNotCompiledLabel));
         EXPECT_EQ(sim->device().imageLength, -1);

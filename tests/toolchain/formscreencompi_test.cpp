@@ -181,9 +181,13 @@ TEST_F(BuildWindow, AFailedSendStaysWithItsErrorUntilClosed)
         brick = FakeBrick();
         c.brickState(brick);
         QString status, error;
-        bool shown = false;
+        bool shown = false, whole = false;
         whenExitShown([&] {
-            status = control<QLabel>("lblConectStatus")->text();
+            const QLabel *line = control<QLabel>("lblConectStatus");
+            status = line->text();
+            const QRect room = line->contentsRect();
+            const int flags = line->wordWrap() ? Qt::TextWordWrap : 0;
+            whole = room.contains(line->fontMetrics().boundingRect(room, flags, status));
             error = control<QLabel>("lblError")->isVisible() ? control<QLabel>("lblError")->text() : QString();
             shown = common::childFrame(window())->isVisible() && control<QPushButton>("cmdExit")->isVisible();
             if (c.key)
@@ -195,6 +199,7 @@ TEST_F(BuildWindow, AFailedSendStaysWithItsErrorUntilClosed)
         EXPECT_EQ(status, QString::fromLatin1(c.status));
         EXPECT_EQ(error, QString::fromLatin1(c.error));
         EXPECT_TRUE(shown);
+        EXPECT_TRUE(whole) << "the status is cut";
         EXPECT_TRUE(brick.waits.empty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(window(), nullptr);

@@ -5,6 +5,7 @@
 #include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
+#include "common/codepage.h"
 #include "common/services.h"
 #include "common/textfile.h"
 #include "program/panels.h"
@@ -516,14 +517,16 @@ TEST_F(Pipeline, GrabarSendsOnlyTheImageOfTheProgramAsItIsNow)
     }
 }
 
-// The source editor's Grabar follows the same rule for the editor's text.
+// The source editor's Grabar follows the same rule for the editor's text: it sends the
+// image of a compile of that very text, also the one of the flowchart whose generated
+// source the editor shows unchanged.
 TEST_F(Pipeline, TheEditorsGrabarSendsOnlyTheImageOfItsTextAsItIsNow)
 {
     const QString text = QStringLiteral("    NOP\r\n    NOP\r\n    NOP");
     struct Case {
         const char *name;
         QString compiled;  // the text of an editor build first; empty: a flowchart build
-        QString sentText;  // the editor's text at Grabar
+        QString sentText;  // the editor's text at Grabar; empty: the generated source
         QStringList statuses;
         QStringList errors;
     };
@@ -531,7 +534,8 @@ TEST_F(Pipeline, TheEditorsGrabarSendsOnlyTheImageOfItsTextAsItIsNow)
         {"the text compiled", text, text, {"Enviando...", "Terminado!"}, {}},
         {"the text changed since", text, text + QStringLiteral("\r\n    NOP"), {kNotCompiledText},
          {kNotCompiledLabel}},
-        {"the flowchart's image", QString(), text, {kNotCompiledText}, {kNotCompiledLabel}},
+        {"another text than the flowchart's", QString(), text, {kNotCompiledText}, {kNotCompiledLabel}},
+        {"the flowchart's source unchanged", QString(), QString(), {"Enviando...", "Terminado!"}, {}},
         {"a text whose compilation failed", QStringLiteral("    FOO"), QStringLiteral("    FOO"), {kBuildFailedText},
          {kBuildFailedLabel}},
     };
@@ -542,7 +546,7 @@ TEST_F(Pipeline, TheEditorsGrabarSendsOnlyTheImageOfItsTextAsItIsNow)
         program(3);
         ps().EditSource = c.compiled;
         ASSERT_TRUE(build(c.compiled.isEmpty() ? int16_t(3) : int16_t(18)));
-        ps().EditSource = c.sentText;
+        ps().EditSource = c.sentText.isEmpty() ? common::fromAnsi(ps().GenSource) : c.sentText;
         view = FakeView();
         ASSERT_TRUE(build(CompiDownload | CompiFromEditor));
         EXPECT_EQ(view.statuses, c.statuses);

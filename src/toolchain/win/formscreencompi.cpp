@@ -144,6 +144,8 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
 
     imgGrafo_->setObjectName(QStringLiteral("imgGrafo"));
     lblConectStatus_->setObjectName(QStringLiteral("lblConectStatus"));
+    // A long status (why nothing was sent) shows whole, on a second line beside the picture.
+    lblConectStatus_->setWordWrap(true);
     lblProgressBar_->setObjectName(QStringLiteral("lblProgressBar"));
     pBarCompi_->setObjectName(QStringLiteral("pBarCompi"));
     pBarCompi_->setRange(0, 100);
