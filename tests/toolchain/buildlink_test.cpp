@@ -95,6 +95,10 @@ TEST_F(BuildOnLink, APupilsProgramReachesTheBrickAsItsGoldenFileHoldsIt)
     EXPECT_EQ(brickImage(int(golden.size())).toHex(' ').toStdString(), golden.toHex(' ').toStdString());
     EXPECT_TRUE(sim->device().downloadErrors.empty());
     EXPECT_TRUE(sim->device().ran);
+    // "Memoria: " shows what the image holds, its route's end byte included, not the
+    // generator's count.
+    EXPECT_NE(genState().GenCodeSize, tc().ProgCounter);
+    EXPECT_EQ(program::panels().text[5], QStringLiteral("Memoria: %1/255").arg(tc().ProgCounter));
 }
 
 TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
@@ -184,19 +188,6 @@ TEST_F(BuildOnLink, ASendNoBrickTookAfterARunShowsNone)
         brick::showLinkAfterBuild();
         EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
     }
-}
-
-// The image a pupil's program with a route gives is what "Memoria: " shows, the end byte
-// of its route included, not the generator's count.
-TEST_F(BuildOnLink, TheMemoryPanelCountsTheRoutesEnd)
-{
-    testing_support::describeWithLoadedLibrary();
-    testing_support::loadGoldenProgram(testing_support::goldenProgram("avanzar_espera_recorrido"));
-    connectAndShow();
-    BuildPipeline pipeline(view, grafoGenerator(), app::linkPort());
-    ASSERT_TRUE(pipeline.run(3));
-    ASSERT_NE(genState().GenCodeSize, tc().ProgCounter);
-    EXPECT_EQ(program::panels().text[5], QStringLiteral("Memoria: %1/255").arg(tc().ProgCounter));
 }
 
 // A brick that took the image but not the run command: the run failed, and no brick
