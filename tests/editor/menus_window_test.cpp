@@ -7,6 +7,8 @@
 #include "editor/model.h"
 #include "editor/programfile.h"
 
+#include "commitblock.h"
+
 #include "common/textfile.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
@@ -566,11 +568,7 @@ TEST_F(BuildFromMenu, GrabarSendsOnlyTheProgramOnScreen)
     {
         const ProgramState kept = prog();
         resetProgramModel();
-        ed().GrafoBuffer.Type = Salidas;
-        ed().GrafoBuffer.Subtype = SalidaLuz;
-        ed().GrafoBuffer.Variant = Encender;
-        ed().NewMode = true;
-        CommitGrafo();
+        testing_support::commitBlock(Salidas, SalidaLuz, Encender);
         ASSERT_TRUE(common::writeWholeFile(other, serializeProgram()).ok());
         prog() = kept;
     }
@@ -588,13 +586,7 @@ TEST_F(BuildFromMenu, GrabarSendsOnlyTheProgramOnScreen)
              frame->menuAction(QStringLiteral("mnuFileAbrir"))->trigger();
          }, false},
         {"an example", [] { ASSERT_TRUE(OpenProgram(QStringLiteral("Otro.gtf"))); }, false},
-        {"a block added", [] {
-             ResetGrafoBuffer();
-             ed().GrafoBuffer.Type = Motores;
-             ed().GrafoBuffer.Subtype = MotorApagar;
-             ed().NewMode = true;
-             CommitGrafo();
-         }, false},
+        {"a block added", [] { testing_support::commitBlock(Motores, MotorApagar, MotoresAB); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
