@@ -91,6 +91,17 @@ bool closingCommand(uint8_t group, uint8_t code)
     return ok;
 }
 
+// A download packet. One no brick took leaves no brick to name, also over a link that a
+// run the brick answered had closed before.
+bool downloadExchange(int32_t waitMs)
+{
+    if (BrickTransact(waitMs))
+        return true;
+    ls().ClosedAfterAnswer = false;
+    g_display->setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
+    return false;
+}
+
 bool statusExchange()
 {
     if (!ls().UsbLinkOpen)
@@ -289,7 +300,7 @@ bool BrickSendProgram(int16_t &length, const uint8_t *image)
         for (int k = 0; k < 4; ++k)
             o[4 + k] = image[addr + k];
         // A lost brick ends the download: the rest could not reach it anyway.
-        if (!BrickTransact(7))
+        if (!downloadExchange(7))
             return false;
         addr += 4;
     } while (addr < length);
@@ -304,7 +315,7 @@ bool BrickEndProgram()
     o[1] = 0;
     o[2] = 0;
     o[3] = 1;
-    return BrickTransact(200);
+    return downloadExchange(200);
 }
 
 bool BrickRunProgram()

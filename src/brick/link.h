@@ -99,6 +99,8 @@ bool BrickTransact(int32_t waitMs);
 // closed link it returns false (readings 0).
 // Sends image[0 .. ceil(length/4)*4) in 4-byte packets; `length` is cut to its low
 // 8 bits in place. The image must be readable that far (the compile image is).
+// A packet no brick answered sets status panel 2 to "Ladrillo: Ninguno", whatever
+// command closed the link before.
 bool BrickSendProgram(int16_t &length, const uint8_t *image);
 bool BrickEndProgram();
 // Both close the link after their exchange; a run the brick answered sets ClosedAfterAnswer.

@@ -269,7 +269,7 @@ void programReplacing()
     if (s.closeBlockWindows)
         s.closeBlockWindows();
     s.Modifying.reset();
-    ++s.ProgramNumber;
+    ++prog().ProgramNumber;
 }
 
 void resetProgramModel()

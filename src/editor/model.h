@@ -131,9 +131,6 @@ struct EditorState {
 
     WorkspaceView *View = &headless;
     HeadlessView headless;
-    // Counts the programs replaced by New or an open: a block window opened for one
-    // program never commits into the next.
-    uint32_t ProgramNumber = 0;
     // Closes every open palette and block dialog as their Cancel does, before New or
     // an open replaces the program. src/app installs it.
     std::function<void()> closeBlockWindows;

@@ -46,6 +46,11 @@ struct ProgramState {
     uint8_t NoSintaxis = 0;
     bool AutoConnect = false;
 
+    // Counts the programs replaced by New or an open: a block window opened for one
+    // program never commits into the next, and an image built for one is never sent
+    // for the next.
+    uint32_t ProgramNumber = 0;
+
     ToneTicks Tone;
 };
 

@@ -7,6 +7,7 @@
 #include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
+#include "common/codepage.h"
 #include "common/numbers.h"
 #include "common/privatefolder.h"
 #include "common/services.h"
@@ -14,6 +15,8 @@
 #include "program/panels.h"
 #include "program/program.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 
 #include <memory>
@@ -28,6 +31,10 @@ const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
 const char *const kFileErrorLabel = "Error de Archivo";
 const char *const kSourcePlaceLabel = "Archivo Fuente: ";
 const char *const kMotorTimeHeldStatus = "Tiempo de Direccion Fuera de Rango!";
+const char *const kNotCompiledText = "Programa No Compilado desde que se Abrio o Cambio!";
+const char *const kNotCompiledLabel = "Programa Sin Compilar";
+const char *const kBuildFailedText = "La Compilacion del Programa Tuvo Errores!";
+const char *const kBuildFailedLabel = "Error de Compilacion";
 
 namespace {
 
@@ -50,6 +57,60 @@ QString compileErrorText()
            QStringLiteral("- Libreria Incorrecta: La Libreria que esta Utilizando No Coincide con el Modelo "
                           "de Ladrillo Conectado");
 }
+
+// The records a build generates: the main sheet, then subroutine sheets 1..8, each up
+// to its first empty record.
+template <typename Visit>
+void forEachGeneratedRecord(Visit visit)
+{
+    program::ProgramState &e = program::prog();
+    for (program::GrafoRecord &record : e.ProgGrafos) {
+        if (record.Type == 0)
+            break;
+        visit(record, int16_t(0));
+    }
+    for (int16_t sheet = 1; sheet < program::kSheets; ++sheet) {
+        for (program::GrafoRecord &record : e.SubGrafos[sheet]) {
+            if (record.Type == 0)
+                break;
+            visit(record, sheet);
+        }
+    }
+}
+
+// Everything the generator reads of the program. A record's description only becomes a
+// comment, and its picture and caption places are the grid's.
+QByteArray programContent()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    const program::ProgramState &e = program::prog();
+    out << quint32(e.ProgramNumber);
+    const program::ProgramSettings &s = e.Settings;
+    out << s.MotNameRG << s.MotNameLF << s.MotorTime << s.MotorSpin << s.SetLuz << s.SenseTO << s.CountTO
+        << s.DirMode << s.AppID;
+    forEachGeneratedRecord([&out](const program::GrafoRecord &r, int16_t sheet) {
+        out << sheet << r.Type << r.Subtype << r.Variant << r.Arg1 << r.Arg2 << r.Result << r.Text;
+        out.writeRawData(reinterpret_cast<const char *>(r.Payload.data()), int(r.Payload.size()));
+    });
+    return bytes;
+}
+
+// What an image is built from, with the library's bytes: the program as the generator
+// reads it and which program of the session it is (New and Abrir replace it), or a
+// source text. Any change of these gives another stamp.
+QByteArray stamp(QByteArrayView kind, const QByteArray &content)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(tc().LibBytes);
+    hash.addData(kind);
+    hash.addData(content);
+    return hash.result();
+}
+
+QByteArray programStamp() { return stamp("program", programContent()); }
+
+QByteArray textStamp(const QString &text) { return stamp("text", text.toUtf8()); }
 
 } // namespace
 
@@ -74,19 +135,8 @@ QByteArray generateProgramSource(SourceGenerator &generator, const QByteArray &l
 {
     generator.startGeneration(library);
     QByteArray source;
-    program::ProgramState &e = program::prog();
-    for (program::GrafoRecord &record : e.ProgGrafos) {
-        if (record.Type == 0)
-            break;
-        source += generator.generate(record, 0);
-    }
-    for (int16_t sheet = 1; sheet < program::kSheets; ++sheet) {
-        for (program::GrafoRecord &record : e.SubGrafos[sheet]) {
-            if (record.Type == 0)
-                break;
-            source += generator.generate(record, sheet);
-        }
-    }
+    forEachGeneratedRecord(
+        [&](program::GrafoRecord &record, int16_t sheet) { source += generator.generate(record, sheet); });
     return source + "\r\n            END\r\n";
 }
 
@@ -156,6 +206,8 @@ bool BuildPipeline::run(int16_t request)
 void BuildPipeline::stages(int16_t request)
 {
     view_.prepare();
+    // Before the assembly appends its trailer.
+    editText_ = ps().EditSource;
     sourceFile_.clear();
     sourceNote_.clear();
     view_.setCaption(compiCaption(request));
@@ -168,7 +220,8 @@ void BuildPipeline::stages(int16_t request)
         return;
     if ((request & CompiAssemble) && gen_.openSubCount() == 0 && !assembleStage(request))
         return;
-    downloadStages(request);
+    if (!downloadStages(request))
+        return;
 
     ToolchainState &t = tc();
     if (t.ProgCounter > t.LibBrickMem) {
@@ -197,6 +250,9 @@ bool BuildPipeline::generateStage()
     advance(QStringLiteral("Abriendo Libreria..."));
     t.ProgBytes.fill(0);
     p.ImageReady = false;
+    // From here on the image is this program's, failed until an assembly completes it.
+    p.ImageStamp = programStamp();
+    p.ImageTextStamp.clear();
 
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
@@ -210,6 +266,10 @@ bool BuildPipeline::generateStage()
     p.GenSource = generateProgramSource(gen_, *library);
     // The source editor opens on this source now, no longer on its closed text.
     sfs().closedText.reset();
+    // Generation writes a route's step count back into its record. The source editor
+    // opens on this text: its Grabar may send the image too.
+    p.ImageStamp = programStamp();
+    p.ImageTextStamp = textStamp(common::fromAnsi(p.GenSource));
 
     // Written whole at the end: a failed write leaves an earlier file as it was. Where
     // the program folder cannot be written (a read-only installation) the user's own
@@ -247,6 +307,15 @@ bool BuildPipeline::assembleStage(int16_t request)
     // No byte of an earlier build may reach the brick.
     t.ProgBytes.fill(0);
     p.ImageReady = false;
+    // The editor's text as it was handed in; a generated file assembled without its
+    // generation may be any program's.
+    if (request & CompiFromEditor) {
+        p.ImageStamp.clear();
+        p.ImageTextStamp = textStamp(editText_);
+    } else if (!(request & CompiGenerate)) {
+        p.ImageStamp.clear();
+        p.ImageTextStamp.clear();
+    }
     resetAssembly();
     advance(QStringLiteral("Compilando Fuente..."));
 
@@ -288,6 +357,9 @@ bool BuildPipeline::assembleStage(int16_t request)
     }
     // A loop stopped by the image or line bound left an incomplete image.
     p.ImageReady = t.CompiDone;
+    // The generator's count leaves out what the assembler adds (a route's end byte).
+    if (!(request & CompiFromEditor))
+        program::setMemoryPanel(program::memoryPanelText(t.ProgCounter, brick_.memSize(), t.LibBrickMem));
     return true;
 }
 
@@ -334,12 +406,28 @@ QString BuildPipeline::assembleEditorText()
     return {};
 }
 
-void BuildPipeline::downloadStages(int16_t request)
+bool BuildPipeline::downloadStages(int16_t request)
 {
     if (!(request & CompiDownload) || gen_.openSubCount() != 0)
-        return;
+        return true;
     PipelineState &p = ps();
     const int32_t size = tc().ProgCounter;
+
+    // Only an image of the program as it is now reaches the brick: not the one of a
+    // program opened or changed since, nor of another.
+    const bool fromEditor = request & CompiFromEditor;
+    const QByteArray &built = fromEditor ? p.ImageTextStamp : p.ImageStamp;
+    if (built.isEmpty() || built != (fromEditor ? textStamp(editText_) : programStamp())) {
+        stop(QString::fromLatin1(kNotCompiledText), QString::fromLatin1(kNotCompiledLabel));
+        return false;
+    }
+    // An image this request assembled too large for the brick, also one stopped at the
+    // image bound, is left to the memory check; an earlier build's may be another's.
+    const bool tooLarge = size > tc().LibBrickMem;
+    if (!p.ImageReady && !(tooLarge && (request & CompiAssemble))) {
+        stop(QString::fromLatin1(kBuildFailedText), QString::fromLatin1(kBuildFailedLabel));
+        return false;
+    }
 
     if (p.ImageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
         program::setBrickPanel(QStringLiteral("Ladrillo: Conectando..."));
@@ -352,42 +440,28 @@ void BuildPipeline::downloadStages(int16_t request)
             program::setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
         }
     }
-
-    auto sendFailed = [this] {
-        view_.setStatus(QStringLiteral("Error al Enviar Programa!"));
-        view_.showError(QStringLiteral("Error de Conexion! (2)"));
-        brick_.waitMs(1000);
-    };
-    // Too large for the brick: no connection was tried, so only the memory check speaks,
-    // also when the assembly stopped at the image bound.
-    if (size > tc().LibBrickMem)
-        return;
-    // An image of an assembly that failed or never ran is never sent.
-    if (!p.ImageReady) {
-        sendFailed();
-        return;
-    }
-    if (size <= 1)
-        return;
+    // Too large: nothing is sent, and the memory check says why.
+    if (tooLarge || size <= 1)
+        return true;
 
     view_.setProgressRange(0, size);
     view_.setProgress(0);
     view_.setStatus(QStringLiteral("Enviando..."));
     view_.processEvents();
     if (!ComSendProgPBar(int16_t(size))) {
-        sendFailed();
-        return;
+        stop(QStringLiteral("Error al Enviar Programa!"), QStringLiteral("Error de Conexion! (2)"));
+        return false;
     }
     if (request & CompiRun) {
-        if (brick_.runProgram()) {
-            view_.setStatus(QStringLiteral("Listo!"));
-        } else {
-            view_.setStatus(QStringLiteral("Error al ejecutar!"));
-            view_.showError(QStringLiteral("Error de Conexion! (1)"));
-            brick_.waitMs(1000);
+        if (!brick_.runProgram()) {
+            view_.setProgress(10);
+            stop(QStringLiteral("Error al ejecutar!"), QStringLiteral("Error de Conexion! (1)"));
+            return false;
         }
+        view_.setStatus(QStringLiteral("Listo!"));
         view_.setProgress(10);
     }
+    return true;
 }
 
 bool BuildPipeline::ComSendProgPBar(int16_t binSize)

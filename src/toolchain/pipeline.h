@@ -29,8 +29,13 @@ struct PipelineState {
     QByteArray GenSource;
     // The source editor's text for CompiFromEditor builds.
     QString EditSource;
-    // The image of ProgBytes/ProgCounter comes from an assembly that ended without a
-    // message; a download-only request sends nothing otherwise.
+    // What the image of ProgBytes/ProgCounter was built from: the flowchart program's
+    // stamp (none after a build from the editor's text) and the stamp of the source text
+    // it was assembled from. A download sends it only while the program on screen, or
+    // the editor's text, still gives that stamp.
+    QByteArray ImageStamp;
+    QByteArray ImageTextStamp;
+    // That build's assembly ended without a message: the image is whole.
     bool ImageReady = false;
     bool Running = false;
 };
@@ -108,6 +113,12 @@ QString memoryExceededText(int32_t size);     // an image larger than the librar
 extern const char *const kMotorTimeHeldStatus; // a steering time the pulse cannot hold
 QString motorTimeHeldText(int16_t motorTime);
 
+// Why a download sends nothing: the status line, and the red label under it.
+extern const char *const kNotCompiledText;   // no image of the program as it is now
+extern const char *const kNotCompiledLabel;
+extern const char *const kBuildFailedText;   // the image of the program as it is now failed
+extern const char *const kBuildFailedLabel;
+
 // Texts of the pipeline's failures that have no window of their own.
 extern const char *const kLibraryOpenFailed;
 extern const char *const kSourceWriteFailed;
@@ -135,11 +146,13 @@ private:
     // The refusal's status when the text cannot be built whole (a character without a
     // byte, more lines than the editor's build reads), listed as an error; else empty.
     QString assembleEditorText();
-    void downloadStages(int16_t request);
+    // False when it stopped the build.
+    bool downloadStages(int16_t request);
     // The status and the error label; `detail` (the file and the reason) in the message list.
     void stopWithFileError(const char *status, const QString &detail = {});
-    // The status and the error label wait for Cerrar; `detail` in the message list.
-    void stop(const QString &status, const QString &error, const QString &detail);
+    // The status and the error label wait for Cerrar, and the build ends there; `detail`
+    // in the message list.
+    void stop(const QString &status, const QString &error, const QString &detail = {});
     QString sourceName() const;
     // The message list, after the line that says where the source went, if any.
     void showList(const QString &text);
@@ -155,6 +168,8 @@ private:
     QString sourceFile_;
     // The list's first line: where that source went, when the user needs to be told.
     QString sourceNote_;
+    // The editor's text as this request was handed it.
+    QString editText_;
 };
 
 // The program's source as a build writes it: the main sheet, then subroutine sheets

@@ -7,6 +7,8 @@
 #include "editor/model.h"
 #include "editor/programfile.h"
 
+#include "commitblock.h"
+
 #include "common/textfile.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
@@ -28,7 +30,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -392,6 +396,22 @@ protected:
         };
         toolchain::buildSeams().generator = &gen;
         frame->resize(1000, 700);
+        // A build that stopped waits for "Cerrar": what it says is kept, then it is pressed.
+        auto *closer = new QTimer(frame.get());
+        closer->setInterval(5);
+        QObject::connect(closer, &QTimer::timeout, frame.get(), [this] {
+            // Earlier build windows may wait for their deletion.
+            for (auto *build : frame->mdiArea()->findChildren<toolchain::formScreenCompi *>()) {
+                auto *exit = build->findChild<QPushButton *>(QStringLiteral("cmdExit"));
+                // The frame is not shown: shown is what is not hidden.
+                if (exit->isHidden() || !toolchain::ps().Running)
+                    continue;
+                stopped << build->findChild<QLabel *>(QStringLiteral("lblConectStatus"))->text() +
+                               QStringLiteral(" / ") + build->findChild<QLabel *>(QStringLiteral("lblError"))->text();
+                exit->click();
+            }
+        });
+        closer->start();
     }
     void TearDown() override
     {
@@ -403,6 +423,8 @@ protected:
     testing_support::VirtualClock clock;
     std::optional<testing_support::SimBrick> sim{std::in_place, &clock};
     toolchain::FakeGenerator gen;
+    // The status and the red label of every build that waited for "Cerrar".
+    QStringList stopped;
 };
 
 } // namespace
@@ -522,8 +544,10 @@ TEST_F(BuildFromMenu, CompiGrabaThatReachesNoBrickShowsNone)
         }
         ASSERT_TRUE(brick::ls().BrickLinkOn);
 
+        stopped.clear();
         frame->menuAction(QStringLiteral("mnuTextCompiGrabar"))->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(stopped, QStringList{"Error al Enviar Programa! / Error de Conexion! (2)"});
         if (c.brick) {
             EXPECT_FALSE(sim->device().ran);
         }
@@ -531,6 +555,69 @@ TEST_F(BuildFromMenu, CompiGrabaThatReachesNoBrickShowsNone)
         EXPECT_EQ(frame->toolbarButton(10)->text(),
                   c.autoConnect ? QStringLiteral("Automatico") : QStringLiteral("Conectar"));
         EXPECT_EQ(panel2(), QStringLiteral("Ladrillo: Ninguno"));
+    }
+}
+
+// "Grabar en el Ladrillo" sends the program on screen or nothing: after Nuevo, Abrir, an
+// example or a block added since "Compilar Programa" the build window says that the
+// program has not been compiled, and the brick receives nothing.
+TEST_F(BuildFromMenu, GrabarSendsOnlyTheProgramOnScreen)
+{
+    // Another program, of other blocks, in a file and as an example.
+    const QString other = folder.file(QStringLiteral("Otro.gtf"));
+    {
+        const ProgramState kept = prog();
+        resetProgramModel();
+        testing_support::commitBlock(Salidas, SalidaLuz, Encender);
+        ASSERT_TRUE(common::writeWholeFile(other, serializeProgram()).ok());
+        prog() = kept;
+    }
+    testing_support::FakeFileChooser chooser;
+    struct Case {
+        const char *name;
+        std::function<void()> since;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"nothing since", [] {}, true},
+        {"Nuevo", [this] { frame->menuAction(QStringLiteral("mnuFileNuevo"))->trigger(); }, false},
+        {"Abrir", [&] {
+             chooser.result(other);
+             frame->menuAction(QStringLiteral("mnuFileAbrir"))->trigger();
+         }, false},
+        {"an example", [] { ASSERT_TRUE(OpenProgram(QStringLiteral("Otro.gtf"))); }, false},
+        {"a block added", [] { testing_support::commitBlock(Motores, MotorApagar, MotoresAB); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        ed().ProgramChanged = false; // no save question
+        frame->menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
+        ASSERT_GT(toolchain::tc().ProgCounter, 1);
+        c.since();
+        sim->addBrick();
+        frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+        ASSERT_TRUE(brick::ls().BrickLinkOn);
+        stopped.clear();
+
+        frame->menuAction(QStringLiteral("mnuTextGrabar"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frame->mdiArea()->findChild<toolchain::formScreenCompi *>(), nullptr);
+        if (c.sent) {
+            EXPECT_TRUE(stopped.isEmpty());
+            EXPECT_GE(sim->device().imageLength, toolchain::tc().ProgCounter);
+            continue;
+        }
+        EXPECT_EQ(stopped, QStringList{"Programa No Compilado desde que se Abrio o Cambio! / Programa Sin Compilar"});
+        EXPECT_EQ(sim->device().imageLength, -1);
+        EXPECT_TRUE(brick::ls().UsbLinkOpen);
+
+        // Compiled again, it goes.
+        frame->menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
+        frame->menuAction(QStringLiteral("mnuTextGrabar"))->trigger();
+        EXPECT_GE(sim->device().imageLength, toolchain::tc().ProgCounter);
+        EXPECT_EQ(stopped.size(), 1);
     }
 }
 

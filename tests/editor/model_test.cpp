@@ -1,6 +1,7 @@
 #include "editor/model.h"
 #include "program/panels.h"
 
+#include "commitblock.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,9 @@ protected:
         resetProgramModel();
     }
     // Commits a block of the given kind to the active sheet.
-    void commit(uint8_t type, uint8_t subtype, uint8_t variant = 10)
+    static void commit(uint8_t type, uint8_t subtype, uint8_t variant = 10)
     {
-        ResetGrafoBuffer();
-        ed().GrafoBuffer.Type = type;
-        ed().GrafoBuffer.Subtype = subtype;
-        ed().GrafoBuffer.Variant = variant;
-        ed().NewMode = true;
-        CommitGrafo();
+        testing_support::commitBlock(type, subtype, variant);
     }
     ScriptedMessages msgs;
 };

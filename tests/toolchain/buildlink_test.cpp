@@ -7,6 +7,7 @@
 #include "pipeline_fakes.h"
 #include "brick/linktest.h"
 
+#include "toolchain/generator.h"
 #include "toolchain/library.h"
 #include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
@@ -94,6 +95,10 @@ TEST_F(BuildOnLink, APupilsProgramReachesTheBrickAsItsGoldenFileHoldsIt)
     EXPECT_EQ(brickImage(int(golden.size())).toHex(' ').toStdString(), golden.toHex(' ').toStdString());
     EXPECT_TRUE(sim->device().downloadErrors.empty());
     EXPECT_TRUE(sim->device().ran);
+    // "Memoria: " shows what the image holds, its route's end byte included, not the
+    // generator's count.
+    EXPECT_NE(genState().GenCodeSize, tc().ProgCounter);
+    EXPECT_EQ(program::panels().text[5], QStringLiteral("Memoria: %1/255").arg(tc().ProgCounter));
 }
 
 TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
@@ -126,12 +131,60 @@ TEST_F(BuildOnLink, NothingClaimsSuccessWithoutABrick)
         EXPECT_TRUE(view.statuses.contains(QStringLiteral("Error al Enviar Programa!")));
         EXPECT_FALSE(view.statuses.contains(QStringLiteral("Listo!")));
         EXPECT_EQ(view.errors, QStringList{"Error de Conexion! (2)"});
-        EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
+        EXPECT_EQ(view.statuses.last(), QStringLiteral("Error al Enviar Programa!"));
+        EXPECT_EQ(view.closeWaits, 1);
         if (c.attached) {
             EXPECT_FALSE(sim->device().ran);
             EXPECT_EQ(sim->device().imageLength, -1);
         }
         // Nothing reached a brick: panel 2 does not ask after one.
+        brick::showLinkAfterBuild();
+        EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
+    }
+}
+
+// After a run the brick answered panel 2 asks after it ("Conectado?"). A send that then
+// finds no brick, tried without an automatic connection (a program past 128 bytes, or
+// automatic connection off), says that none is there, also once the link is shown
+// after the build.
+TEST_F(BuildOnLink, ASendNoBrickTookAfterARunShowsNone)
+{
+    struct Case {
+        const char *name;
+        bool autoConnect;
+        int blocks; // of 3 bytes each
+        int16_t request;
+    };
+    const Case cases[] = {
+        {"past 128 bytes, automatic connection on", true, 50, 15},
+        {"automatic connection off", false, 4, 15},
+        {"Grabar, automatic connection off", false, 4, CompiDownload},
+    };
+    gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    MFWD 6\r\n    WAITD 10\r\n"); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        program::prog().AutoConnect = c.autoConnect;
+        for (int i = 0; i < 60; ++i)
+            program::prog().ProgGrafos[i].Type = i < c.blocks ? 10 : 0;
+        connectAndShow();
+        view = FakeView();
+        build(15);
+        ASSERT_TRUE(sim->device().ran);
+        ASSERT_EQ(tc().ProgCounter > 128, c.blocks > 20);
+        program::setBrickPanel(QStringLiteral("Ladrillo: Conectado?"));
+        ASSERT_TRUE(brick::ls().ClosedAfterAnswer);
+        sim->unplug();
+        // The toolbar still offers the link, as automatic connection or a run from
+        // another window leaves it.
+        bool on = true;
+        brick::ConnectTool(on);
+
+        view = FakeView();
+        build(c.request);
+        EXPECT_EQ(view.errors, QStringList{"Error de Conexion! (2)"});
+        EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
         brick::showLinkAfterBuild();
         EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
     }

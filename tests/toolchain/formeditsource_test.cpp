@@ -61,12 +61,14 @@ protected:
         auto *closer = new QTimer(&area);
         closer->setInterval(5);
         QObject::connect(closer, &QTimer::timeout, &area, [this] {
-            auto *build = area.findChild<formScreenCompi *>();
-            auto *exit = build ? build->findChild<QPushButton *>(QStringLiteral("cmdExit")) : nullptr;
-            if (exit && exit->isVisible()) {
-                if (whileBuildWaits)
-                    std::exchange(whileBuildWaits, nullptr)();
-                exit->click();
+            // Earlier build windows may wait for their deletion.
+            for (auto *build : area.findChildren<formScreenCompi *>()) {
+                auto *exit = build->findChild<QPushButton *>(QStringLiteral("cmdExit"));
+                if (exit->isVisible()) {
+                    if (whileBuildWaits)
+                        std::exchange(whileBuildWaits, nullptr)();
+                    exit->click();
+                }
             }
         });
         closer->start();
@@ -284,35 +286,70 @@ TEST_F(EditorWindow, TheBrickCommandsWaitForTheLink)
     EXPECT_EQ(sim->writes, 0);
 }
 
+// "Grabar " sends the image of the editor's text as it is now, or nothing: not the image
+// of a text whose compilation failed, of a text changed since, or of the flowchart.
 TEST_F(EditorWindow, SendTakesTheLastAssemblyOnlyWhenItSucceeded)
 {
     connectAndShow();
     formEditSource *editor = open();
+    // What the build window's red label said while it waited for "Cerrar".
     QString shownError;
-    clock.onIdle = [&] {
-        for (auto *build : area.findChildren<formScreenCompi *>())
-            if (auto *error = control<QLabel>(build, "lblError"); build->isVisible() && error->isVisibleTo(build))
-                shownError = error->text();
+    const auto send = [&] {
+        shownError.clear();
+        whileBuildWaits = [&] {
+            for (auto *build : area.findChildren<formScreenCompi *>())
+                if (auto *error = control<QLabel>(build, "lblError"); build->isVisible() && error->isVisibleTo(build))
+                    shownError = error->text();
+        };
+        click(editor, "Send");
+        whileBuildWaits = nullptr;
     };
 
     editor->setSourceText(kClean + QStringLiteral("    FOO 3\r\n"));
     click(editor, "Compi");
     ASSERT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
-    click(editor, "Send");
-    EXPECT_EQ(shownError, QStringLiteral("Error de Conexion! (2)"));
+    send();
+    EXPECT_EQ(shownError, QString::fromLatin1(kBuildFailedLabel));
     EXPECT_EQ(sim->device().imageLength, -1);
     // A send changes no label.
     EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (1)"));
 
-    shownError.clear();
     editor->setSourceText(kClean);
     click(editor, "Compi");
-    click(editor, "Send");
+    send();
     EXPECT_TRUE(shownError.isEmpty());
     EXPECT_GE(sim->device().imageLength, 5);
     EXPECT_EQ(brickImage(5), QByteArray("\xC5\x07\x0C\x02\x00", 5));
     EXPECT_FALSE(sim->device().ran);
     EXPECT_TRUE(brick::ls().BrickLinkOn);
+
+    // A text changed after its compilation, or the flowchart compiled since; the editor
+    // that shows the flowchart's generated source unchanged sends its image.
+    for (const bool flowchart : {false, true}) {
+        SCOPED_TRACE(flowchart ? "the flowchart compiled since" : "the text changed");
+        sim->device().imageLength = -1;
+        if (flowchart) {
+            program::prog().ProgGrafos[0].Type = program::Saltos;
+            program::prog().ProgGrafos[0].Subtype = program::InicioPrograma;
+            formScreenCompi::Build(&area, CompiGenerate | CompiAssemble);
+            ASSERT_EQ(tc().CompiMessages, QString());
+            // The build window took the activation from the editor, which closed.
+            editor = open();
+            ASSERT_EQ(common::toAnsi(editor->sourceText()), ps().GenSource);
+            send();
+            EXPECT_TRUE(shownError.isEmpty());
+            EXPECT_GE(sim->device().imageLength, tc().ProgCounter);
+            sim->device().imageLength = -1;
+        }
+        editor->setSourceText(kClean + QStringLiteral("    WAITS 3\r\n"));
+        send();
+        EXPECT_EQ(shownError, QString::fromLatin1(kNotCompiledLabel));
+        EXPECT_EQ(sim->device().imageLength, -1);
+        click(editor, "Compi");
+        send();
+        EXPECT_TRUE(shownError.isEmpty());
+        EXPECT_GE(sim->device().imageLength, tc().ProgCounter);
+    }
 }
 
 TEST_F(EditorWindow, RunStartsTheStoredProgramAndShowsTheLinkClosed)

@@ -131,18 +131,80 @@ TEST_F(BuildWindow, WaitsForCerrarAndHoldsWhileItWaits)
 TEST_F(BuildWindow, ListsTheAssemblerMessages)
 {
     gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    FOO\r\n"); };
-    QString listed;
+    QString listed, afterTyping;
     whenExitShown([&] {
-        listed = control<QPlainTextEdit>("txtErrors")->isVisible()
-                     ? control<QPlainTextEdit>("txtErrors")->toPlainText()
-                     : QString();
+        auto *list = control<QPlainTextEdit>("txtErrors");
+        listed = list->isVisible() ? list->toPlainText() : QString();
+        // The list shows the messages; what is typed there changes none of them.
+        list->setFocus();
+        list->moveCursor(QTextCursor::End);
+        QTest::keyClicks(list, QStringLiteral("xyz"));
+        QTest::keyClick(list, Qt::Key_Backspace);
+        list->moveCursor(QTextCursor::Start);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        afterTyping = list->toPlainText();
         QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
     });
     ASSERT_TRUE(formScreenCompi::Build(&area, 15));
     EXPECT_TRUE(listed.startsWith(QStringLiteral(" 1 - Error: Instruccion Inexistente [1008]"))) << listed.toStdString();
+    EXPECT_EQ(afterTyping, listed);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error de Compilacion!"));
     EXPECT_TRUE(brick.sent.isEmpty());
+}
+
+// A send or a start that failed, and a Grabar with nothing of the program on screen to
+// send, keep the window with the status, the red label and "Cerrar" until the user
+// closes it (with the button, Enter or Escape); it never says "Terminado!".
+TEST_F(BuildWindow, AFailedSendStaysWithItsErrorUntilClosed)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeBrick &)> brickState;
+        int16_t request;
+        const char *status;
+        const char *error;
+        int key; // 0: the button
+    };
+    const Case cases[] = {
+        {"send failed", [](FakeBrick &b) { b.sendOk = false; }, 15, "Error al Enviar Programa!",
+         "Error de Conexion! (2)", 0},
+        {"start failed", [](FakeBrick &b) { b.runOk = false; }, 15, "Error al ejecutar!", "Error de Conexion! (1)",
+         Qt::Key_Return},
+        // The program changed after the compile of the case before.
+        {"not compiled since changed", [](FakeBrick &) { program::prog().ProgGrafos[1].Arg1 = 9; }, 4,
+         kNotCompiledText, kNotCompiledLabel, Qt::Key_Escape},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brick = FakeBrick();
+        c.brickState(brick);
+        QString status, error;
+        bool shown = false, whole = false;
+        whenExitShown([&] {
+            const QLabel *line = control<QLabel>("lblConectStatus");
+            status = line->text();
+            const QRect room = line->contentsRect();
+            const int flags = line->wordWrap() ? Qt::TextWordWrap : 0;
+            whole = room.contains(line->fontMetrics().boundingRect(room, flags, status));
+            error = control<QLabel>("lblError")->isVisible() ? control<QLabel>("lblError")->text() : QString();
+            shown = common::childFrame(window())->isVisible() && control<QPushButton>("cmdExit")->isVisible();
+            if (c.key)
+                QTest::keyClick(window(), Qt::Key(c.key));
+            else
+                QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(formScreenCompi::Build(&area, c.request));
+        EXPECT_EQ(status, QString::fromLatin1(c.status));
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(whole) << "the status is cut";
+        EXPECT_TRUE(brick.waits.empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window(), nullptr);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+    }
 }
 
 TEST_F(BuildWindow, ShowsEightWholeMessageLinesWhereTheFrameRulePlacesIt)

@@ -5,6 +5,7 @@
 #include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
+#include "common/codepage.h"
 #include "common/services.h"
 #include "common/textfile.h"
 #include "program/panels.h"
@@ -156,8 +157,6 @@ TEST_F(Pipeline, EveryRequestRunsItsStages)
          generate + QStringList{"Enviando...", "Listo!", "Terminado!"}, {20, 40, 60, 0, 3, 6, 10, 10}, true, true,
          {}},
         {"send after compile", 3, 4, {"Enviando...", "Terminado!"}, {0, 3, 6, 10}, true, false, {}},
-        {"send with nothing assembled", 0, 4, {"Error al Enviar Programa!", "Terminado!"}, {}, false, false,
-         {"Error de Conexion! (2)"}},
         {"editor compile", 0, 18, {"Compilando Fuente...", "Terminado!"}, {100}, false, false, {}},
         {"editor compile, send and run", 0, 30, {"Compilando Fuente...", "Enviando...", "Listo!", "Terminado!"},
          {33, 0, 3, 6, 10, 10}, true, true, {}},
@@ -211,6 +210,7 @@ TEST_F(Pipeline, GenerationWritesTheSheetsInOrderAndTheTrailer)
     EXPECT_EQ(tc().ProgCounter, 5);
 }
 
+// A send or a start that failed says so until "Cerrar" is clicked, never "Terminado!".
 TEST_F(Pipeline, DownloadFailuresAreNeverReportedAsSuccess)
 {
     struct Case {
@@ -222,14 +222,14 @@ TEST_F(Pipeline, DownloadFailuresAreNeverReportedAsSuccess)
         int runs;
     };
     const Case cases[] = {
-        {"link not ready", [](FakeBrick &b) { b.ready = false; },
-         {"Enviando...", "Error al Enviar Programa!", "Terminado!"}, {"Error de Conexion! (2)"}, 0, 0},
-        {"packet unanswered", [](FakeBrick &b) { b.sendOk = false; },
-         {"Enviando...", "Error al Enviar Programa!", "Terminado!"}, {"Error de Conexion! (2)"}, 0, 0},
-        {"end refused", [](FakeBrick &b) { b.endOk = false; },
-         {"Enviando...", "Error al Enviar Programa!", "Terminado!"}, {"Error de Conexion! (2)"}, 1, 0},
-        {"start refused", [](FakeBrick &b) { b.runOk = false; },
-         {"Enviando...", "Error al ejecutar!", "Terminado!"}, {"Error de Conexion! (1)"}, 1, 1},
+        {"link not ready", [](FakeBrick &b) { b.ready = false; }, {"Enviando...", "Error al Enviar Programa!"},
+         {"Error de Conexion! (2)"}, 0, 0},
+        {"packet unanswered", [](FakeBrick &b) { b.sendOk = false; }, {"Enviando...", "Error al Enviar Programa!"},
+         {"Error de Conexion! (2)"}, 0, 0},
+        {"end refused", [](FakeBrick &b) { b.endOk = false; }, {"Enviando...", "Error al Enviar Programa!"},
+         {"Error de Conexion! (2)"}, 1, 0},
+        {"start refused", [](FakeBrick &b) { b.runOk = false; }, {"Enviando...", "Error al ejecutar!"},
+         {"Error de Conexion! (1)"}, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +243,13 @@ TEST_F(Pipeline, DownloadFailuresAreNeverReportedAsSuccess)
         EXPECT_EQ(view.errors, c.errors);
         EXPECT_EQ(brick.ends, c.ends);
         EXPECT_EQ(brick.runs, c.runs);
-        EXPECT_EQ(brick.waits, (std::vector<int32_t>{1000, 700}));
+        // No timer takes the window away.
+        EXPECT_TRUE(brick.waits.empty());
+        EXPECT_EQ(view.exitShown, 1);
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_FALSE(view.hidden);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        EXPECT_FALSE(ps().Running);
     }
 }
 
@@ -267,8 +273,8 @@ TEST_F(Pipeline, SizeAndMemoryChecks)
         {"image beyond the library", 300, 255, false, true, 15,
          {"El Programa Excede la Memoria Disponible! (300)", "Terminado!"}, {"Error de Espacio de Memoria"}, 0, false},
         {"image beyond a packet address", 300, 400, false, true, 15,
-         {"Enviando...", "Programa Fuera de Memoria!", "Error al Enviar Programa!", "Terminado!"},
-         {"Error de Conexion! (2)"}, 0, false},
+         {"Enviando...", "Programa Fuera de Memoria!", "Error al Enviar Programa!"}, {"Error de Conexion! (2)"}, 0,
+         false},
         {"automatic connection", 128, 255, true, true, 15,
          {"Iniciando Conexion con el Ladrillo...", "Enviando...", "Listo!", "Terminado!"}, {}, 1, true},
         {"automatic connection fails, download still tried", 128, 255, true, false, 15,
@@ -291,7 +297,7 @@ TEST_F(Pipeline, SizeAndMemoryChecks)
         EXPECT_EQ(view.errors, c.errors);
         EXPECT_EQ(brick.connects, c.connects);
         EXPECT_EQ(!brick.sent.isEmpty(), c.sent);
-        EXPECT_EQ(view.closeWaits, c.errors.contains("Error de Espacio de Memoria") ? 1 : 0);
+        EXPECT_EQ(view.closeWaits, c.errors.isEmpty() ? 0 : 1);
         if (c.connects) {
             EXPECT_EQ(program::panels().text[2],
                       c.connectOk ? QStringLiteral("Ladrillo: K3 Edu") : QStringLiteral("Ladrillo: Ninguno"));
@@ -429,9 +435,138 @@ TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
         view = FakeView();
         ASSERT_TRUE(build(4));
         EXPECT_TRUE(brick.sent.isEmpty());
-        EXPECT_EQ(view.statuses, (QStringList{"Error al Enviar Programa!", "Terminado!"}));
-        EXPECT_EQ(view.errors, QStringList{"Error de Conexion! (2)"});
+        EXPECT_EQ(view.statuses, QStringList{kBuildFailedText});
+        EXPECT_EQ(view.errors, QStringList{kBuildFailedLabel});
     }
+}
+
+// Grabar sends the last image only while it is the one of the program as it is now.
+// Any change the generator would see, another program in its place (New, Abrir, an
+// example) or another library refuses it, waiting for "Cerrar": nothing is connected or
+// sent. What only the grid shows is no change; a compile makes the send go again.
+TEST_F(Pipeline, GrabarSendsOnlyTheImageOfTheProgramAsItIsNow)
+{
+    const QString otherLibrary = folder.file("Otra.LIB");
+    {
+        auto shipped = common::readWholeFile(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"));
+        ASSERT_TRUE(shipped);
+        ASSERT_TRUE(common::writeWholeFile(otherLibrary, *shipped + "\r\n; otra\r\n").ok());
+    }
+    // Fetched afresh: every case starts from a new program state.
+    const auto block = []() -> program::GrafoRecord & { return program::prog().ProgGrafos[2]; };
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, true},
+        {"a block's argument", [&] { block().Arg1 = 7; }, false},
+        {"a block's variant", [&] { block().Variant = 11; }, false},
+        {"a block's variable", [&] { block().Result = 3; }, false},
+        {"a block's name", [&] { block().Text = QStringLiteral("otra"); }, false},
+        {"a block's payload", [&] { block().Payload[5] = 'x'; }, false},
+        {"a block added", [] { program::prog().ProgGrafos[5].Type = 12; }, false},
+        {"the last block deleted", [] { program::prog().ProgGrafos[4].Type = 0; }, false},
+        {"a subroutine's block", [] { program::prog().SubGrafos[3][0].Type = 12; }, false},
+        {"a setting", [] { program::prog().Settings.MotorTime = 500; }, false},
+        {"another program of the same blocks", [] { ++program::prog().ProgramNumber; }, false},
+        {"another library", [&] { ASSERT_TRUE(loadCompLib(otherLibrary).ok()); }, false},
+        {"the source editor built since", [this] {
+             ps().EditSource = QStringLiteral("    NOP\r\n    NOP\r\n    NOP\r\n    NOP\r\n    NOP");
+             ASSERT_TRUE(build(18));
+         }, false},
+        {"only the grid's picture and captions", [&] {
+             block().ImageIndex = 9;
+             block().LblOneTop = 30;
+             block().LblTwoLeft = 40;
+         }, true},
+        {"only the description", [&] { block().Description = QStringLiteral("otra"); }, true},
+        {"another sheet shown", [] { program::prog().ActiveSheet = 1; }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        brick = FakeBrick();
+        program(5);
+        program::prog().AutoConnect = true;
+        ASSERT_TRUE(build(3));
+        c.change();
+        view = FakeView();
+        program::setBrickPanel(QStringLiteral("Ladrillo: Ninguno"));
+
+        ASSERT_TRUE(build(4));
+        if (c.sent) {
+            EXPECT_EQ(view.statuses.mid(1), (QStringList{"Enviando...", "Terminado!"}));
+            EXPECT_FALSE(brick.sent.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(view.statuses, QStringList{kNotCompiledText});
+        EXPECT_EQ(view.errors, QStringList{kNotCompiledLabel});
+        EXPECT_EQ(view.exitShown, 1);
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_FALSE(view.hidden);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        EXPECT_TRUE(brick.sent.isEmpty());
+        EXPECT_EQ(brick.connects, 0);
+        EXPECT_EQ(program::panels().text[2], QStringLiteral("Ladrillo: Ninguno"));
+
+        ASSERT_TRUE(build(3));
+        ASSERT_TRUE(build(4));
+        EXPECT_FALSE(brick.sent.isEmpty());
+    }
+}
+
+// The source editor's Grabar follows the same rule for the editor's text: it sends the
+// image of a compile of that very text, also the one of the flowchart whose generated
+// source the editor shows unchanged.
+TEST_F(Pipeline, TheEditorsGrabarSendsOnlyTheImageOfItsTextAsItIsNow)
+{
+    const QString text = QStringLiteral("    NOP\r\n    NOP\r\n    NOP");
+    struct Case {
+        const char *name;
+        QString compiled;  // the text of an editor build first; empty: a flowchart build
+        QString sentText;  // the editor's text at Grabar; empty: the generated source
+        QStringList statuses;
+        QStringList errors;
+    };
+    const Case cases[] = {
+        {"the text compiled", text, text, {"Enviando...", "Terminado!"}, {}},
+        {"the text changed since", text, text + QStringLiteral("\r\n    NOP"), {kNotCompiledText},
+         {kNotCompiledLabel}},
+        {"another text than the flowchart's", QString(), text, {kNotCompiledText}, {kNotCompiledLabel}},
+        {"the flowchart's source unchanged", QString(), QString(), {"Enviando...", "Terminado!"}, {}},
+        {"a text whose compilation failed", QStringLiteral("    FOO"), QStringLiteral("    FOO"), {kBuildFailedText},
+         {kBuildFailedLabel}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        brick = FakeBrick();
+        program(3);
+        ps().EditSource = c.compiled;
+        ASSERT_TRUE(build(c.compiled.isEmpty() ? int16_t(3) : int16_t(18)));
+        ps().EditSource = c.sentText.isEmpty() ? common::fromAnsi(ps().GenSource) : c.sentText;
+        view = FakeView();
+        ASSERT_TRUE(build(CompiDownload | CompiFromEditor));
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.errors, c.errors);
+        EXPECT_EQ(brick.sent.isEmpty(), !c.errors.isEmpty());
+        EXPECT_EQ(view.closeWaits, c.errors.isEmpty() ? 0 : 1);
+    }
+}
+
+// Once assembled, "Memoria: " shows what the image holds, not the generator's count
+// of the code it wrote (which leaves out a route's end byte).
+TEST_F(Pipeline, TheMemoryPanelShowsTheAssembledSize)
+{
+    program(3);
+    gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    NOP\r\n    NOP\r\n"); };
+    ASSERT_EQ(gen.genCodeSize(), 0);
+    ASSERT_TRUE(build(3));
+    ASSERT_EQ(gen.genCodeSize(), 3);
+    EXPECT_EQ(tc().ProgCounter, 6);
+    EXPECT_EQ(program::panels().text[5], QStringLiteral("Memoria: 6/(255)"));
 }
 
 TEST_F(Pipeline, NoByteOfAnEarlierImageIsSent)
@@ -561,6 +696,13 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
         EXPECT_FALSE(view.hidden);
         EXPECT_EQ(ps().CompiMode, CompiFinished);
         EXPECT_FALSE(ps().Running);
+        EXPECT_TRUE(brick.sent.isEmpty());
+
+        // Grabar then says that the program's build failed; a source assembled without
+        // its generation may have been any program's.
+        view = FakeView();
+        ASSERT_TRUE(build(4));
+        EXPECT_EQ(view.errors, QStringList{c.request == 2 ? kNotCompiledLabel : kBuildFailedLabel});
         EXPECT_TRUE(brick.sent.isEmpty());
     }
     common::setProgramFolder(folder.path());

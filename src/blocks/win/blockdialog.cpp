@@ -210,7 +210,7 @@ QString BlockDialog::modifyCaption() const { return designCaption_ + QStringLite
 
 void BlockDialog::load()
 {
-    program_ = editor::ed().ProgramNumber;
+    program_ = program::prog().ProgramNumber;
     loadDesign();
     if (!usesBuffer()) {
         loadControls();
@@ -361,7 +361,7 @@ void BlockDialog::ok()
     if (ended_)
         return;
     // Another program has replaced the one this dialog was opened for.
-    if (program_ != editor::ed().ProgramNumber) {
+    if (program_ != program::prog().ProgramNumber) {
         end();
         return;
     }
@@ -394,7 +394,7 @@ void BlockDialog::dropEdit()
     ended_ = true;
     editor::EditorState &s = editor::ed();
     if (usesBuffer()) {
-        if (!s.NewMode && program_ == s.ProgramNumber) {
+        if (!s.NewMode && program_ == program::prog().ProgramNumber) {
             // The mark is on the cell that shows the record now, if any.
             const bool own = s.Modifying && s.Modifying->serial == modifySerial_;
             host().clearCellMark(own ? editor::modifiedCell() : s.SelectedCell);

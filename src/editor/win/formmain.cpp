@@ -376,9 +376,9 @@ QPixmap formMain::pixmapOf(const QImage &img)
     if (img.isNull())
         return blank_;
     // The pictures of a replaced program never show again.
-    if (pixmapsProgram_ != ed().ProgramNumber) {
+    if (pixmapsProgram_ != program::prog().ProgramNumber) {
         pixmaps_.clear();
-        pixmapsProgram_ = ed().ProgramNumber;
+        pixmapsProgram_ = program::prog().ProgramNumber;
     }
     const qint64 key = img.cacheKey();
     auto it = pixmaps_.find(key);

@@ -49,7 +49,8 @@ const EditorButton kButtons[] = {
 };
 
 constexpr int16_t kEditorCompile = CompiAssemble | CompiFromEditor;                      // 18
-constexpr int16_t kEditorSend = CompiDownload;                                           // 4
+// The image of the editor's text as it is now, never another's.
+constexpr int16_t kEditorSend = CompiDownload | CompiFromEditor;                         // 20
 constexpr int16_t kEditorCompileSendRun = kEditorCompile | CompiDownload | CompiRun;     // 30
 constexpr int kAfterBuildWaitMs = 250;
 
@@ -257,7 +258,7 @@ void formEditSource::buildFromEditor(int16_t request)
     brick::WaitMs(kAfterBuildWaitMs);
     if (!self)
         return;
-    if (request & CompiFromEditor) {
+    if (request & CompiAssemble) {
         const ToolchainState &t = tc();
         txtDebug_->setPlainText(t.CompiMessages);
         lblErrores_->setText(errorsLabel(t.ErrorCount));

@@ -144,6 +144,8 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
 
     imgGrafo_->setObjectName(QStringLiteral("imgGrafo"));
     lblConectStatus_->setObjectName(QStringLiteral("lblConectStatus"));
+    // A long status (why nothing was sent) shows whole, on a second line beside the picture.
+    lblConectStatus_->setWordWrap(true);
     lblProgressBar_->setObjectName(QStringLiteral("lblProgressBar"));
     pBarCompi_->setObjectName(QStringLiteral("pBarCompi"));
     pBarCompi_->setRange(0, 100);
@@ -154,6 +156,7 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     txtErrors_->setObjectName(QStringLiteral("txtErrors"));
     txtErrors_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtErrors_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtErrors_->setReadOnly(true);
     cmdExit_->setObjectName(QStringLiteral("cmdExit"));
     // The parts shown late keep their room: the window does not change its size
     // or its place when they appear.
