@@ -2,6 +2,7 @@
 
 #include "common/textfile.h"
 #include "support/fakes.h"
+#include "syscallspy.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +141,47 @@ TEST(PrivateFolder, AFolderThatIsNotTheUsersOwnIsRefused)
         if (QFileInfo(cache.folder()).isDir() && !QFileInfo(cache.folder()).isSymLink()) {
             EXPECT_TRUE(entries(cache.folder()).isEmpty());
         }
+    }
+}
+
+// A home folder the account may not write: the build is told that, not that the folder
+// below it, which could then not be made either, is missing.
+TEST(PrivateFolder, TheFirstFolderThatCannotBeMadeSaysWhy)
+{
+    QTemporaryDir base;
+    const QString home = base.filePath(QStringLiteral("ana"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    const EnvVar homeVar("HOME", QFile::encodeName(home).constData());
+    const EnvVar cacheVar("XDG_CACHE_HOME", nullptr);
+    struct Case {
+        const char *name;
+        bool asUserOnly; // root writes a read-only folder anyway
+        std::function<std::unique_ptr<testing_support::MkdirFailure>()> refuse;
+    };
+    const Case cases[] = {
+        {"a refusal of the system", false,
+         [&] { return std::make_unique<testing_support::MkdirFailure>(home + QStringLiteral("/.cache"), EACCES); }},
+        {"a read-only home folder", true,
+         [&] {
+             EXPECT_EQ(::chmod(QFile::encodeName(home).constData(), 0555), 0);
+             return std::unique_ptr<testing_support::MkdirFailure>();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asUserOnly && ::geteuid() == 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": root writes a read-only folder\n";
+            continue;
+        }
+        common::FileResult<void> written;
+        {
+            const auto refusal = c.refuse();
+            written = common::writePrivateFile(QStringLiteral("SysTemp.src"), "x");
+        }
+        ::chmod(QFile::encodeName(home).constData(), 0755);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().text, qt_error_string(EACCES));
+        EXPECT_TRUE(entries(home).isEmpty());
     }
 }
 
