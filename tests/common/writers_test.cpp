@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
+#include <vector>
 #include <sys/stat.h>
 
 using testing_support::Synced;
@@ -70,11 +72,15 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// The bits are the file's own: root, who may write anything, keeps them too.
+// The bits are the file's own: root, who may write anything, keeps them too, even
+// those that say the owner may not read or write it.
 TEST_F(Writers, TheReplacedFileKeepsItsMode)
 {
+    std::vector<mode_t> modes = {0600, 0640, 0604, 0660, 0755};
+    if (::geteuid() == 0)
+        modes.insert(modes.end(), {0460, 0064});
     for (const Writer &w : writers()) {
-        for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0660), mode_t(0755)}) {
+        for (const mode_t mode : modes) {
             SCOPED_TRACE(testing::Message() << w.name << " " << std::oct << mode);
             ASSERT_TRUE(common::writeWholeFile(file(w), "old").ok());
             ASSERT_TRUE(setMode(file(w), mode));
