@@ -36,12 +36,14 @@ int digitValue(const QString &line)
 
 bool isOne(const QString &line) { return line.startsWith(u'1'); }
 
-// The lines a Config.txt holds, whatever its line ends; the empty ones after the last
-// line with text (the writers' eighth line) hold nothing.
+constexpr int kConfigLines = 7;
+
+// The lines a Config.txt holds, whatever its line ends; empty ones after the seventh
+// (the writers' eighth line) hold nothing.
 QStringList heldLines(const QByteArray &bytes)
 {
     QStringList lines = common::ansiLines(bytes);
-    while (!lines.isEmpty() && lines.last().isEmpty())
+    while (lines.size() > kConfigLines && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }

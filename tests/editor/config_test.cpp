@@ -158,6 +158,12 @@ TEST(ConfigFile, StoreConfigWritesOnlyOtherLines)
         ASSERT_TRUE(StoreConfig().ok());
         EXPECT_EQ(common::readWholeFile(ed().ConfigFile), c.written ? lines : c.held);
     }
+    // An empty library line is a line: a file without it is completed.
+    ed().Config.CLibFile.clear();
+    const QByteArray sixLines = serializeConfig(ed().Config).chopped(4);
+    ASSERT_TRUE(common::writeWholeFile(ed().ConfigFile, sixLines).ok());
+    ASSERT_TRUE(StoreConfig().ok());
+    EXPECT_EQ(common::readWholeFile(ed().ConfigFile), serializeConfig(ed().Config));
 }
 
 TEST(ConfigFile, DontShowBits)
