@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 
 using testing_support::Synced;
+using testing_support::fileMode;
+using testing_support::folderEntries;
 using testing_support::TempCacheHome;
 
 namespace {
@@ -58,19 +60,7 @@ protected:
     QTemporaryDir noFollowFolder;
 };
 
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-    return st.st_mode & 07777;
-}
-
 bool setMode(const QString &path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 // The bits are the file's own: root, who may write anything, keeps them too, even
 // those that say the owner may not read or write it.
@@ -86,7 +76,7 @@ TEST_F(Writers, TheReplacedFileKeepsItsMode)
             ASSERT_TRUE(setMode(file(w), mode));
             ASSERT_TRUE(w.write("new").ok());
             EXPECT_EQ(common::readWholeFile(file(w)), QByteArray("new"));
-            EXPECT_EQ(modeOf(file(w)), mode);
+            EXPECT_EQ(fileMode(file(w)), mode);
         }
     }
 }
@@ -105,10 +95,10 @@ TEST_F(Writers, AReadOnlyFileIsRefusedAndKept)
             ASSERT_FALSE(written.ok());
             EXPECT_EQ(written.error().text,
                       QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(file(w)));
-            EXPECT_EQ(modeOf(file(w)), mode);
+            EXPECT_EQ(fileMode(file(w)), mode);
             ASSERT_TRUE(setMode(file(w), 0644));
             EXPECT_EQ(common::readWholeFile(file(w)), QByteArray("old"));
-            EXPECT_EQ(entries(w.folder), QStringList{QStringLiteral("SysTemp.src")});
+            EXPECT_EQ(folderEntries(w.folder), QStringList{QStringLiteral("SysTemp.src")});
         }
     }
 }
