@@ -1,6 +1,7 @@
 // Config.txt edited by hand: read over the start-up values, written back through the
-// real writer and read again. Every value read survives, and what the writer wrote
-// once it writes again byte for byte.
+// real writer and read again. Every value read survives; the writer leaves lines that
+// already say what it would write, whatever their line ends, and what it wrote once it
+// writes again byte for byte.
 #include "support.h"
 
 #include "editor/config.h"
@@ -44,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FUZZ_CHECK(editor::StoreConfig().ok());
     const QByteArray written = fuzzing::fileBytes(s.ConfigFile);
-    FUZZ_CHECK(written == editor::serializeConfig(read.config));
+    const QByteArray lines = editor::serializeConfig(read.config);
+    FUZZ_CHECK(written == lines || written == fuzzing::bytesOf(data, size));
     const editor::ConfigReading again = editor::parseConfig(written, otherStart());
     FUZZ_CHECK(!again.useDefaults);
     FUZZ_CHECK(sameConfig(again.config, read.config));
-    FUZZ_CHECK(editor::serializeConfig(again.config) == written);
+    FUZZ_CHECK(editor::serializeConfig(again.config) == lines);
     return 0;
 }

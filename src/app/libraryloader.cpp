@@ -36,6 +36,7 @@ QString FrameLibraryLoader::setVersion() const { return tc().LibSetVersion; }
 QString FrameLibraryLoader::version() const { return tc().LibVersion; }
 QString FrameLibraryLoader::controlCode() const { return tc().LibControlCode; }
 QString FrameLibraryLoader::loadedFile() const { return tc().LoadedLibFile; }
+QString FrameLibraryLoader::fallbackReason() const { return tc().fallbackReason; }
 
 int32_t FrameLibraryLoader::helpPosition(int type, int subtype, int variant) const
 {

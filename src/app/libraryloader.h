@@ -17,6 +17,7 @@ public:
     QString version() const override;
     QString controlCode() const override;
     QString loadedFile() const override;
+    QString fallbackReason() const override;
     int32_t helpPosition(int type, int subtype, int variant) const override;
     QString helpText(int32_t position) const override;
 };

@@ -51,12 +51,17 @@ QString homeFolder()
 }
 
 // Every name is written relative to the folder that was opened: what was checked is
-// what gets written, even if the folder is moved meanwhile.
-FileResult<void> writeInFolder(int folder, const QString &name, const QByteArray &bytes)
+// what gets written, even if the folder is moved meanwhile. `shown` names the file to
+// the user.
+FileResult<void> writeInFolder(int folder, const QString &name, const QByteArray &bytes, const QString &shown)
 {
     const QByteArray target = QFile::encodeName(name);
     if (target.isEmpty() || target.contains('/') || target == "." || target == "..")
         return systemError(EINVAL);
+    // The file at the name, never where a link there points.
+    const FileResult<std::optional<unsigned>> mode = replacedMode(folder, target, false, shown);
+    if (!mode)
+        return mode.error();
     QByteArray temp;
     int fd = -1;
     for (int i = 0; i < kTempNameTries && fd < 0; ++i) {
@@ -75,6 +80,8 @@ FileResult<void> writeInFolder(int folder, const QString &name, const QByteArray
     };
     if (const std::optional<int> error = writeAll(file.get(), bytes))
         return fail(*error);
+    if (*mode && ::fchmod(file.get(), mode_t(**mode)) != 0)
+        return fail(errno);
     if (::fsync(file.get()) != 0)
         return fail(errno);
     if (file.reset() != 0)
@@ -82,7 +89,7 @@ FileResult<void> writeInFolder(int folder, const QString &name, const QByteArray
     // A rename replaces a link at the name itself, never what it points to.
     if (::renameat(folder, temp.constData(), folder, target.constData()) != 0)
         return fail(errno);
-    return {};
+    return syncFolder(folder);
 }
 
 // Why the private folder cannot be opened, as the user is told it.
@@ -114,7 +121,7 @@ FileResult<void> writeFileNoFollow(const QString &folder, const QString &name, c
     const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return systemError(errno);
-    return writeInFolder(dir.get(), name, bytes);
+    return writeInFolder(dir.get(), name, bytes, QDir(folder).filePath(name));
 }
 
 FileResult<void> writePrivateFile(const QString &name, const QByteArray &bytes)
@@ -123,14 +130,17 @@ FileResult<void> writePrivateFile(const QString &name, const QByteArray &bytes)
     // The folders above it too, as the user's own.
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     QString prefix;
-    int made = 0;
+    // The first folder that could not be made says why: the ones below it are then
+    // only missing.
+    int firstFailure = 0;
     for (const QString &part : parts) {
         prefix += u'/' + part;
-        made = ::mkdir(QFile::encodeName(prefix).constData(), kPrivateMode) == 0 ? 0 : errno;
+        if (::mkdir(QFile::encodeName(prefix).constData(), kPrivateMode) != 0 && errno != EEXIST && !firstFailure)
+            firstFailure = errno;
     }
     const Descriptor dir(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.get() < 0)
-        return privateFolderError(path, made && made != EEXIST ? made : errno);
+        return privateFolderError(path, firstFailure ? firstFailure : errno);
     struct stat st {};
     if (::fstat(dir.get(), &st) != 0)
         return systemError(errno);
@@ -138,7 +148,7 @@ FileResult<void> writePrivateFile(const QString &name, const QByteArray &bytes)
         return FileError{.text = QStringLiteral("La carpeta %1 pertenece a otro usuario").arg(path)};
     if ((st.st_mode & 07777) != kPrivateMode && ::fchmod(dir.get(), kPrivateMode) != 0)
         return systemError(errno);
-    return writeInFolder(dir.get(), name, bytes);
+    return writeInFolder(dir.get(), name, bytes, QDir(path).filePath(name));
 }
 
 } // namespace common

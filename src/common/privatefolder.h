@@ -14,7 +14,9 @@ QString privateFolderPath();
 
 // Writes `bytes` whole as `name` in `folder`: into a new file there, then renamed over
 // the name, so that a link at the name is replaced and never followed. A failed write
-// leaves the old file as it was.
+// leaves the old file as it was. Otherwise as writeWholeFile(): the replaced file's
+// permission bits are kept, one that may not be written is refused, and the file and
+// the folder are synced.
 FileResult<void> writeFileNoFollow(const QString &folder, const QString &name, const QByteArray &bytes);
 
 // The same in privateFolderPath(): made where missing, with mode 0700; refused when it

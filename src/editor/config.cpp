@@ -7,7 +7,7 @@
 #include "common/services.h"
 #include "common/textfile.h"
 
-#include <QList>
+#include <QStringList>
 
 namespace editor {
 
@@ -28,22 +28,25 @@ QString defaultLibraryPath() { return common::programFile(QStringLiteral("Clib_K
 
 namespace {
 
-// The bytes of a line up to its first CR.
-QByteArray value(const QByteArray &line)
+int digitValue(const QString &line)
 {
-    const qsizetype cr = line.indexOf('\r');
-    return cr < 0 ? line : line.left(cr);
+    const QChar c = line.isEmpty() ? QChar() : line[0];
+    return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0;
 }
 
-int digitValue(const QByteArray &line)
-{
-    if (line.isEmpty())
-        return 0;
-    const char c = line[0];
-    return c >= '0' && c <= '9' ? c - '0' : 0;
-}
+bool isOne(const QString &line) { return line.startsWith(u'1'); }
 
-bool isOne(const QByteArray &line) { return !line.isEmpty() && line[0] == '1'; }
+constexpr int kConfigLines = 7;
+
+// The lines a Config.txt holds, whatever its line ends; empty ones after the seventh
+// (the writers' eighth line) hold nothing.
+QStringList heldLines(const QByteArray &bytes)
+{
+    QStringList lines = common::ansiLines(bytes);
+    while (lines.size() > kConfigLines && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 } // namespace
 
@@ -55,10 +58,8 @@ ConfigReading parseConfig(const QByteArray &bytes, const AppConfig &start)
         r.useDefaults = true;
         return r;
     }
-    // Only lines the file really holds: text after the last LF is a line too.
-    QList<QByteArray> lines = bytes.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
+    // Only lines the file really holds: text after the last line end is a line too.
+    const QStringList lines = common::ansiLines(bytes);
     const auto has = [&](int n) { return lines.size() >= n; };
     const auto line = [&](int n) { return lines[n - 1]; };
     AppConfig &c = r.config;
@@ -71,9 +72,9 @@ ConfigReading parseConfig(const QByteArray &bytes, const AppConfig &start)
     if (has(5))
         c.FullMode = isOne(line(5));
     if (has(6))
-        c.DontShows = common::roundToInt16(common::readNumber(common::fromAnsi(value(line(6))))).value_or(0);
+        c.DontShows = common::roundToInt16(common::readNumber(line(6))).value_or(0);
     if (has(7))
-        c.CLibFile = common::fromAnsi(value(line(7)));
+        c.CLibFile = line(7);
     return r;
 }
 
@@ -97,9 +98,11 @@ bool configCanHold(const QString &text) { return common::fromAnsi(common::toAnsi
 common::FileResult<void> StoreConfig()
 {
     const QByteArray bytes = serializeConfig(ed().Config);
-    // Unchanged lines are not written again: a program folder that cannot be written
-    // (a read-only installation) then starts and keeps its settings without a failure.
-    if (common::readWholeFile(ed().ConfigFile, kMaxConfigBytes) == bytes)
+    // Unchanged lines are not written again, whatever their line ends: the file stays as
+    // the user left it, and a program folder that cannot be written (a read-only
+    // installation) starts and keeps its settings without a failure.
+    const common::FileResult<QByteArray> held = common::readWholeFile(ed().ConfigFile, kMaxConfigBytes);
+    if (held && heldLines(*held) == heldLines(bytes))
         return {};
     return common::writeWholeFile(ed().ConfigFile, bytes);
 }

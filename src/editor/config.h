@@ -37,10 +37,9 @@ struct ConfigReading {
     AppConfig config;
 };
 
-// Reads Config.txt's bytes over the values already in `start`. Lines end at LF
-// (a CR before it is dropped, a value line stops at its first CR); a line the file
-// does not have keeps its value from `start`; a line 6 outside the 16-bit range
-// reads as 0.
+// Reads Config.txt's bytes over the values already in `start`. CR LF, a lone LF and a
+// lone CR all end a line, as editors save it; a line the file does not have keeps its
+// value from `start`; a line 6 outside the 16-bit range reads as 0.
 ConfigReading parseConfig(const QByteArray &bytes, const AppConfig &start);
 // The seven CR LF lines and the empty eighth line.
 QByteArray serializeConfig(const AppConfig &config);
@@ -49,7 +48,8 @@ QByteArray serializeConfig(const AppConfig &config);
 bool configCanHold(const QString &text);
 
 // StoreConfig: the whole file, through QSaveFile, from ed().Config to ed().ConfigFile;
-// nothing is written when the file already holds exactly these lines.
+// nothing is written when the file already holds exactly these lines, whatever its
+// line ends and empty lines after the last.
 common::FileResult<void> StoreConfig();
 
 } // namespace editor

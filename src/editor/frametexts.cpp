@@ -13,6 +13,11 @@ QString resizeFailureText(const QString &configFile, int number, const QString &
            QStringLiteral(" ") + description;
 }
 
+QString configWriteFailureText(const QString &configFile, const QString &description)
+{
+    return configFile + QStringLiteral(" - ") + common::plain(kFileAccessFailure) + QStringLiteral(" ") + description;
+}
+
 QString aboutBanner(const QString &setVersion, const QString &version, const QString &controlCode)
 {
     const QString crlf = QStringLiteral("\r\n");

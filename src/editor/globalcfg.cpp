@@ -122,8 +122,7 @@ common::FileResult<void> reloadLibrary(QString &libFile)
     setLibraryPanel(libraryPanelText(lib.model()));
     setMemoryPanel(memoryPanelText(std::nullopt, 0, lib.memory()));
     if (loaded.ok() && libFile != asked)
-        return common::FileError{.text = QStringLiteral("No se puede abrir la Libreria ") + asked +
-                                         QStringLiteral("\r\nSe usa la Libreria ") + libFile};
+        return common::FileError{.text = libraryFallbackText(asked, lib.fallbackReason(), libFile)};
     return loaded;
 }
 

@@ -11,14 +11,20 @@ namespace editor {
 const char *const kLibraryCheckFailed = "Falla en la Libreria de Datos de Compilacion!";
 const char *const kLibraryOpenFailedText = "Error al Abrir la Libreria!";
 
+QString libraryFallbackText(const QString &asked, const QString &reason, const QString &opened)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QString::fromLatin1(kLibraryOpenFailedText) + crlf + asked + crlf + (reason.isEmpty() ? QString() : reason + crlf) +
+           QStringLiteral("Se usa la Libreria ") + opened;
+}
+
 common::FileResult<void> openConfiguredLibrary(const QString &configured)
 {
     QString opened = configured;
     const common::FileResult<void> open = libraryLoader().open(opened);
     if (open.ok() && opened != configured)
         common::showMessage(QStringLiteral("Error"),
-                            QString::fromLatin1(kLibraryOpenFailedText) + QStringLiteral("\r\n") + configured +
-                                QStringLiteral("\r\nSe usa la Libreria ") + opened,
+                            libraryFallbackText(configured, libraryLoader().fallbackReason(), opened),
                             common::MsgIcon::Exclamation);
     return open;
 }

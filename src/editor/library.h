@@ -35,6 +35,9 @@ public:
     virtual QString controlCode() const = 0; // LibControlCode
     // The file of the library opened last; empty when none is.
     virtual QString loadedFile() const { return {}; }
+    // Why the library asked for at the last open did not open, when the default one
+    // stood in (its size, when it is larger than a library can be); empty otherwise.
+    virtual QString fallbackReason() const { return {}; }
 
     // HelpIndex of a block code whose three parts lie in 9..26: where the block's help
     // text starts in the library, from 1; 0 when it has none.
@@ -46,12 +49,15 @@ public:
 
 // What the frame shows when the loaded tables fail the control-code check.
 extern const char *const kLibraryCheckFailed;
-// What the start-up shows when the configured library cannot be opened.
+// What the start-up, the settings and the build show when a library cannot be opened.
 extern const char *const kLibraryOpenFailedText;
+// The one wording of a library that could not be opened while the default one serves
+// in its place: `asked`, why (when known), and `opened`.
+QString libraryFallbackText(const QString &asked, const QString &reason, const QString &opened);
 
 // Opens `configured`, or, when it cannot be opened (on a stick not plugged in), the
-// default library for now, saying so with the configured path; the configuration keeps
-// naming `configured`. Fails when neither opens.
+// default library for now, saying so with the configured path and why; the
+// configuration keeps naming `configured`. Fails when neither opens.
 common::FileResult<void> openConfiguredLibrary(const QString &configured);
 
 // The quick help of a block from the loaded library: "|" ends a line (CR LF). A block

@@ -24,7 +24,10 @@ common::FileError cannotOpenLibrary(const QString &path)
     return {.text = QStringLiteral("No se puede abrir la Libreria de Compilacion: %1").arg(path)};
 }
 
-bool OpenCompLib(const QString &path)
+namespace {
+
+// Clears the tables and reads `path` whole; its bytes serve the line reading from then on.
+common::FileResult<void> openLibraryFile(const QString &path)
 {
     ToolchainState &s = tc();
     s.CodeIndex.clear();
@@ -34,25 +37,42 @@ bool OpenCompLib(const QString &path)
     s.LibOpen = false;
     s.LibBytes.clear();
     s.LoadedLibFile.clear();
+    s.fallbackReason.clear();
 
     auto bytes = common::readWholeFile(path, kMaxLibraryBytes);
-    QString opened = path;
-    if (!bytes) {
-        opened = defaultLibPath();
-        bytes = common::readWholeFile(opened, kMaxLibraryBytes);
-        if (!bytes)
-            return false;
-        s.CLibFile = opened;
-    }
+    if (!bytes)
+        return bytes.error();
     s.LibBytes = *bytes;
-    s.LoadedLibFile = opened;
+    s.LoadedLibFile = path;
     s.LibFilePos = 1;
     s.LibLineStart = 1;
     s.LibOpen = true;
     // A new library starts the generator's counts afresh.
     startGenerationPass();
     genState().GenCodeSize = 0;
+    return {};
+}
+
+} // namespace
+
+bool OpenCompLib(const QString &path)
+{
+    const common::FileResult<void> opened = openLibraryFile(path);
+    if (opened.ok())
+        return true;
+    if (!openLibraryFile(defaultLibPath()).ok())
+        return false;
+    tc().CLibFile = defaultLibPath();
+    tc().fallbackReason = opened.error().text;
     return true;
+}
+
+common::FileResult<void> openNamedCompLib(const QString &path)
+{
+    const common::FileResult<void> opened = openLibraryFile(path);
+    if (!opened.ok())
+        return common::FileError{.text = cannotOpenLibrary(path).text + QStringLiteral("\r\n") + opened.error().text};
+    return {};
 }
 
 namespace {
@@ -311,6 +331,13 @@ common::FileResult<void> loadCompLib(const QString &path)
 {
     if (!OpenCompLib(path))
         return cannotOpenLibrary(path);
+    return readCompLibLines();
+}
+
+common::FileResult<void> loadNamedCompLib(const QString &path)
+{
+    if (const common::FileResult<void> opened = openNamedCompLib(path); !opened.ok())
+        return opened;
     return readCompLibLines();
 }
 

@@ -12,6 +12,7 @@
 #include "common/privatefolder.h"
 #include "common/services.h"
 #include "common/textfile.h"
+#include "editor/library.h"
 #include "program/panels.h"
 #include "program/program.h"
 
@@ -25,7 +26,6 @@ namespace toolchain {
 
 const char *const kCompileErrorTitle = "Error de Compilacion!";
 const char *const kOpenSubroutinesText = "Una o Varias Subrutinas No Tienen Final!";
-const char *const kLibraryOpenFailed = "Error al Abrir la Libreria!";
 const char *const kSourceWriteFailed = "Error al Escribir el Archivo Fuente!";
 const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
 const char *const kFileErrorLabel = "Error de Archivo";
@@ -257,7 +257,7 @@ bool BuildPipeline::generateStage()
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
     if (!library) {
-        stopWithFileError(kLibraryOpenFailed);
+        stopWithFileError(editor::kLibraryOpenFailedText);
         return false;
     }
     const QString name = sourceName();

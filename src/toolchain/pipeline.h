@@ -120,7 +120,6 @@ extern const char *const kBuildFailedText;   // the image of the program as it i
 extern const char *const kBuildFailedLabel;
 
 // Texts of the pipeline's failures that have no window of their own.
-extern const char *const kLibraryOpenFailed;
 extern const char *const kSourceWriteFailed;
 extern const char *const kSourceReadFailed;
 extern const char *const kFileErrorLabel;

@@ -130,6 +130,9 @@ struct ToolchainState {
     // come from these bytes, whatever CLibFile says or the file holds since.
     QString LoadedLibFile;
     QByteArray LibBytes;
+    // Why the library asked for at the last open did not open, when the default one
+    // stood in; empty otherwise.
+    QString fallbackReason;
     int32_t LibLineStart = 1; // where the line ReadLibLine returned last begins
 
     // Shared by the library parser and the assembler, which never run together.

@@ -2,6 +2,7 @@
 
 #include "common/textfile.h"
 #include "support/fakes.h"
+#include "syscallspy.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testing_support::fileMode;
+using testing_support::folderEntries;
 using testing_support::TempCacheHome;
 
 namespace {
@@ -42,18 +47,6 @@ private:
     bool wasSet_;
     QByteArray old_;
 };
-
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-    return st.st_mode & 07777;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 TEST(PrivateFolder, LiesInTheCacheHomeWhenItIsAbsolute)
 {
@@ -83,8 +76,8 @@ TEST(PrivateFolder, IsMadeWithItsParentsForTheUserAlone)
     ASSERT_TRUE(common::writePrivateFile(QStringLiteral("SysTemp.src"), "    NOP\r\n").ok());
     EXPECT_EQ(common::readWholeFile(cache + QStringLiteral("/tarvoklab/SysTemp.src")), QByteArray("    NOP\r\n"));
     for (const QString &made : {base.filePath(QStringLiteral("a")), cache, cache + QStringLiteral("/tarvoklab")})
-        EXPECT_EQ(modeOf(made), mode_t(0700)) << made.toStdString();
-    EXPECT_EQ(entries(cache + QStringLiteral("/tarvoklab")), QStringList{QStringLiteral("SysTemp.src")});
+        EXPECT_EQ(fileMode(made), 0700u) << made.toStdString();
+    EXPECT_EQ(folderEntries(cache + QStringLiteral("/tarvoklab")), QStringList{QStringLiteral("SysTemp.src")});
 }
 
 TEST(PrivateFolder, AnOpenFolderOfTheUsersIsClosedToOthers)
@@ -93,7 +86,7 @@ TEST(PrivateFolder, AnOpenFolderOfTheUsersIsClosedToOthers)
     ASSERT_TRUE(QDir().mkdir(cache.folder()));
     ASSERT_EQ(::chmod(QFile::encodeName(cache.folder()).constData(), 0777), 0);
     ASSERT_TRUE(common::writePrivateFile(QStringLiteral("x.src"), "x").ok());
-    EXPECT_EQ(modeOf(cache.folder()), mode_t(0700));
+    EXPECT_EQ(fileMode(cache.folder()), 0700u);
 }
 
 // Another account's folder, a link or a file where the folder should be: nothing is
@@ -134,10 +127,51 @@ TEST(PrivateFolder, AFolderThatIsNotTheUsersOwnIsRefused)
                     written.error().text.startsWith(cache.folder()))
             << written.error().text.toStdString();
         EXPECT_TRUE(written.error().text.endsWith(c.reason)) << written.error().text.toStdString();
-        EXPECT_TRUE(entries(elsewhere.path()).isEmpty());
+        EXPECT_TRUE(folderEntries(elsewhere.path()).isEmpty());
         if (QFileInfo(cache.folder()).isDir() && !QFileInfo(cache.folder()).isSymLink()) {
-            EXPECT_TRUE(entries(cache.folder()).isEmpty());
+            EXPECT_TRUE(folderEntries(cache.folder()).isEmpty());
         }
+    }
+}
+
+// A home folder the account may not write: the build is told that, not that the folder
+// below it, which could then not be made either, is missing.
+TEST(PrivateFolder, TheFirstFolderThatCannotBeMadeSaysWhy)
+{
+    QTemporaryDir base;
+    const QString home = base.filePath(QStringLiteral("ana"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    const EnvVar homeVar("HOME", QFile::encodeName(home).constData());
+    const EnvVar cacheVar("XDG_CACHE_HOME", nullptr);
+    struct Case {
+        const char *name;
+        bool asUserOnly; // root writes a read-only folder anyway
+        std::function<std::unique_ptr<testing_support::MkdirFailure>()> refuse;
+    };
+    const Case cases[] = {
+        {"a refusal of the system", false,
+         [&] { return std::make_unique<testing_support::MkdirFailure>(home + QStringLiteral("/.cache"), EACCES); }},
+        {"a read-only home folder", true,
+         [&] {
+             EXPECT_EQ(::chmod(QFile::encodeName(home).constData(), 0555), 0);
+             return std::unique_ptr<testing_support::MkdirFailure>();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asUserOnly && ::geteuid() == 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": root writes a read-only folder\n";
+            continue;
+        }
+        common::FileResult<void> written;
+        {
+            const auto refusal = c.refuse();
+            written = common::writePrivateFile(QStringLiteral("SysTemp.src"), "x");
+        }
+        ::chmod(QFile::encodeName(home).constData(), 0755);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().text, qt_error_string(EACCES));
+        EXPECT_TRUE(folderEntries(home).isEmpty());
     }
 }
 
@@ -169,7 +203,7 @@ TEST(PrivateFolder, ALinkAtTheNameIsReplacedNeverFollowed)
         EXPECT_FALSE(QFileInfo(file).isSymLink());
         EXPECT_EQ(common::readWholeFile(file), QByteArray("source"));
         EXPECT_EQ(common::readWholeFile(victim), QByteArray("kept"));
-        EXPECT_EQ(entries(c.folder), QStringList{QStringLiteral("SysTemp.src")});
+        EXPECT_EQ(folderEntries(c.folder), QStringList{QStringLiteral("SysTemp.src")});
     }
 }
 
@@ -188,7 +222,7 @@ TEST(PrivateFolder, AFailedWriteKeepsTheOldFile)
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().text, qt_error_string(EFBIG));
     EXPECT_EQ(common::readWholeFile(file), QByteArray("old"));
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("SysTemp.src")});
+    EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("SysTemp.src")});
 
     const common::FileResult<void> nowhere =
         common::writeFileNoFollow(folder.filePath(QStringLiteral("SysTemp.src/sub")), QStringLiteral("x"), "x");

@@ -55,7 +55,10 @@ TEST(ConfigFile, ReadingRulesAndFaults)
         {"line 6 lowest 16-bit value", "1\r\n1\r\n1\r\n0\r\n0\r\n-32768\r\n/x/Mi.LIB\r\n", false, 1, true, false, false, -32768, lib},
         {"line feeds only", "1\n2\n0\n1\n1\n3\n/x/Mi.LIB\n", false, 2, false, true, true, 3, lib},
         {"no end on the last line", "1\r\n2\r\n0\r\n1\r\n1\r\n3\r\n/x/Mi.LIB", false, 2, false, true, true, 3, lib},
-        {"a value line stops at its CR", "1\r\n1\r\n1\r\n0\r\n0\r\n1\rjunk\r\n/x/Mi.LIB\rjunk\r\n", false, 1, true, false, false, 1, lib},
+        {"carriage returns only", "1\r3\r0\r1\r1\r2\r/x/Mi.LIB\r\r", false, 3, false, true, true, 2, lib},
+        {"carriage returns only, no end on the last line", "1\r3\r0\r1\r1\r2\r/x/Mi.LIB", false, 3, false, true, true, 2, lib},
+        {"every line end in one file", "1\r3\n0\r\n1\r1\n2\r\n/x/Mi.LIB\r", false, 3, false, true, true, 2, lib},
+        {"a lone CR ends a line too", "1\r\n1\r\n1\r\n0\r\n0\r\n1\rjunk\r\n/x/Mi.LIB\r\n", false, 1, true, false, false, 1, "junk"},
         {"short file keeps the rest", "1\r\n4\r\n0\r\n", false, 4, false, false, false, 0, start},
         {"only line 1", "1\r\n", false, 1, true, false, false, 0, start},
         {"garbage", QByteArray("\xff\x00\x01\n\x80\x81\n\n\n\n\xfe\xfe", 12), false, 0, false, false, false, 0, start},
@@ -122,6 +125,45 @@ TEST(ConfigFile, StoreConfigReplacesTheWholeFile)
     const common::FileResult<void> stored = StoreConfig();
     ASSERT_FALSE(stored.ok());
     EXPECT_FALSE(stored.error().text.isEmpty());
+}
+
+// Lines that say what Config.txt would say are left as they are, whatever their line
+// ends; a line that says something else brings the whole file.
+TEST(ConfigFile, StoreConfigWritesOnlyOtherLines)
+{
+    testing_support::TempProgramFolder folder;
+    resetEditorState();
+    ed().ConfigFile = configFilePath();
+    ed().Config.CLibFile = QStringLiteral("/x/Mi.LIB");
+    ed().Config.DontShows = 2;
+    const QByteArray lines = serializeConfig(ed().Config);
+    struct Case {
+        const char *name;
+        QByteArray held;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same bytes", lines, false},
+        {"carriage returns only", QByteArray(lines).replace("\r\n", "\r"), false},
+        {"line feeds only", QByteArray(lines).replace("\r\n", "\n"), false},
+        {"no empty eighth line", lines.chopped(2), false},
+        {"more empty lines at the end", lines + "\r\n\r\n", false},
+        {"another library", QByteArray(lines).replace("/x/Mi.LIB", "/x/Otra.LIB"), true},
+        {"a line short", QByteArray(lines).replace("/x/Mi.LIB\r\n", ""), true},
+        {"an empty line between", QByteArray(lines).replace("\r\n2\r\n", "\r\n\r\n2\r\n"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(common::writeWholeFile(ed().ConfigFile, c.held).ok());
+        ASSERT_TRUE(StoreConfig().ok());
+        EXPECT_EQ(common::readWholeFile(ed().ConfigFile), c.written ? lines : c.held);
+    }
+    // An empty library line is a line: a file without it is completed.
+    ed().Config.CLibFile.clear();
+    const QByteArray sixLines = serializeConfig(ed().Config).chopped(4);
+    ASSERT_TRUE(common::writeWholeFile(ed().ConfigFile, sixLines).ok());
+    ASSERT_TRUE(StoreConfig().ok());
+    EXPECT_EQ(common::readWholeFile(ed().ConfigFile), serializeConfig(ed().Config));
 }
 
 TEST(ConfigFile, DontShowBits)

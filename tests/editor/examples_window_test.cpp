@@ -1,6 +1,7 @@
 // The example menus filled from a list, a click that opens an example with its help,
 // and the refusals of a name outside the program folder or a missing program.
 #include "app/frame.h"
+#include "editor/examples.h"
 #include "editor/model.h"
 #include "editor/win/formapphelp.h"
 #include "editor/win/formmain.h"
@@ -124,6 +125,31 @@ TEST_F(ExampleMenus, AnExampleOpensWithItsHelp)
     EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("No hay ayuda para este programa"));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.value(0).title.toStdString() << ": "
                                           << messages.shown.value(0).text.toStdString();
+}
+
+// A help that is there but far too long to be one: the program opens without help,
+// and the user is told why, as for the example list's own failures. The help shown
+// before is not left on offer.
+TEST_F(ExampleMenus, AHelpThatCannotBeShownIsSaid)
+{
+    copyExample("lumpo_avanzar.gtf");
+    copyExample("lumpo_avanzar.txt");
+    const QString huge = folder.file(QStringLiteral("enorme.txt"));
+    ASSERT_TRUE(testing_support::sparseFile(huge, "Ayuda\r\n", kMaxHelpTextBytes + 1));
+    writeList("0 lumpo_avanzar.gtf%lumpo_avanzar.txt%Avanzar y volver\r\n"
+              "0 lumpo_avanzar.gtf%enorme.txt%Enorme\r\n%");
+    frame->loadExampleMenus();
+    item("mnuProgLumpo", 0)->trigger();
+    ASSERT_TRUE(ed().HelpAvailable);
+    item("mnuProgLumpo", 1)->trigger();
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("lumpo_avanzar.gtf"));
+    EXPECT_FALSE(ed().HelpAvailable);
+    EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("No hay ayuda para este programa"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Aviso"));
+    EXPECT_EQ(messages.shown[0].icon, common::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].text,
+              huge + QString::fromUtf8("\r\nEl archivo esta dañado: tiene 1048577 bytes, mas de los 1048576 que puede tener."));
 }
 
 // The help follows the program on screen: a cancelled Nuevo keeps it, window and all;

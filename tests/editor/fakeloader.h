@@ -26,11 +26,16 @@ public:
     common::FileResult<void> open(QString &libFile) override
     {
         log << QStringLiteral("open ") + QFileInfo(libFile).fileName() + (note ? note() : QString());
-        if (!opens.contains(libFile))
+        reason.clear();
+        QString why;
+        if (!opens.contains(libFile)) {
+            why = QStringLiteral("no se encuentra ") + libFile;
             libFile = editor::defaultLibraryPath();
+        }
         if (!opens.contains(libFile))
             return common::FileError{.text = QStringLiteral("no se encuentra ") + libFile};
         loaded = libFile;
+        reason = why;
         return {};
     }
     common::FileResult<void> readLines() override
@@ -54,6 +59,7 @@ public:
     QString version() const override { return QStringLiteral("K3Q5-USB 1.0"); }
     QString controlCode() const override { return code; }
     QString loadedFile() const override { return loaded; }
+    QString fallbackReason() const override { return reason; }
 
     // What a load yields.
     QString model_ = QStringLiteral("K3Q5");
@@ -70,6 +76,7 @@ public:
     int libMem = 0;
     QString code;
     QString loaded;
+    QString reason; // why the library asked for at the last open did not, when the default did
 
 private:
     editor::LibraryLoader *previous_;

@@ -195,7 +195,8 @@ TEST_F(GlobalCfgLibrary, EveryFailedLoadComesBackAsAnError)
         const char *textStart;
     } cases[] = {
         {"nothing opens", {}, {}, true, other, "no se encuentra"},
-        {"the default stands in", {defaultLibraryPath()}, {}, true, defaultLibraryPath(), "No se puede abrir la Libreria /libs/Otra.LIB"},
+        {"the default stands in", {defaultLibraryPath()}, {}, true, defaultLibraryPath(),
+         "Error al Abrir la Libreria!\r\n/libs/Otra.LIB\r\nno se encuentra /libs/Otra.LIB\r\nSe usa la Libreria "},
         {"a broken line", {other}, QStringLiteral("Linea 3"), true, other, "Linea 3"},
         {"a wrong control code", {other}, {}, false, other, "Falla en la Libreria de Datos de Compilacion!"},
     };

@@ -398,7 +398,12 @@ TEST_F(SettingsDialog, AFailedLibraryLoadIsShown)
     box("txtClibs")->setText(QStringLiteral("/libs/Falta.LIB"));
     click("cmdOk");
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("No se puede abrir la Libreria /libs/Falta.LIB")));
+    // In the start-up's words for the same event, title and icon included.
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(messages.shown[0].icon, common::MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Error al Abrir la Libreria!\r\n/libs/Falta.LIB\r\n"
+                                                     "no se encuentra /libs/Falta.LIB\r\nSe usa la Libreria ") +
+                                          defaultLibraryPath());
     // The library in use is the one Config.txt names.
     EXPECT_EQ(ed().Config.CLibFile, defaultLibraryPath());
 }

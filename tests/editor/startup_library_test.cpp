@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -98,8 +99,8 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
     testing_support::ScriptedMessages msgs;
     const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
     ASSERT_TRUE(copyShippedLibrary(folder, lib));
-    // Written by hand, with line feeds only: the start-up would write it again.
-    const QByteArray config = "1\n1\n1\n0\n0\n1\n" + folder.file(lib).toUtf8() + "\n";
+    // Written by hand: the start-up would write "1.0" as "1".
+    const QByteArray config = "1\n1\n1\n0\n0\n1.0\n" + folder.file(lib).toUtf8() + "\n";
     ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), config).ok());
     app::FrameLibraryLoader loader;
     editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
@@ -145,6 +146,52 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         EXPECT_TRUE(toolchain::ps().ImageReady);
     }
     editor::setLibraryLoader(previous);
+}
+
+// A configured library that cannot be opened is said with the reason, its size when it
+// is far larger than a library can be; the default one serves and Config.txt keeps it.
+TEST(StartupWithTheShippedLibrary, AConfiguredLibraryThatCannotBeOpenedIsSaidWithWhy)
+{
+    struct Case {
+        const char *name;
+        qint64 size; // -1: no file
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing", -1, qt_error_string(ENOENT)},
+        {"too large", 4 * 1024 * 1024 + 1,
+         QString::fromUtf8("El archivo esta dañado: tiene 4194305 bytes, mas de los 4194304 que puede tener.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempProgramFolder folder;
+        testing_support::ScriptedMessages msgs;
+        ASSERT_TRUE(copyShippedLibrary(folder, QStringLiteral("Clib_K3Q5_USB0.LIB")));
+        const QString configured = folder.file(QStringLiteral("Otra.LIB"));
+        if (c.size >= 0) {
+            ASSERT_TRUE(testing_support::sparseFile(configured, "BRICKMODEL OTRA\r\n", c.size));
+        }
+        const QByteArray config = "1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n" + configured.toUtf8() + "\r\n\r\n";
+        ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), config).ok());
+        app::FrameLibraryLoader loader;
+        editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
+        {
+            const std::unique_ptr<editor::MDIForm1> owner = app::createFrame();
+            bool done = false;
+            QObject::connect(owner.get(), &editor::MDIForm1::startupFinished, [&] { done = true; });
+            owner->showMaximized();
+            waitUntil([&] { return done; });
+            ASSERT_TRUE(done);
+            ASSERT_EQ(msgs.shown.size(), 1);
+            EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Error al Abrir la Libreria!\r\n") + configured +
+                                              QStringLiteral("\r\n") + c.reason +
+                                              QStringLiteral("\r\nSe usa la Libreria ") +
+                                              folder.file(QStringLiteral("Clib_K3Q5_USB0.LIB")));
+            EXPECT_EQ(owner->formMain()->panel(3)->text(), QStringLiteral("Libreria: K3Q5"));
+            EXPECT_EQ(common::readWholeFile(folder.file(QStringLiteral("Config.txt"))), config);
+        }
+        editor::setLibraryLoader(previous);
+    }
 }
 
 // A start-up that cannot write Config.txt says so in one box, and the window manager's

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -338,6 +340,7 @@ TEST_F(Startup, AConfiguredLibraryThatCannotBeOpenedIsSaidAndKept)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Error al Abrir la Libreria!\r\n") + configured +
+                                      QStringLiteral("\r\nno se encuentra ") + configured +
                                       QStringLiteral("\r\nSe usa la Libreria ") + defaultLibraryPath());
     EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(lib.log.filter(QStringLiteral("open")), QStringList{QStringLiteral("open Otra.LIB")});
@@ -369,8 +372,10 @@ TEST_F(Startup, UnreadableLineSixNoLongerStopsEveryStart)
 }
 
 // A program folder that cannot be written (a read-only installation, a full disk):
-// Config.txt is written only when its lines change, a failed write is reported once
-// with the file and the reason and keeps the file, and the library is read and checked.
+// Config.txt is written only when its lines change (line ends are no change: a file
+// saved with other line ends stays as the user left it), a failed write is reported
+// once with the file and the reason and keeps the file, and the library is read and
+// checked.
 TEST_F(Startup, AConfigFileThatCannotBeWrittenNeverStopsTheStartUp)
 {
     struct Case {
@@ -381,7 +386,10 @@ TEST_F(Startup, AConfigFileThatCannotBeWrittenNeverStopsTheStartUp)
     const QByteArray lines = "1\r\n2\r\n0\r\n1\r\n1\r\n1\r\n" + defaultLibraryPath().toUtf8() + "\r\n\r\n";
     const Case cases[] = {
         {"the lines it would write", lines, false},
-        {"line feeds only", QByteArray(lines).replace("\r\n", "\n"), true},
+        {"line feeds only", QByteArray(lines).replace("\r\n", "\n"), false},
+        {"carriage returns only", QByteArray(lines).replace("\r\n", "\r"), false},
+        {"without the empty eighth line", lines.chopped(2), false},
+        {"an unreadable second digit", QByteArray(lines).replace("1\r\n2\r\n", "1\r\n2x\r\n"), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,6 +608,24 @@ TEST_F(Startup, ModeButtonsAndTheWelcomeFrame)
         EXPECT_GE(m->height(), 48);
         EXPECT_EQ(m->toolTip(), QString::fromUtf8(tips[i]));
     }
+}
+
+// The mode button's write that fails names Config.txt, as every writer of it does,
+// and leaves the file as it was.
+TEST_F(Startup, AModeThatCannotBeKeptNamesConfigTxt)
+{
+    start();
+    msgs.shown.clear();
+    const QByteArray before = configBytes();
+    {
+        testing_support::FileSizeLimit full(1);
+        click(frame->formMain()->findChild<QToolButton *>(QStringLiteral("optSysMode(0)")));
+    }
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(msgs.shown[0].text, folder.file(QStringLiteral("Config.txt")) + QStringLiteral(" - 75 ") +
+                                      QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(configBytes(), before);
 }
 
 TEST_F(Startup, RestoredFrameIsMaximisedAgain)

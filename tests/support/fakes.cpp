@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace testing_support {
 
@@ -101,6 +102,17 @@ TempCacheHome::~TempCacheHome()
 
 QString TempCacheHome::folder() const { return dir_.filePath(QStringLiteral("tarvoklab")); }
 QString TempCacheHome::file(const QString &name) const { return QDir(folder()).filePath(name); }
+
+unsigned fileMode(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
 
 bool sparseFile(const QString &path, const QByteArray &head, qint64 size)
 {

@@ -4,6 +4,7 @@
 #include "common/services.h"
 
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -147,6 +148,12 @@ private:
 // A file of `size` bytes that begins with `head`; the rest, zeros, takes no room on
 // the disk, so that a file of 64 GB costs nothing. False when it could not be made.
 bool sparseFile(const QString &path, const QByteArray &head, qint64 size);
+
+// The mode bits (07777) of what is at `path`, a link itself not followed; ~0u when
+// nothing is there.
+unsigned fileMode(const QString &path);
+// Every name in `folder`, hidden ones (a writer's temporary file) included.
+QStringList folderEntries(const QString &folder);
 
 QString fixture(const QString &name);
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <set>
@@ -260,7 +261,11 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
     EXPECT_EQ(tc().CLibFile, defaultLibPath());
     EXPECT_EQ(tc().LoadedLibFile, defaultLibPath());
+    EXPECT_EQ(tc().fallbackReason, qt_error_string(ENOENT));
     EXPECT_TRUE(msgs.shown.isEmpty());
+    // The next load that opens what it asked for has no reason to give.
+    EXPECT_TRUE(loadCompLib(defaultLibPath()).ok());
+    EXPECT_TRUE(tc().fallbackReason.isEmpty());
 
     QFile::remove(defaultLibPath());
     const common::FileResult<void> loaded = loadCompLib(folder.file("missing.lib"));
@@ -271,15 +276,27 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 
-// Far larger than a library can be: refused unread, as a library that cannot be opened.
+// Far larger than a library can be: refused unread, as a library that cannot be opened,
+// and the size is the reason given.
 TEST_F(Library, ALibraryTooLargeToBeOneIsNotRead)
 {
     write("Clib_K3Q5_USB0.LIB", crlfText({"BRICKMODEL DEFAULTLIB"}));
     const QString huge = folder.file("huge.lib");
     ASSERT_TRUE(testing_support::sparseFile(huge, crlfText({"BRICKMODEL HUGE"}), kMaxLibraryBytes + 1));
+    const QString tooLarge = QString::fromUtf8("El archivo esta dañado: tiene 4194305 bytes, mas de los 4194304 que puede tener.");
     EXPECT_TRUE(loadCompLib(huge).ok());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
     EXPECT_EQ(tc().LoadedLibFile, defaultLibPath());
+    EXPECT_EQ(tc().fallbackReason, tooLarge);
+
+    // Asked for by name alone, it is refused, with its file and its size.
+    resetToolchainState();
+    const common::FileResult<void> named = loadNamedCompLib(huge);
+    ASSERT_FALSE(named.ok());
+    EXPECT_EQ(named.error().text, QStringLiteral("No se puede abrir la Libreria de Compilacion: ") + huge +
+                                      QStringLiteral("\r\n") + tooLarge);
+    EXPECT_TRUE(tc().LoadedLibFile.isEmpty());
+    EXPECT_EQ(tc().LibBrickModel, QStringLiteral("Desconocido"));
 
     ASSERT_TRUE(testing_support::sparseFile(defaultLibPath(), crlfText({"BRICKMODEL HUGE"}), qint64(64) << 30));
     const common::FileResult<void> loaded = loadCompLib(huge);

@@ -71,7 +71,7 @@ int usage()
 bool load(const QString &path)
 {
     const common::FileResult<void> loaded =
-        QFileInfo(path).isFile() ? toolchain::loadCompLib(path) : toolchain::cannotOpenLibrary(path);
+        QFileInfo(path).isFile() ? toolchain::loadNamedCompLib(path) : toolchain::cannotOpenLibrary(path);
     if (!loaded.ok())
         error(loaded.error().text);
     return loaded.ok();
@@ -117,7 +117,7 @@ int generate(const QString &lib, const QString &programPath)
     gen.resetOpenSubCount();
     const auto library = toolchain::readLoadedLibrary();
     if (!library) {
-        error(QString::fromLatin1(toolchain::kLibraryOpenFailed));
+        error(QString::fromLatin1(editor::kLibraryOpenFailedText));
         return 1;
     }
     const QByteArray source = toolchain::generateProgramSource(gen, *library);

@@ -2,6 +2,7 @@
 
 #include "editor/config.h"
 #include "editor/descriptions.h"
+#include "editor/frametexts.h"
 #include "editor/grid.h"
 #include "editor/gridedit.h"
 #include "editor/win/mdiform1.h"
@@ -221,7 +222,7 @@ void formMain::createControls()
     }
     connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) {
         if (const common::FileResult<void> stored = optSysModeClick(i); !stored.ok())
-            common::showFileError(stored.error());
+            common::showMessage(QStringLiteral("Error"), configWriteFailureText(ed().ConfigFile, stored.error().text));
     });
 }
 

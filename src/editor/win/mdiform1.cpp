@@ -44,7 +44,6 @@ using namespace program;
 namespace {
 
 // Failure numbers of the resize failure message.
-constexpr int kFileAccessFailure = 75;
 constexpr int kFileNotFound = 53;
 constexpr int kBrokenLibrary = 5;
 
@@ -401,9 +400,7 @@ bool MDIForm1::StoreConfig()
     const common::FileResult<void> stored = editor::StoreConfig();
     if (stored.ok())
         return true;
-    common::showMessage(QStringLiteral("Error"),
-                        ed().ConfigFile + QStringLiteral(" - ") + QString::number(kFileAccessFailure) +
-                            QStringLiteral(" ") + stored.error().text);
+    common::showMessage(QStringLiteral("Error"), configWriteFailureText(ed().ConfigFile, stored.error().text));
     return false;
 }
 
@@ -421,7 +418,7 @@ void MDIForm1::OpenConfig()
     if (const common::FileResult<void> opened = openConfiguredLibrary(s.Config.CLibFile); !opened.ok())
         common::showFileError(opened.error());
     if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
-        common::showFileError(stored.error());
+        common::showMessage(QStringLiteral("Error"), configWriteFailureText(s.ConfigFile, stored.error().text));
 }
 
 void MDIForm1::mnuFileSalir_Click() { close(); }
@@ -645,8 +642,10 @@ void MDIForm1::mnuProgList_Click(int list, int item)
 void MDIForm1::OpenHelp(const QString &HelpName)
 {
     EditorState &s = ed();
+    QString failure;
     if (namesHelp(HelpName)) {
-        if (const common::FileResult<QString> text = readHelpText(HelpName)) {
+        const common::FileResult<QString> text = readHelpText(HelpName);
+        if (text) {
             s.ProgHelpText = *text;
             s.HelpAvailable = true;
             formAppHelp::refreshHelp();
@@ -658,9 +657,15 @@ void MDIForm1::OpenHelp(const QString &HelpName)
             }
             return;
         }
+        // A missing help is no help; one that is there but cannot be shown (far too
+        // long) is said, as the example list's failures are.
+        const QString path = common::programFile(HelpName.trimmed());
+        if (QFile::exists(path))
+            failure = path + QStringLiteral("\r\n") + text.error().text;
     }
-    // No help, or one that cannot be read.
     programHelpOff();
+    if (!failure.isEmpty())
+        common::showMessage(QStringLiteral("Aviso"), failure, common::MsgIcon::Exclamation);
 }
 
 void MDIForm1::fitFormMain()
