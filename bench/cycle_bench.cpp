@@ -6,6 +6,7 @@
 // then accepted); with "fake" the tests' chooser answers instead, which leaves out what
 // the dialog keeps. "cycle_bench [cycles] [fake]"; 300 cycles by default.
 #include "programfolder.h"
+#include "startedframe.h"
 
 #include "app/frame.h"
 #include "app/libraryloader.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -137,12 +137,7 @@ int main(int argc, char **argv)
     } else {
         common::installWidgetServices();
     }
-    const std::unique_ptr<MDIForm1> frame = app::createFrame();
-    QEventLoop started;
-    QObject::connect(frame.get(), &MDIForm1::startupFinished, &started, &QEventLoop::quit);
-    frame->showMaximized();
-    started.exec();
-    app.processEvents();
+    const std::unique_ptr<MDIForm1> frame = startedFrame(app);
 
     const QString path = folder.file(QStringLiteral("ciclo.gtf"));
     const QByteArray file = programFile();
