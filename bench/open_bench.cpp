@@ -5,6 +5,7 @@
 // blocks and eight subroutines of 128). Each runs in a process of its own, so that
 // each peak is its own; "open_bench 599" or "open_bench full" runs one.
 #include "programfolder.h"
+#include "startedframe.h"
 
 #include "editor/win/formmain.h"
 #include "app/frame.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 
@@ -98,13 +98,8 @@ int run(QApplication &app, bool full)
         return 1;
     }
     app::installLibraryLoader();
-    const std::unique_ptr<MDIForm1> frame = app::createFrame();
-    // The frame starts up as a user's does, shown maximised, and then paints what it opens.
-    QEventLoop started;
-    QObject::connect(frame.get(), &MDIForm1::startupFinished, &started, &QEventLoop::quit);
-    frame->showMaximized();
-    started.exec();
-    app.processEvents();
+    // The frame then paints what it opens.
+    const std::unique_ptr<MDIForm1> frame = startedFrame(app);
     ed().Config.ShowEmptyIcons = false;
 
     const QByteArray file = programFile(full);

@@ -1,6 +1,7 @@
 #include "common/win/widgetservices.h"
 
 #include "common/services.h"
+#include "common/win/sharedicons.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -146,6 +147,8 @@ void installWidgetServices()
     setMessageService(&messages);
     setFileChooser(&files);
     setDocumentOpener(&desktopDocuments());
+    // Each dialog and box would otherwise leave its pictures in the pixmap cache.
+    shareStandardIcons();
 }
 
 } // namespace common
