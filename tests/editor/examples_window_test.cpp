@@ -132,17 +132,17 @@ TEST_F(ExampleMenus, AnExampleOpensWithItsHelp)
 // before is not left on offer.
 TEST_F(ExampleMenus, AHelpThatCannotBeShownIsSaid)
 {
-    copyExample("lumpo_avanzar.gtf");
-    copyExample("lumpo_avanzar.txt");
+    copyExample("gorvax_avanzar.gtf");
+    copyExample("gorvax_avanzar.txt");
     const QString huge = folder.file(QStringLiteral("enorme.txt"));
     ASSERT_TRUE(testing_support::sparseFile(huge, "Ayuda\r\n", kMaxHelpTextBytes + 1));
-    writeList("0 lumpo_avanzar.gtf%lumpo_avanzar.txt%Avanzar y volver\r\n"
-              "0 lumpo_avanzar.gtf%enorme.txt%Enorme\r\n%");
+    writeList("0 gorvax_avanzar.gtf%gorvax_avanzar.txt%Avanzar y volver\r\n"
+              "0 gorvax_avanzar.gtf%enorme.txt%Enorme\r\n%");
     frame->loadExampleMenus();
     item("mnuProgLumpo", 0)->trigger();
     ASSERT_TRUE(ed().HelpAvailable);
     item("mnuProgLumpo", 1)->trigger();
-    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("lumpo_avanzar.gtf"));
+    EXPECT_EQ(ed().ProgramTitle, QStringLiteral("gorvax_avanzar.gtf"));
     EXPECT_FALSE(ed().HelpAvailable);
     EXPECT_EQ(lblHelp()->toolTip(), QStringLiteral("No hay ayuda para este programa"));
     ASSERT_EQ(messages.shown.size(), 1);
