@@ -580,6 +580,27 @@ TEST(Manual, NoLineIsPrintedOnTwoPagesAndNoPageHoldsOneLine)
     expectPageBreakRules(QStringLiteral(TARVOK_MANUAL_PDF), chapters());
 }
 
+// A paragraph's last line holds more than a number or a word of a few letters: a "0."
+// alone under a paragraph reads as a stray mark, not as the end of a sentence.
+TEST(Manual, NoParagraphEndsWithALineOfAFewCharacters)
+{
+    const std::vector<PageLayout> pages = layout(QStringLiteral(TARVOK_MANUAL_PDF));
+    ASSERT_FALSE(pages.empty());
+    const QStringList inText = paragraphs(chapters());
+    for (const PageLayout &page : pages) {
+        const std::vector<Placed> lines = textLines(page);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const QString last = bare(lines[i].text);
+            if (last.size() > 4)
+                continue;
+            const QString ending = bare(lines[i - 1].text) + last;
+            EXPECT_FALSE(std::any_of(inText.begin(), inText.end(), [&](const QString &p) { return p.endsWith(ending); }))
+                << "page " << lines[i].page << ": a paragraph ends with a line of \"" << qPrintable(lines[i].text)
+                << "\"";
+        }
+    }
+}
+
 // Chapters whose first paragraph is a sentence longer each (less than a line), so that
 // the page break falls on every line of what follows it: a second paragraph, a list
 // item of four sentences and a last paragraph of one line. Where a chapter opens with
