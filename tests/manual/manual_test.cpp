@@ -434,6 +434,23 @@ TEST(Manual, QuotesTheApplicationsMessagesAsItShowsThem)
         {"02-pantalla.md", "No se pudo abrir el manual. El archivo esta en:"},
         {"02-pantalla.md", "No se pudo abrir la pagina web. Su direccion es:"},
         {"15-problemas.md", "Esta funcion no Genera Codigo para este Ladrillo!"},
+        {"02-pantalla.md", "Desea Guardar los Cambios Realizados en el Programa?"},
+        {"02-pantalla.md", "Guardar Programa Grafico"},
+        {"03-primer-programa.md", "Encender Motor para Avanzar"},
+        {"03-primer-programa.md", "Apagar Motor"},
+        {"03-primer-programa.md", "Programa No Compilado desde que se Abrio o Cambio!"},
+        {"03-primer-programa.md", "Programa Sin Compilar"},
+        {"03-primer-programa.md", "La Compilacion del Programa Tuvo Errores!"},
+        {"04-bloques.md", "Esperar Presion en el Sensor de Tacto"},
+        {"08-editor-fuente.md", "Desea Guardar los Cambios Realizados en el Codigo Fuente?"},
+        {"08-editor-fuente.md", "El Codigo Fuente Tiene un Caracter No Permitido!"},
+        {"08-editor-fuente.md", "Error de Codigo Fuente"},
+        {"13-probador.md", "Nombre del Listado de Reporte"},
+        {"13-probador.md", "El Nombre del Listado de Reporte no es valido:"},
+        {"14-configuracion.md", "Tiempo de Direccion Fuera de Rango!"},
+        {"14-configuracion.md", "corrija el tiempo en Configuracion (Motores)."},
+        {"15-problemas.md", "Error al Abrir la Libreria!"},
+        {"15-problemas.md", "Se usa la Libreria"},
     };
     QHash<QString, QString> chapter;
     for (const auto &[name, text] : chapters())
@@ -578,6 +595,27 @@ TEST(Manual, TheLayoutKeepsHeadingsAndPicturesWithWhatFollows)
 TEST(Manual, NoLineIsPrintedOnTwoPagesAndNoPageHoldsOneLine)
 {
     expectPageBreakRules(QStringLiteral(TARVOK_MANUAL_PDF), chapters());
+}
+
+// A paragraph's last line holds more than a number or a word of a few letters: a "0."
+// alone under a paragraph reads as a stray mark, not as the end of a sentence.
+TEST(Manual, NoParagraphEndsWithALineOfAFewCharacters)
+{
+    const std::vector<PageLayout> pages = layout(QStringLiteral(TARVOK_MANUAL_PDF));
+    ASSERT_FALSE(pages.empty());
+    const QStringList inText = paragraphs(chapters());
+    for (const PageLayout &page : pages) {
+        const std::vector<Placed> lines = textLines(page);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const QString last = bare(lines[i].text);
+            if (last.size() > 4)
+                continue;
+            const QString ending = bare(lines[i - 1].text) + last;
+            EXPECT_FALSE(std::any_of(inText.begin(), inText.end(), [&](const QString &p) { return p.endsWith(ending); }))
+                << "page " << lines[i].page << ": a paragraph ends with a line of \"" << qPrintable(lines[i].text)
+                << "\"";
+        }
+    }
 }
 
 // Chapters whose first paragraph is a sentence longer each (less than a line), so that

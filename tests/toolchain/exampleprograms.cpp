@@ -56,7 +56,7 @@ std::vector<ExampleProgram> makeExamples()
                                timedWait(kTenths, kConstant, 15), turn(13), repeat(1, "Lado"), motor(17, A, B),
                                end(10)}}};
         });
-    add(0, "gorvax_obstaculos.gtf", "Esquivar obstaculos",
+    add(0, "gorvax_obstaculos.gtf", "Esquivar obstáculos",
         "Esquivar obstáculos\n\n"
         "El robot avanza hasta que el sensor de tacto toca un obstáculo. Entonces retrocede un "
         "poco, gira y vuelve a avanzar. El programa no termina nunca: apague el ladrillo para "
@@ -76,7 +76,7 @@ std::vector<ExampleProgram> makeExamples()
             return Sheets{{0, {start(), label("Mirar"), sensorDecision(15, 16, "Girar"), motor(10, A, B),
                                jump("Mirar"), label("Girar"), turn(14), jump("Mirar")}}};
         });
-    add(1, "heltrimo_baile.gtf", "Baile con musica",
+    add(1, "heltrimo_baile.gtf", "Baile con música",
         "Baile con música\n\n"
         "Tres veces seguidas el robot gira sobre sí mismo a un lado y suena una nota, y gira al otro "
         "lado y suena otra. Al final toca una pequeña melodía.\n",
@@ -153,7 +153,7 @@ std::vector<ExampleProgram> makeExamples()
                                label("Avanzar"), motor(10, A, B), jump("Esperar"), label("Atras"), motor(11, A, B),
                                jump("Esperar")}}};
         });
-    add(3, "lumpo_semaforo.gtf", "Semaforo en la pantalla",
+    add(3, "lumpo_semaforo.gtf", "Semáforo en la pantalla",
         "Semáforo en la pantalla\n\n"
         "Los tres leds de la pantalla del ladrillo se encienden por turno, A, B y C, como un "
         "semáforo: "
@@ -216,7 +216,7 @@ std::vector<ExampleProgram> makeExamples()
                                turn(15), turn(15), motor(10, A, B), timedWait(kSeconds, kConstant, 1), turn(14),
                                subroutineEnd()}}};
         });
-    add(9, "ej_melodia.gtf", "Tocar una melodia",
+    add(9, "ej_melodia.gtf", "Tocar una melodía",
         "Tocar una melodía\n\n"
         "Un bloque de sonido toca un La de 440 Hz y luego un bloque de melodía toca una escala "
         "corta: Do, Re, Mi, Fa y Sol. Cada nota tiene su frecuencia, su duración y su volumen.\n\n"
@@ -252,7 +252,7 @@ std::vector<ExampleProgram> makeExamples()
         "Medir nivel de luz\n\n"
         "Un programa de comunicación: dos veces por segundo lee el sensor de luz en la variable "
         "roja y envía su valor a la computadora, en decimal y en una línea nueva.\n\n"
-        "Tarvok Lab no recibe ni muestra estos mensajes: el monitor y la consola sólo envían "
+        "Tarvok Lab no recibe ni muestra estos mensajes: el monitor y la consola solo envían "
         "órdenes al ladrillo. Para ver los valores hace falta otro programa de la computadora "
         "que lea los mensajes del ladrillo.\n",
         {}, [] {

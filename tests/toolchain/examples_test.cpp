@@ -3,6 +3,7 @@
 // anew), every example the shipped list names opens, builds with the shipped library
 // without a message and fits the brick's memory, and every tone they store is one the
 // brick plays as written.
+#include "blockkinds.h"
 #include "exampleprograms.h"
 
 #include "toolchain/assembler.h"
@@ -26,6 +27,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -161,6 +163,25 @@ TEST(ExamplePrograms, EveryStoredToneIsOneTheBrickPlaysAsWritten)
             }
     }
     EXPECT_GT(tones, 0);
+}
+
+// What a user reads names each thing one way: the examples' help and the blocks' help
+// ("Ayuda Rapida") say "sensor de tacto" and "solo" as the manual does, and an example's
+// menu caption is its help's title, accents and all.
+TEST(ExamplePrograms, TheirTextsAndTheBlocksHelpNameEachThingOneWay)
+{
+    loadShippedLibrary();
+    QStringList texts;
+    for (const toolchain::TemplateKey key : blockKinds())
+        texts << toolchain::loadedHelpText(toolchain::tc().HelpIndex(key));
+    for (const ExampleProgram &e : examplePrograms()) {
+        const QString help = QString::fromUtf8(e.help);
+        EXPECT_EQ(std::string(e.caption), help.section(u'\n', 0, 0).toStdString()) << e.file;
+        texts << help;
+    }
+    for (const QString &text : texts)
+        for (const char *other : {"táctil", "tactil", "sólo"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(other), Qt::CaseInsensitive)) << text.toStdString();
 }
 
 // The builder refuses what the encoder refuses, so that no example can store it again.
