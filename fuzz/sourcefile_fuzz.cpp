@@ -6,6 +6,7 @@
 #include "common/services.h"
 #include "toolchain/sourcefile.h"
 
+#include <QFile>
 #include <QTextDocument>
 
 namespace {
@@ -13,8 +14,10 @@ namespace {
 class Chooser final : public common::FileChooser {
 public:
     std::optional<QString> openFile(const QString &, const QString &, const QString &) override { return path; }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return path; }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return savePath; }
     QString path;
+    // A name that is not there: over one that is, the save asks first, and nobody answers here.
+    QString savePath;
 };
 
 } // namespace
@@ -26,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = fuzzing::bytesOf(data, size);
     Chooser chooser;
     chooser.path = fuzzing::putFile(QStringLiteral("fuzz.src"), bytes);
+    chooser.savePath = chooser.path + QStringLiteral(".saved");
+    QFile::remove(chooser.savePath);
     common::setFileChooser(&chooser);
 
     const std::optional<QString> text = toolchain::openSourceFile();
@@ -34,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     toolchain::setSourceDocument(box, *text);
     FUZZ_CHECK(toolchain::sourceOfDocument(box) == *text);
     FUZZ_CHECK(toolchain::saveSourceFile(*text));
-    const QByteArray saved = fuzzing::fileBytes(chooser.path);
+    const QByteArray saved = fuzzing::fileBytes(chooser.savePath);
     FUZZ_CHECK(saved == (bytes.endsWith("\r\n") ? bytes : bytes + "\r\n"));
     fuzzing::checkAssembly(saved);
     common::setFileChooser(nullptr);

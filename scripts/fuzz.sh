@@ -54,8 +54,9 @@ fi
 status=0
 for name in "${names[@]}"; do
     dir="$work/$name"
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -1)
-    cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$dir/log" | tail -1)
+    # A log without these lines (a target that stopped at its first input) must still be reported.
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -1 || true)
+    cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$dir/log" | tail -1 || true)
     if [[ $(cat "$dir/status") == 0 ]]; then
         echo "fuzzed $name: ${runs:-?} runs, $cov"
         continue
