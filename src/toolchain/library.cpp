@@ -67,14 +67,6 @@ bool OpenCompLib(const QString &path)
     return true;
 }
 
-common::FileResult<void> openNamedCompLib(const QString &path)
-{
-    const common::FileResult<void> opened = openLibraryFile(path);
-    if (!opened.ok())
-        return common::FileError{.text = cannotOpenLibrary(path).text + QStringLiteral("\r\n") + opened.error().text};
-    return {};
-}
-
 namespace {
 
 bool isEndLine(const QString &line)
@@ -336,8 +328,8 @@ common::FileResult<void> loadCompLib(const QString &path)
 
 common::FileResult<void> loadNamedCompLib(const QString &path)
 {
-    if (const common::FileResult<void> opened = openNamedCompLib(path); !opened.ok())
-        return opened;
+    if (const common::FileResult<void> opened = openLibraryFile(path); !opened.ok())
+        return common::FileError{.text = cannotOpenLibrary(path).text + QStringLiteral("\r\n") + opened.error().text};
     return readCompLibLines();
 }
 

@@ -31,9 +31,6 @@ common::FileError cannotOpenLibrary(const QString &path);
 // library (and CLibFile becomes its path) when it cannot be opened, keeping why in
 // fallbackReason. False when neither opens.
 bool OpenCompLib(const QString &path);
-// The same for `path` alone, never the default library in its place: fails naming the
-// file and why it cannot be opened (its size, when it is larger than a library can be).
-common::FileResult<void> openNamedCompLib(const QString &path);
 // The next line, without its line end; "END" once the library is used up or closed.
 QString ReadLibLine();
 // Applies one line to the tables; the line is left cut and trimmed. False when the
@@ -47,7 +44,8 @@ void CloseCompLib();
 common::FileResult<void> readCompLibLines();
 // The full load as start-up and settings run it: open, lines up to END, close.
 common::FileResult<void> loadCompLib(const QString &path);
-// The full load of `path` alone, as openNamedCompLib() opens it.
+// The full load of `path` alone, never the default library in its place: fails naming
+// the file and why it cannot be opened (its size, when it is larger than a library can be).
 common::FileResult<void> loadNamedCompLib(const QString &path);
 
 // The bytes the last load read, as they were then; nothing when no library opened.

@@ -338,12 +338,7 @@ bool BuildPipeline::assembleStage(int16_t request)
         assembleSource(*source);
 
     if (!refused.isEmpty()) {
-        showList(t.CompiMessages);
-        view_.setStatus(refused);
-        view_.showError(QStringLiteral("Error de Codigo Fuente"));
-        view_.showExit();
-        view_.waitForClose();
-        finish();
+        stop(refused, QStringLiteral("Error de Codigo Fuente"), t.CompiMessages);
         return false;
     }
     if (!t.CompiMessages.isEmpty()) {
