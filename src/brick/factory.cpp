@@ -1,6 +1,7 @@
 #include "brick/factory.h"
 
 #include "brick/link.h"
+#include "common/brickbusy.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 #include "common/services.h"
@@ -111,6 +112,7 @@ FactoryTest::Answer FactoryTest::waitForKey()
         }
         if (LastKey != 0)
             return Answer::Fail;
+        const common::ExchangeWait marked;
         common::tickClock().idle(kKeyPollMs);
     }
 }

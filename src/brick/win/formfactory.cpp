@@ -1,5 +1,6 @@
 #include "brick/win/formfactory.h"
 
+#include "common/brickbusy.h"
 #include "common/services.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
@@ -192,7 +193,8 @@ void formFactory::Form_Load(QMdiArea *area)
     const double frameHeightTw = common::pxToTwips(frame_->height());
     common::placeChild(this, QPointF(std::max(0.0, frameWidthTw / 2 - kWidthTw / 2.0),
                                      std::max(0.0, frameHeightTw / 2.3 - kHeightTw / 2.0)));
-    // A frame that closes ends a running test: its wait would outlive the application.
+    // A frame asked to close ends a running test, which the close waits for: the test's
+    // wait for a key would hold it forever, or outlive the application.
     frame_->installEventFilter(this);
     report_.clear();
     txtHelp_->clear();
@@ -201,6 +203,10 @@ void formFactory::Form_Load(QMdiArea *area)
 
 void formFactory::cmdBegin_Click()
 {
+    // The test holds the brick from its connection to its report; the bench keeps its keys.
+    const common::BrickExchange exchange(this);
+    if (!exchange)
+        return;
     // One test at a time: a second one would interleave its lines with the first.
     cmdBegin_->setEnabled(false);
     test_.run();
@@ -267,7 +273,8 @@ bool formFactory::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtHelp_ && event->type() == QEvent::KeyPress)
         test_.keyDown(factoryKeyCode(static_cast<QKeyEvent *>(event)->key()));
-    else if (watched == frame_ && event->type() == QEvent::Hide && frame_->isHidden())
+    else if (watched == frame_ &&
+             ((event->type() == QEvent::Hide && frame_->isHidden()) || event->type() == QEvent::Close))
         test_.stop();
     return QWidget::eventFilter(watched, event);
 }

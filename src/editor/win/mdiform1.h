@@ -20,6 +20,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
+class QTimer;
 class QToolBar;
 
 namespace editor {
@@ -108,6 +109,11 @@ public:
     // workspace fitted, the library check. Runs queued after resizes and state changes.
     void Form_Resize();
 
+    // While the brick is busy its commands are refused at once; once it stays busy the
+    // menus, the toolbar and every child window but the exchange's own are greyed. A
+    // close asked meanwhile waits for the exchange to end.
+    void showBrickBusy(bool busy);
+
     // LinkDisplay: the toolbar's link buttons and status panels 1 and 2.
     void setButtonPicture(int button, int picture) override;
     void setButtonCaption(int button, const QString &caption) override;
@@ -162,6 +168,7 @@ private:
     // At the frame's width / 2 and height / `heightDivisor`.
     void placeCentred(QMdiSubWindow *child, double heightDivisor);
     void CheckLibControlCode();
+    void greyWhileBusy();
 
     QMdiArea *area_;
     QToolBar *toolbar_ = nullptr;
@@ -185,6 +192,9 @@ private:
     bool libraryBoxOpen_ = false;
     bool libraryReadAtStart_ = false;
     bool libraryReportedAtStart_ = false;
+    QTimer *busyGrey_ = nullptr;
+    std::vector<QPointer<QWidget>> greyed_;
+    bool closeWhenFree_ = false;
 };
 
 } // namespace editor
