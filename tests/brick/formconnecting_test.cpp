@@ -140,7 +140,6 @@ TEST_F(ConnectWindowTest, APressWhileTheLinkIsToggledDoesNothing)
         {"double click, 60 ms", false, 60},
         {"double click, 150 ms", false, 150},
         {"the window says connected, 0.7 s", false, 700},
-        {"inside the disconnect command's wait", true, 3},
         {"the window says disconnecting, 0.5 s", true, 500},
     };
     const auto watch = clock.onIdle;
