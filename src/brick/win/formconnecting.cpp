@@ -82,6 +82,9 @@ void formConnecting::setProgressValue(int value) { pbarConnect_->setValue(value)
 
 void installConnectingWindow(QMdiArea *area)
 {
+    // One left from another home (made while there was none) would not show on this one.
+    if (g_area != area)
+        closeWindow();
     g_area = area;
     setConnectingViewSource([]() -> ConnectingView * { return openWindow(); });
 }
