@@ -15,7 +15,7 @@ namespace editor {
 constexpr int kLightConstantMax = 245; // 246..250 name a variable container
 constexpr int kTimeOutMax = 20000;
 using program::kMotorTimeMax;
-constexpr int kMotorSpinMax = 10000; // whole steps of the turn's wait
+constexpr int kMotorSpinMax = 10000; // a whole number of the turn's steps
 constexpr int kAppIdMax = 31;
 // What a light reference outside the constants shows in the light box.
 inline constexpr const char *kLightDefaultText = "150";

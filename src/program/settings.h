@@ -36,8 +36,8 @@ struct ProgramSettings {
 int timeOutSteps(int ms, int stepMs);
 // A time-out as the brick waits it, in ms: whole tenths.
 int timeOutAsWaited(int ms);
-// The tenths a 45-degree turn of `ms` waits: halves to even, and only 0 gives 0, so a
-// shorter turn still waits one.
+// The tenths a 45-degree turn of `ms` waits: halves to even, and a turn of more than 0
+// waits one at least, never a wait of nothing.
 int spinSteps(int ms);
 // A 45-degree turn time as the brick waits it, in ms.
 int spinAsWaited(int ms);
