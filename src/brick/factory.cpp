@@ -3,14 +3,10 @@
 #include "brick/link.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
+#include "common/processstate.h"
 #include "common/services.h"
 #include "common/strings.h"
 #include "common/textfile.h"
-#include "editor/config.h"
-#include "editor/examples.h"
-#include "editor/model.h"
-#include "toolchain/pipeline.h"
-#include "toolchain/state.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,30 +291,11 @@ std::optional<QString> factoryReportPath(const QString &name)
 
 namespace {
 
-void addExampleFiles(QStringList &files, const editor::ExampleList &list)
+std::function<QStringList()> &applicationFilesSource()
 {
-    for (int l = 0; l < editor::kExampleLists; ++l)
-        for (int i = 0; i < list.counts[size_t(l)]; ++i)
-            for (const QString &name : {list.ExampleFiles[size_t(l)][size_t(i)], list.ExampleHelps[size_t(l)][size_t(i)]})
-                if (!name.trimmed().isEmpty())
-                    files << common::programFile(name.trimmed());
-}
-
-QStringList applicationFiles()
-{
-    const editor::EditorState &e = editor::ed();
-    QStringList files{editor::configFilePath(),
-                      e.ConfigFile,
-                      common::programFile(QString::fromLatin1(editor::kExampleListFile)),
-                      common::programFile(toolchain::generatedSourceName(false, e.ProgramTitle)),
-                      common::programFile(toolchain::generatedSourceName(true, e.ProgramTitle)),
-                      editor::defaultLibraryPath(),
-                      e.Config.CLibFile,
-                      toolchain::tc().CLibFile};
-    // The list the menus were filled from, and the one the folder holds now.
-    addExampleFiles(files, e.Examples);
-    addExampleFiles(files, editor::readExampleList());
-    files.removeAll(QString());
+    static std::function<QStringList()> files;
+    static const bool registered = common::registerReset([] { files = nullptr; });
+    (void)registered;
     return files;
 }
 
@@ -335,11 +312,16 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString &path)
 
 } // namespace
 
+void setApplicationFiles(std::function<QStringList()> files) { applicationFilesSource() = std::move(files); }
+
 bool isApplicationFile(const QString &path)
 {
+    const std::function<QStringList()> &source = applicationFilesSource();
+    if (!source)
+        return false;
     const QString name = absoluteName(path);
     const std::optional<std::pair<dev_t, ino_t>> there = fileIdentity(path);
-    for (const QString &own : applicationFiles()) {
+    for (const QString &own : source()) {
         if (absoluteName(own) == name)
             return true;
         if (there && fileIdentity(own) == there)

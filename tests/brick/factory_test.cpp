@@ -1,6 +1,7 @@
 // The factory test against the simulated brick, answered by a scripted operator.
 #include "linktest.h"
 
+#include "app/applicationfiles.h"
 #include "brick/factory.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
@@ -478,6 +479,7 @@ TEST(FactoryReportName, WhichNamesAreSaved)
 TEST(FactoryReportName, TheApplicationsOwnFilesAreNoReports)
 {
     testing_support::TempProgramFolder folder;
+    brick::setApplicationFiles(app::applicationFiles);
     const auto make = [&](const char *name, const QByteArray &bytes) {
         ASSERT_TRUE(common::writeWholeFile(folder.file(QString::fromUtf8(name)), bytes).ok()) << name;
     };

@@ -1,6 +1,7 @@
 // The test bench window: what the operator sees and does during a test.
 #include "linktest.h"
 
+#include "app/applicationfiles.h"
 #include "brick/win/formfactory.h"
 #include "common/textfile.h"
 #include "common/units.h"
@@ -288,6 +289,7 @@ TEST_F(BenchWindow, SavingTheReports)
 TEST_F(BenchWindow, AnEarlierReportAndConfigStayAsTheUserLeftThem)
 {
     testing_support::TempProgramFolder folder;
+    brick::setApplicationFiles(app::applicationFiles);
     const auto bytes = [&](const char *name) { return common::readWholeFile(folder.file(QString::fromUtf8(name))); };
     const QByteArray config("1\r\n1\r\n0\r\n1\r\n0\r\n/media/stick/Propia.LIB\r\n");
     const QByteArray list("0 Giro.gtf%Giro.txt%Girar\r\n%");
