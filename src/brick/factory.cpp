@@ -23,6 +23,9 @@ const QString kEol = QStringLiteral("\r\n");
 const QString kOff = QStringLiteral("Apagado");
 const QString kForward = QStringLiteral("Avanza");
 const QString kReverse = QStringLiteral("Retrocede");
+const QString kFail = QStringLiteral("FALLA");
+// After the line of a check whose command the brick did not take.
+const QString kLinkLost = QStringLiteral("USB: CONEXION PERDIDA");
 
 // The bench drives every brick with the K3 bytes: it tests the K3 board.
 constexpr uint8_t kAllLeds = 0x07;
@@ -137,13 +140,20 @@ bool FactoryTest::connectBrick()
     return !stopped();
 }
 
+bool FactoryTest::linkLost(const QString &failure)
+{
+    append(failure + kEol + kLinkLost + kEol);
+    return false;
+}
+
 bool FactoryTest::checkLeds()
 {
     LastKey = 0;
     view_.showLedsAsked(true);
     append(QStringLiteral("LEDS: "));
     view_.showPrompt(QStringLiteral("Presione ENTER si ambos LEDS encienden, Sino presione cualquier otra tecla"));
-    BrickSetLeds(kAllLeds);
+    if (!BrickSetLeds(kAllLeds))
+        return linkLost(kFail);
     switch (waitForKey()) {
     case Answer::Pass:
         append(QStringLiteral("OK") + kEol);
@@ -166,7 +176,8 @@ bool FactoryTest::checkSpeaker()
     WaitMs(10);
     // The encoder lowers the volume to the brick's 32.
     int16_t frequency = 1000, volume = 100, duration = 300;
-    BrickBeep(frequency, volume, duration);
+    if (!BrickBeep(frequency, volume, duration))
+        return linkLost(kFail);
     switch (waitForKey()) {
     case Answer::Pass: append(QStringLiteral("OK") + kEol); return true;
     case Answer::Fail: append(QStringLiteral("FALLA") + kEol); return false;
@@ -182,13 +193,15 @@ bool FactoryTest::checkMotors()
     for (const MotorCheck &c : kMotorChecks) {
         view_.showPrompt(QString::fromLatin1(c.prompt));
         view_.showMotors(QString::fromLatin1(c.left), QString::fromLatin1(c.right));
+        bool taken = true;
         if (!first) {
             WaitMs(15);
-            BrickSetMotors(kMotorsStopped);
+            taken = BrickSetMotors(kMotorsStopped);
         }
         first = false;
         WaitMs(15);
-        BrickSetMotors(c.motors);
+        if (!taken || !BrickSetMotors(c.motors))
+            return linkLost(QString::fromLatin1(c.fail));
         switch (waitForKey()) {
         case Answer::Pass: append(QString::fromLatin1(c.pass)); break;
         case Answer::Fail: append(QString::fromLatin1(c.fail) + kEol); return false;
@@ -209,18 +222,26 @@ bool FactoryTest::checkLight()
     WaitMs(100);
     BrickReadLight();
     WaitMs(10);
-    const int dark = BrickReadLight();
+    // A closed link reads 0, which would pass for the dark.
+    const std::optional<uint8_t> darkRead = answeredLightReading();
+    if (!darkRead)
+        return linkLost(kFail);
+    const int dark = *darkRead;
     append(common::spaced(dark) + QLatin1Char(' '));
     if (dark >= kDarkLimit) {
         append(QStringLiteral("FALLA") + kEol);
         return false;
     }
     view_.showFrontLightLit(true);
-    BrickFrontLight(1);
+    if (!BrickFrontLight(1))
+        return linkLost(kFail);
     WaitMs(1000);
     BrickReadLight();
     WaitMs(10);
-    const int lit = BrickReadLight();
+    const std::optional<uint8_t> litRead = answeredLightReading();
+    if (!litRead)
+        return linkLost(kFail);
+    const int lit = *litRead;
     append(common::spaced(lit) + QLatin1Char(' '));
     if (lit - dark > kLitRise) {
         append(QStringLiteral("OK") + kEol);
@@ -239,21 +260,25 @@ void FactoryTest::checkIr()
     view_.showPrompt(QStringLiteral("Presione cualquier tecla del control remoto"));
     WaitMs(50);
     bool received = false;
+    bool answered = true;
     for (int poll = 0; poll < kIrPolls; ++poll) {
-        const uint8_t idle = BrickReadIr();
         // A closed or lost link reads 0 as well: a dead brick must not pass.
-        const bool answered = ls().UsbLinkOpen;
+        const std::optional<uint8_t> idle = answeredIrReading();
         WaitMs(1);
         if (stopped())
             return;
+        answered = idle.has_value();
         if (!answered)
             break;
-        if (idle == 0) {
+        if (*idle == 0) {
             received = true;
             break;
         }
     }
-    append((received ? QStringLiteral("OK") : QStringLiteral("FALLA")) + kEol);
+    if (!answered)
+        linkLost(kFail);
+    else
+        append((received ? QStringLiteral("OK") : kFail) + kEol);
     WaitMs(15);
 }
 

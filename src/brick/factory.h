@@ -81,6 +81,9 @@ private:
     bool checkMotors();
     bool checkLight();
     void checkIr();
+    // Ends the check whose command the brick did not take: `failure`, then the line that
+    // says the link was lost. False, as for a failed check.
+    bool linkLost(const QString &failure);
     void finish();
     void append(const QString &text) { view_.appendReport(text); }
 
