@@ -161,7 +161,7 @@ bool FactoryTest::checkLeds()
         BrickSetLeds(0);
         return true;
     case Answer::Fail:
-        append(QStringLiteral("FALLA") + kEol);
+        append(kFail + kEol);
         return false;
     case Answer::Stopped:
         break;
@@ -180,7 +180,7 @@ bool FactoryTest::checkSpeaker()
         return linkLost(kFail);
     switch (waitForKey()) {
     case Answer::Pass: append(QStringLiteral("OK") + kEol); return true;
-    case Answer::Fail: append(QStringLiteral("FALLA") + kEol); return false;
+    case Answer::Fail: append(kFail + kEol); return false;
     case Answer::Stopped: break;
     }
     return false;
@@ -229,7 +229,7 @@ bool FactoryTest::checkLight()
     const int dark = *darkRead;
     append(common::spaced(dark) + QLatin1Char(' '));
     if (dark >= kDarkLimit) {
-        append(QStringLiteral("FALLA") + kEol);
+        append(kFail + kEol);
         return false;
     }
     view_.showFrontLightLit(true);
@@ -250,7 +250,7 @@ bool FactoryTest::checkLight()
         return true;
     }
     // The light stays on: the operator sees what the sensor did not.
-    append(QStringLiteral("FALLA") + kEol);
+    append(kFail + kEol);
     return false;
 }
 
