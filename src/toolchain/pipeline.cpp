@@ -12,7 +12,7 @@
 #include "common/privatefolder.h"
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/library.h"
+#include "program/messages.h"
 #include "program/panels.h"
 #include "program/program.h"
 
@@ -257,7 +257,7 @@ bool BuildPipeline::generateStage()
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
     if (!library) {
-        stopWithFileError(editor::kLibraryOpenFailedText);
+        stopWithFileError(program::kLibraryOpenFailedText);
         return false;
     }
     const QString name = sourceName();

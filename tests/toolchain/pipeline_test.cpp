@@ -8,7 +8,7 @@
 #include "common/codepage.h"
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/library.h"
+#include "program/messages.h"
 #include "program/panels.h"
 #include "program/program.h"
 #include "support/fakes.h"
@@ -674,7 +674,7 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
     };
     const Case cases[] = {
         {"no library loaded", [] { EXPECT_FALSE(OpenCompLib(QStringLiteral("/nonexistent/lib.LIB"))); }, 15,
-         editor::kLibraryOpenFailedText},
+         program::kLibraryOpenFailedText},
         {"neither the program folder nor the private one can be written",
          [this] {
              common::setProgramFolder(QStringLiteral("/nonexistent/folder"));
