@@ -34,6 +34,10 @@ public:
     void setSourceText(const QString &text);
     // The text changed since it was opened or saved.
     bool sourceChanged() const;
+    // The editor's text, in the open editor or kept by the closed one, may be replaced
+    // by a code generation or go with the application: asks first when it changed, as
+    // Nuevo does. False when it is to stay.
+    static bool sourceMayGo(QMdiArea *area);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

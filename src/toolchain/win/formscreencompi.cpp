@@ -3,6 +3,7 @@
 #include "common/processstate.h"
 
 #include "toolchain/sourcegen.h"
+#include "toolchain/win/formeditsource.h"
 
 #include "common/win/childwindow.h"
 #include "common/win/windowkeys.h"
@@ -124,6 +125,10 @@ BuildSeams &buildSeams()
 bool formScreenCompi::Build(QMdiArea *area, int16_t request)
 {
     if (ps().Running)
+        return false;
+    // A generation gives the source editor its new text: a changed one is asked about
+    // before anything is built.
+    if ((request & CompiGenerate) && !formEditSource::sourceMayGo(area))
         return false;
     QPointer<formScreenCompi> window = new formScreenCompi(area);
     window->run(request);
