@@ -85,7 +85,7 @@ protected:
 
 formEditSource *formEditSource::showEditor(QMdiArea *area)
 {
-    auto *editor = area->findChild<formEditSource *>();
+    formEditSource *editor = openOn(area);
     if (!editor) {
         editor = new formEditSource(area);
         // Left at half the area less half its width, top at half the area less its
@@ -98,6 +98,11 @@ formEditSource *formEditSource::showEditor(QMdiArea *area)
     editor->showLinkPictures();
     common::showChild(editor);
     return editor;
+}
+
+formEditSource *formEditSource::openOn(QMdiArea *area)
+{
+    return qobject_cast<formEditSource *>(common::openChild(area, QStringLiteral("formEditSource")));
 }
 
 formEditSource::formEditSource(QMdiArea *area)
@@ -189,7 +194,7 @@ bool formEditSource::mayReplaceText()
 
 bool formEditSource::sourceMayGo(QMdiArea *area)
 {
-    if (auto *open = qobject_cast<formEditSource *>(common::openChild(area, QStringLiteral("formEditSource"))))
+    if (formEditSource *open = openOn(area))
         return open->mayReplaceText();
     return closedSourceMayGo();
 }

@@ -18,6 +18,8 @@ class formEditSource final : public QWidget {
 public:
     // Opens the editor on `area`, or brings forward the one already open.
     static formEditSource *showEditor(QMdiArea *area);
+    // The editor open on `area`; not one that has closed and waits for its deletion.
+    static formEditSource *openOn(QMdiArea *area);
 
     // Loads a .src file into the editor, after the question when the text changed;
     // saves the editor's text to one, true when it was saved.

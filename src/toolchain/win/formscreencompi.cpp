@@ -127,9 +127,13 @@ bool formScreenCompi::Build(QMdiArea *area, int16_t request)
     if (ps().Running)
         return false;
     // A generation gives the source editor its new text: a changed one is asked about
-    // before anything is built.
-    if ((request & CompiGenerate) && !formEditSource::sourceMayGo(area))
-        return false;
+    // before anything is built, and an open editor closes, to open on the new one.
+    if (request & CompiGenerate) {
+        if (!formEditSource::sourceMayGo(area))
+            return false;
+        if (formEditSource *editor = formEditSource::openOn(area))
+            common::closeChild(editor);
+    }
     QPointer<formScreenCompi> window = new formScreenCompi(area);
     window->run(request);
     if (window)
