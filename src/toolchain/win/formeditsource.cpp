@@ -188,7 +188,7 @@ bool formEditSource::sourceChanged() const { return rtxtSource_->document()->isM
 
 bool formEditSource::mayReplaceText()
 {
-    // Neither Nuevo nor Abrir can be undone.
+    // Nothing that replaces the text can be undone.
     return !sourceChanged() || askToSaveSource([this] { return SaveSource(); });
 }
 

@@ -47,8 +47,9 @@ protected:
 private:
     explicit formEditSource(QMdiArea *area);
     void runButton(const QString &key);
-    // Nuevo and Abrir replace a changed text only after the save question: false when
-    // the text is to stay (Cancelar, or a save that failed or was cancelled).
+    // Nuevo, Abrir, a code generation and the end of the application take a changed
+    // text only after the save question: false when the text is to stay (Cancelar, or a
+    // save that failed or was cancelled).
     bool mayReplaceText();
     // The brick's buttons show whether the toolbar has the link on.
     void showLinkPictures();
