@@ -362,7 +362,7 @@ TEST_F(FrameMenus, ClicksReachTheirCommands)
         return false;
     });
     int modified = 0;
-    frame->setWindows({{}, {}, {{Command::GrafoModify, [&] { ++modified; }}}});
+    frame->setWindows({{}, {}, {{Command::GrafoModify, [&] { ++modified; }}}, {}});
 
     frame->toolbarButton(3)->trigger();
     frame->menuAction(QStringLiteral("mnuFileGuardar"))->trigger();

@@ -695,6 +695,11 @@ void MDIForm1::CheckLibControlCode()
 
 void MDIForm1::closeEvent(QCloseEvent *e)
 {
+    // The workspace has asked about the program; the source editor's text comes next.
+    if (windows_.sourceMayGo && !windows_.sourceMayGo()) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
     if (e->isAccepted())
         emit closing();
