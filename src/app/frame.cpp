@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include "app/applicationfiles.h"
 #include "app/libraryloader.h"
 #include "app/linkport.h"
 #include "app/windows.h"
@@ -13,6 +14,7 @@
 #include "common/win/windowkeys.h"
 #include "editor/model.h"
 #include "editor/win/formmain.h"
+#include "brick/factory.h"
 #include "brick/link.h"
 #include "program/panels.h"
 #include "toolchain/win/formscreencompi.h"
@@ -45,6 +47,7 @@ std::unique_ptr<editor::MDIForm1> createFrame()
     brick::setLinkDisplay(frame.get());
     editor::MDIForm1 *f = frame.get();
     common::setBrickBusyView([f](bool busy) { f->showBrickBusy(busy); });
+    brick::setApplicationFiles(applicationFiles);
     toolchain::buildSeams() = {nullptr, &linkPort(),
                                {[] { return editor::ed().Config.StoreScrFile; },
                                 [] { return editor::ed().ProgramTitle; }}};
@@ -62,6 +65,7 @@ std::unique_ptr<editor::MDIForm1> createFrame()
         blocks::setHost(nullptr);
         brick::setLinkDisplay(nullptr);
         common::setBrickBusyView(nullptr);
+        brick::setApplicationFiles(nullptr);
         toolchain::buildSeams() = {};
     });
 

@@ -48,6 +48,13 @@ int timeOutShown(const QString &text)
     return timeOutAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms);
 }
 
+int motorSpinShown(const QString &text)
+{
+    const int ms = clampedNumber(text, 0, kMotorSpinMax);
+    // A turn of a fraction of a millisecond is a turn all the same.
+    return spinAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms);
+}
+
 LightOpenState setLuzOpenState(uint8_t setLuz)
 {
     if (setLuz <= kLightConstantMax)
@@ -76,7 +83,7 @@ ProgramSettings acceptedSettings(const GlobalCfgEntries &e)
     p.SenseTO = int16_t(timeOutShown(e.senseTO));
     p.CountTO = int16_t(timeOutShown(e.countTO));
     p.MotorTime = int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax));
-    p.MotorSpin = int16_t(clampedNumber(e.motorSpin, 0, kMotorSpinMax));
+    p.MotorSpin = int16_t(motorSpinShown(e.motorSpin));
     p.AppID = uint8_t(clampedNumber(e.appID, 0, kAppIdMax));
     p.DirMode = e.dirMode != 0 ? 1 : 0;
     return p;

@@ -15,7 +15,7 @@ namespace editor {
 constexpr int kLightConstantMax = 245; // 246..250 name a variable container
 constexpr int kTimeOutMax = 20000;
 using program::kMotorTimeMax;
-constexpr int kMotorSpinMax = 9999;
+constexpr int kMotorSpinMax = 10000; // a whole number of the turn's steps
 constexpr int kAppIdMax = 31;
 // What a light reference outside the constants shows in the light box.
 inline constexpr const char *kLightDefaultText = "150";
@@ -27,6 +27,8 @@ int motorTimeTyped(const QString &text);
 int motorSpinTyped(const QString &text);
 // A time-out as its box shows it once typed: as the brick waits it, whole tenths.
 int timeOutShown(const QString &text);
+// A 45-degree turn time as its box shows it once typed: as the brick waits it.
+int motorSpinShown(const QString &text);
 
 // How the light reference opens: the box's text, the list's selection (0 "Constante",
 // n "Contenedor ..." for container n) and whether the box and its arrows are usable.

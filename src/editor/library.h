@@ -49,8 +49,6 @@ public:
 
 // What the frame shows when the loaded tables fail the control-code check.
 extern const char *const kLibraryCheckFailed;
-// What the start-up, the settings and the build show when a library cannot be opened.
-extern const char *const kLibraryOpenFailedText;
 // The one wording of a library that could not be opened while the default one serves
 // in its place: `asked`, why (when known), and `opened`.
 QString libraryFallbackText(const QString &asked, const QString &reason, const QString &opened);

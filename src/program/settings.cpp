@@ -14,4 +14,12 @@ int timeOutSteps(int ms, int stepMs)
 
 int timeOutAsWaited(int ms) { return timeOutSteps(ms, kTimeOutStep) * kTimeOutStep; }
 
+int spinSteps(int ms)
+{
+    const int steps = int(common::roundHalfEven(double(ms) / kMotorSpinStep));
+    return ms > 0 ? std::max(steps, 1) : steps;
+}
+
+int spinAsWaited(int ms) { return spinSteps(ms) * kMotorSpinStep; }
+
 } // namespace program

@@ -15,6 +15,8 @@ constexpr int kMotorNameLength = 10;
 constexpr int kMotorTimeMax = 2550;
 // Time-outs are waited in tenths (_GLOBAL_SENSE100_TO, _GLOBAL_COUNT100_TO).
 constexpr int kTimeOutStep = 100;
+// A turn waits MotorSpin in tenths, once per 45 degrees (_GLOBAL_SPIN_45).
+constexpr int kMotorSpinStep = 100;
 
 struct ProgramSettings {
     QString MotNameRG = QStringLiteral("Derecho");   // motor B
@@ -34,5 +36,10 @@ struct ProgramSettings {
 int timeOutSteps(int ms, int stepMs);
 // A time-out as the brick waits it, in ms: whole tenths.
 int timeOutAsWaited(int ms);
+// The tenths a 45-degree turn of `ms` waits: halves to even, and a turn of more than 0
+// waits one at least, never a wait of nothing.
+int spinSteps(int ms);
+// A 45-degree turn time as the brick waits it, in ms.
+int spinAsWaited(int ms);
 
 } // namespace program

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "program/program.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace toolchain {
@@ -62,13 +63,14 @@ QByteArray motorTime(int16_t value)
 {
     if (value > program::kMotorTimeMax)
         expandState().MotorTimeHeld = true;
-    return plainBytes(ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0))));
+    const int hundredths = ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0)));
+    // A pulse that is not 0 never becomes a wait of nothing.
+    return plainBytes(value > 0 ? std::max(hundredths, 1) : hundredths);
 }
 
-QByteArray spin(int16_t motorSpin, int times)
-{
-    return QByteArray::number(motorSpin / 100.0 * times, 'g', 15);
-}
+// Whole tenths, as the brick waits them: a multiple turn waits its 45-degree time that
+// many times, as the settings dialog shows it.
+QByteArray spin(int16_t motorSpin, int times) { return plainBytes(program::spinSteps(motorSpin) * times); }
 
 int32_t floorDiv(double num, double den)
 {

@@ -12,7 +12,7 @@
 #include "common/privatefolder.h"
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/library.h"
+#include "program/messages.h"
 #include "program/panels.h"
 #include "program/program.h"
 
@@ -257,7 +257,7 @@ bool BuildPipeline::generateStage()
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
     if (!library) {
-        stopWithFileError(editor::kLibraryOpenFailedText);
+        stopWithFileError(program::kLibraryOpenFailedText);
         return false;
     }
     const QString name = sourceName();
@@ -375,18 +375,27 @@ QString BuildPipeline::assembleEditorText()
     }
     const qsizetype length = text.size();
     qsizetype pos = 1; // 1-based; the last character is never taken
+    // The line read before ended at a CR standing alone, which the editor shows as a mark
+    // within its line: the messages keep the editor's line numbers.
+    bool sameLine = false;
     for (;;) {
         QString line;
+        bool loneCr = false;
         while (pos < length) {
             const QChar c = text[pos - 1];
             ++pos;
-            if (c == u'\r')
+            if (c == u'\r') {
+                loneCr = text[pos - 1] != u'\n';
                 break;
+            }
             if (c != u'\n')
                 line += c;
         }
+        if (sameLine)
+            --t.LineNumber;
         const bool lastLine = t.LineNumber > kEditorLineLimit;
         const bool rewound = CompileLine(line);
+        sameLine = loneCr && !rewound;
         if (rewound)
             pos = 1;
         if (t.CompiDone || t.ProgCounter > kImageLimit || (t.CompiPass == 1 && pos >= length))

@@ -14,16 +14,16 @@ using namespace editor;
 using namespace program;
 
 // The steering pulse lasts 2550 ms at most, so its box takes no more; a 45° spin waits
-// in tenths once per 45°, and its box goes on to 9999.
+// in tenths once per 45°, and its box goes on to 10000.
 TEST(GlobalCfgTyping, MotorTimeBoxesGiveTheirArrowsAValueTheProgramHolds)
 {
     const struct {
         const char *typed;
         int time, spin;
-    } cases[] = {{"400", 400, 400},     {"2550", 2550, 2550},   {"2551", 2550, 2551},  {"3000", 2550, 3000},
-                 {"12000", 2550, 9999}, {"9999", 2550, 9999},   {"-300", 300, 300},    {"", 0, 0},
-                 {"abc", 0, 0},         {"2.5", 2, 2},          {"3.5", 4, 4},         {"-20000", 2550, 9999},
-                 {"1e30", 2550, 9999}};
+    } cases[] = {{"400", 400, 400},      {"2550", 2550, 2550},   {"2551", 2550, 2551},  {"3000", 2550, 3000},
+                 {"12000", 2550, 10000}, {"9999", 2550, 9999},   {"-300", 300, 300},    {"", 0, 0},
+                 {"abc", 0, 0},          {"2.5", 2, 2},          {"3.5", 4, 4},         {"-20000", 2550, 10000},
+                 {"1e30", 2550, 10000}};
     for (const auto &c : cases) {
         EXPECT_EQ(motorTimeTyped(QString::fromLatin1(c.typed)), c.time) << c.typed;
         EXPECT_EQ(motorSpinTyped(QString::fromLatin1(c.typed)), c.spin) << c.typed;
@@ -97,7 +97,9 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
         {"time 12000", [](auto &e) { e.motorTime = "12000"; }, [](auto &p) { return p.MotorTime; }, 2550},
         {"time 3000", [](auto &e) { e.motorTime = "3000"; }, [](auto &p) { return p.MotorTime; }, 2550},
         {"spin 3000", [](auto &e) { e.motorSpin = "3000"; }, [](auto &p) { return p.MotorSpin; }, 3000},
-        {"spin 40000", [](auto &e) { e.motorSpin = "40000"; }, [](auto &p) { return p.MotorSpin; }, 9999},
+        {"spin 40000", [](auto &e) { e.motorSpin = "40000"; }, [](auto &p) { return p.MotorSpin; }, 10000},
+        {"spin 850", [](auto &e) { e.motorSpin = "850"; }, [](auto &p) { return p.MotorSpin; }, 800},
+        {"spin 0.4", [](auto &e) { e.motorSpin = "0.4"; }, [](auto &p) { return p.MotorSpin; }, 100},
         {"spin -1", [](auto &e) { e.motorSpin = "-1"; }, [](auto &p) { return p.MotorSpin; }, 0},
         {"sense 25000", [](auto &e) { e.senseTO = "25000"; }, [](auto &p) { return p.SenseTO; }, 20000},
         {"count 1e12", [](auto &e) { e.countTO = "1e12"; }, [](auto &p) { return p.CountTO; }, 20000},

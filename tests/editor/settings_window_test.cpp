@@ -228,9 +228,9 @@ TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
     EXPECT_TRUE(box("txtSetLuz")->isEnabled());
 }
 
-// The steering time and the time-outs show what the program does with them: the box
-// beside each says how far, or in which steps; a program file's values show as they are
-// built, and stay as they were until Aceptar.
+// The steering time, the 45° time and the time-outs show what the program does with
+// them: the box beside each says how far, or in which steps; a program file's values show
+// as they are built, and stay as they were until Aceptar.
 TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
 {
     const auto unitOf = [this](const char *name) {
@@ -242,11 +242,12 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     ProgramSettings &p = prog().Settings;
     p.MotorTime = 3000;
+    p.MotorSpin = 850;
     p.SenseTO = 50;
     p.CountTO = 1;
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(unitOf("txtMotorTime"), QStringLiteral("mSegs (0 a 2550)"));
-    EXPECT_EQ(unitOf("txtMotorSpin"), QStringLiteral("mSegs"));
+    EXPECT_EQ(unitOf("txtMotorSpin"), QStringLiteral("mSegs (pasos de 100)"));
     EXPECT_EQ(unitOf("txtSenseTO"), QStringLiteral("mSegs (pasos de 100)"));
     EXPECT_EQ(unitOf("txtCountTO"), QStringLiteral("mSegs (pasos de 100)"));
     const struct {
@@ -254,6 +255,7 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
         const char *arrows;
         const char *text;
     } opened[] = {{"txtMotorTime", "UpDnMotorTime", " 2550"},
+                  {"txtMotorSpin", "UpDnMotorSpin", " 800"},
                   {"txtSenseTO", "UpDownSenseTO", " 100"},
                   {"txtCountTO", "UpDownCountTO", " 100"}};
     for (const auto &o : opened) {
@@ -263,20 +265,25 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     click("cmdCancel");
     ASSERT_EQ(dialog(), nullptr);
     EXPECT_EQ(p.MotorTime, 3000);
+    EXPECT_EQ(p.MotorSpin, 850);
     EXPECT_EQ(p.SenseTO, 50);
     EXPECT_EQ(p.CountTO, 1);
 
-    // A typed time-out shows as it is waited once the box is left, by Tab or by a click
-    // on Aceptar, which stores what the box shows.
+    // A typed time-out or 45° time shows as it is waited once the box is left, by Tab or
+    // by a click on Aceptar, which stores what the box shows.
     ASSERT_NE(open(), nullptr);
-    control<QTabWidget>("tabConfig")->setCurrentIndex(1);
     const struct {
+        int page;
         const char *box;
         const char *typed;
         const char *shown;
-    } typed[] = {{"txtSenseTO", "50", " 100"}, {"txtSenseTO", "0", "0"},   {"txtSenseTO", "250", " 200"},
-                 {"txtCountTO", "1", " 100"},  {"txtCountTO", "1500", "1500"}};
+    } typed[] = {{0, "txtMotorSpin", "850", " 800"}, {0, "txtMotorSpin", "851", " 900"},
+                 {0, "txtMotorSpin", "50", " 100"},  {0, "txtMotorSpin", "700", "700"},
+                 {1, "txtSenseTO", "50", " 100"},    {1, "txtSenseTO", "0", "0"},
+                 {1, "txtSenseTO", "250", " 200"},   {1, "txtCountTO", "1", " 100"},
+                 {1, "txtCountTO", "1500", "1500"}};
     for (const auto &t : typed) {
+        control<QTabWidget>("tabConfig")->setCurrentIndex(t.page);
         QLineEdit *b = box(t.box);
         b->setFocus();
         b->selectAll();
@@ -294,6 +301,7 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     EXPECT_EQ(p.SenseTO, 100);
     EXPECT_EQ(p.CountTO, 1500);
     EXPECT_EQ(p.MotorTime, 2550);
+    EXPECT_EQ(p.MotorSpin, 700);
 }
 
 TEST_F(SettingsDialog, AceptarStoresEverythingAndLoadsTheChosenLibrary)

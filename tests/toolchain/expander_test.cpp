@@ -242,14 +242,20 @@ TEST_F(Expand, SettingPlaceholders)
         {[&] { s.MotorTime = 2550; }, "_GLOBAL_MOTTIME", "255"},
         {[&] { s.MotorTime = 3000; }, "_GLOBAL_MOTTIME", "255"},
         {[&] { s.MotorTime = -455; }, "_GLOBAL_MOTTIME", "0"},
+        // A pulse shorter than a hundredth is a pulse all the same.
+        {[&] { s.MotorTime = 1; }, "_GLOBAL_MOTTIME", "1"},
+        {[&] { s.MotorTime = 5; }, "_GLOBAL_MOTTIME", "1"},
+        {[&] { s.MotorTime = 0; }, "_GLOBAL_MOTTIME", "0"},
         {[&] { s.DirMode = 1; }, "_GLOBAL_DIRMODE", "1"},
         {[&] { s.AppID = 31; }, "_GLOBAL_APPID", "223"},
         {[&] { s.AppID = 0; }, "_global_appid", "192"},
+        // Whole tenths, halves to even; a turn that is not 0 waits one at least.
         {[&] { s.MotorSpin = 800; }, "_GLOBAL_SPIN_90", "16"},
-        {[&] { s.MotorSpin = 801; }, "_GLOBAL_SPIN_135", "24.03"},
-        {[&] { s.MotorSpin = 1; }, "_GLOBAL_SPIN_45", "0.01"},
-        {[&] { s.MotorSpin = -850; }, "_GLOBAL_SPIN_45", "-8.5"},
-        {[&] { s.MotorSpin = 850; }, "_GLOBAL_SPIN_315", "59.5"},
+        {[&] { s.MotorSpin = 801; }, "_GLOBAL_SPIN_135", "24"},
+        {[&] { s.MotorSpin = 1; }, "_GLOBAL_SPIN_45", "1"},
+        {[&] { s.MotorSpin = 0; }, "_GLOBAL_SPIN_45", "0"},
+        {[&] { s.MotorSpin = -850; }, "_GLOBAL_SPIN_45", "-8"},
+        {[&] { s.MotorSpin = 850; }, "_GLOBAL_SPIN_315", "56"},
         {[&] {}, "_GLOBAL_SPIN_360", "_GLOBAL_SPIN_360"},
     };
     for (const Case &c : cases) {
@@ -269,11 +275,12 @@ TEST_F(Expand, SettingPlaceholders)
     resolve("_GLOBAL_SENSE100_TO");
     EXPECT_FALSE(expandState().MotorTimeHeld);
 
+    // Each multiple is the 45-degree wait that many times, as the dialog shows it.
     s.MotorSpin = 850;
     QByteArrayList spins;
     for (const char *k : {"45", "90", "135", "180", "225", "270", "315"})
         spins << resolve(QByteArray("_GLOBAL_SPIN_") + k);
-    EXPECT_EQ(spins.join(' '), "8.5 17 25.5 34 42.5 51 59.5");
+    EXPECT_EQ(spins.join(' '), "8 16 24 32 40 48 56");
 }
 
 TEST_F(Expand, ArithmeticForms)

@@ -8,7 +8,7 @@
 #include "common/codepage.h"
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/library.h"
+#include "program/messages.h"
 #include "program/panels.h"
 #include "program/program.h"
 #include "support/fakes.h"
@@ -594,6 +594,30 @@ TEST_F(Pipeline, EditorTextLinesAndTrailer)
     EXPECT_EQ(ps().EditSource, QStringLiteral("x\r\n    END\r\n"));
 }
 
+// A CR standing alone ends the line it is in as the build reads it, but the editor shows it
+// as a mark within its line: the messages name the editor's lines, in either pass.
+TEST_F(Pipeline, AnEditorTextsMessagesNameTheEditorsLines)
+{
+    struct Case {
+        const char *name;
+        QString source;
+        const char *first; // how the first message starts
+    };
+    const Case cases[] = {
+        {"after a lone CR", QStringLiteral("    NOP\r    NOP\r\n    NOP\r\n    FOO\r\n"), " 3 - Error: "},
+        {"after a lone CR before the line end", QStringLiteral("    NOP\r\r\n    FOO\r\n"), " 2 - Error: "},
+        {"after a lone LF", QStringLiteral("    NOP\n    NOP\r\n    FOO\r\n"), " 2 - Error: "},
+        {"after a lone CR, in the second pass", QStringLiteral("    NOP\r    NOP\r\n    JMP Nada\r\n"), " 2 - Error: "},
+        {"within the line of a lone CR", QStringLiteral("    NOP\r\n    NOP\r    FOO\r\n"), " 2 - Error: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(buildFresh(c.source, 18));
+        EXPECT_EQ(tc().ErrorCount, 1);
+        EXPECT_TRUE(tc().CompiMessages.startsWith(QString::fromLatin1(c.first))) << tc().CompiMessages.toStdString();
+    }
+}
+
 // A text the editor's build cannot take whole is a build error that says why: listed and
 // counted as the assembler's errors are, with the build window open on "Cerrar", and
 // nothing is sent, then or by a later "Grabar".
@@ -674,7 +698,7 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
     };
     const Case cases[] = {
         {"no library loaded", [] { EXPECT_FALSE(OpenCompLib(QStringLiteral("/nonexistent/lib.LIB"))); }, 15,
-         editor::kLibraryOpenFailedText},
+         program::kLibraryOpenFailedText},
         {"neither the program folder nor the private one can be written",
          [this] {
              common::setProgramFolder(QStringLiteral("/nonexistent/folder"));

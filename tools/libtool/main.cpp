@@ -29,6 +29,7 @@
 #include "editor/descriptions.h"
 #include "editor/library.h"
 #include "editor/programfile.h"
+#include "program/messages.h"
 #include "program/program.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ int generate(const QString &lib, const QString &programPath)
     gen.resetOpenSubCount();
     const auto library = toolchain::readLoadedLibrary();
     if (!library) {
-        error(QString::fromLatin1(editor::kLibraryOpenFailedText));
+        error(QString::fromLatin1(program::kLibraryOpenFailedText));
         return 1;
     }
     const QByteArray source = toolchain::generateProgramSource(gen, *library);

@@ -5,6 +5,7 @@
 #include "common/units.h"
 #include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
+#include "common/win/windowkeys.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -271,10 +272,13 @@ void formFactory::closeEvent(QCloseEvent *event)
 
 bool formFactory::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtHelp_ && event->type() == QEvent::KeyPress)
-        test_.keyDown(factoryKeyCode(static_cast<QKeyEvent *>(event)->key()));
-    else if (watched == frame_ &&
-             ((event->type() == QEvent::Hide && frame_->isHidden()) || event->type() == QEvent::Close))
+    if (watched == txtHelp_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A held key answers one check: its repeats would answer the ones after it unseen.
+        if (!common::repeatOfAHeldKey(key))
+            test_.keyDown(factoryKeyCode(key->key()));
+    } else if (watched == frame_ &&
+               ((event->type() == QEvent::Hide && frame_->isHidden()) || event->type() == QEvent::Close))
         test_.stop();
     return QWidget::eventFilter(watched, event);
 }

@@ -173,8 +173,14 @@ QWidget *formScreenGlobalCfg::motorsPage()
     v->addWidget(numberRow(txtMotorTime_, UpDnMotorTime_, "txtMotorTime", "UpDnMotorTime", kMotorTimeMax, 100,
                            motorTimeTyped, QStringLiteral("mSegs (0 a %1)").arg(kMotorTimeMax)));
     v->addWidget(caption("Tiempo de Giro de 45° para Direccion de Motores Independientes", page));
-    v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin", kMotorSpinMax, 100,
-                           motorSpinTyped, QStringLiteral("mSegs")));
+    // The brick waits a turn in whole tenths: a typed time shows as it turns once the box is left.
+    v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin", kMotorSpinMax,
+                           kMotorSpinStep, motorSpinTyped, QStringLiteral("mSegs (pasos de %1)").arg(kMotorSpinStep)));
+    connect(txtMotorSpin_, &QLineEdit::editingFinished, this, [this] {
+        const int turned = motorSpinShown(txtMotorSpin_->text());
+        if (common::readNumber(txtMotorSpin_->text()) != turned)
+            txtMotorSpin_->setText(common::spaced(turned));
+    });
     v->addStretch(1);
     return page;
 }
@@ -288,7 +294,7 @@ void formScreenGlobalCfg::loadValues()
     txtMotNameLF_->setText(motorNameTyped(p.MotNameLF));
     txtMotNameRG_->setText(motorNameTyped(p.MotNameRG));
     txtMotorTime_->setText(common::spaced(std::clamp<int>(p.MotorTime, 0, kMotorTimeMax)));
-    txtMotorSpin_->setText(common::spaced(std::clamp<int>(p.MotorSpin, 0, kMotorSpinMax)));
+    txtMotorSpin_->setText(common::spaced(spinAsWaited(std::clamp<int>(p.MotorSpin, 0, kMotorSpinMax))));
     const LightOpenState light = setLuzOpenState(p.SetLuz);
     txtSetLuz_->setText(light.text);
     cmbSetLuz_->setCurrentIndex(light.selection);

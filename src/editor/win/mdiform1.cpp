@@ -738,10 +738,15 @@ void MDIForm1::greyWhileBusy()
 void MDIForm1::closeEvent(QCloseEvent *e)
 {
     // The exchange ends in sight first: a send is not left to go on, and start the
-    // program, after the window has gone.
+    // program, after the window has gone. The questions come once it has ended.
     if (common::brickBusy()) {
         e->ignore();
         closeWhenFree_ = true;
+        return;
+    }
+    // The workspace has asked about the program; the source editor's text comes next.
+    if (windows_.sourceMayGo && !windows_.sourceMayGo()) {
+        e->ignore();
         return;
     }
     QMainWindow::closeEvent(e);

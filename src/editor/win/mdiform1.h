@@ -37,6 +37,8 @@ struct FrameWindows {
     // What each window command opens (editor::windowOf). A command without an entry
     // opens nothing and its menu item is greyed.
     std::map<Command, std::function<void()>> open;
+    // The source editor's save question before the application ends; false keeps it open.
+    std::function<bool()> sourceMayGo;
 };
 
 class MDIForm1 : public QMainWindow, public brick::LinkDisplay, private CommandHost {
@@ -68,7 +70,8 @@ public:
     // workspace, shows the link state and draws the start block. False when the
     // question was cancelled and the program stays.
     bool mnuFileNuevo_Click();
-    // Salir: closes the frame without asking.
+    // Salir: closes the frame, after the save questions of the program and of the
+    // source editor's text.
     void mnuFileSalir_Click();
     // Fills the five example menus from zk_list1.txt (the start-up does it once); a
     // malformed entry ends the list there with a notice naming the file.
