@@ -10,6 +10,7 @@ struct BrickBusyState {
     int depth = 0; // exchanges entered and not yet left, nested ones counted
     int waits = 0; // waits of the running exchange on the stack
     QPointer<QObject> window;
+    std::function<void()> stop;
 };
 
 BrickBusyState &state() { return processState<BrickBusyState>(); }
@@ -24,7 +25,7 @@ void tell(bool busy)
 
 } // namespace
 
-BrickExchange::BrickExchange(QObject *window)
+BrickExchange::BrickExchange(QObject *window, std::function<void()> stop)
 {
     BrickBusyState &s = state();
     // Only events run inside a wait: what enters there was not started by the exchange.
@@ -34,6 +35,7 @@ BrickExchange::BrickExchange(QObject *window)
     if (s.depth++ > 0)
         return;
     s.window = window;
+    s.stop = std::move(stop);
     tell(true);
 }
 
@@ -45,6 +47,7 @@ BrickExchange::~BrickExchange()
     if (s.depth == 0 || --s.depth > 0)
         return;
     s.window = nullptr;
+    s.stop = nullptr;
     tell(false);
 }
 
@@ -63,6 +66,12 @@ ExchangeWait::~ExchangeWait()
 bool brickBusy() { return state().depth > 0; }
 
 QObject *brickBusyWindow() { return state().window; }
+
+void stopBrickExchange()
+{
+    if (const std::function<void()> stop = state().stop)
+        stop();
+}
 
 void setBrickBusyView(std::function<void(bool)> view)
 {

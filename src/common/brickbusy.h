@@ -18,8 +18,9 @@ namespace common {
 class BrickExchange {
 public:
     // `window` is the window the exchange belongs to, which keeps its input meanwhile
-    // (the bench its keys, the build window its "Cerrar"); nullptr for none.
-    explicit BrickExchange(QObject *window = nullptr);
+    // (the bench its keys, the build window its "Cerrar"); nullptr for none. `stop`
+    // ends it early, for one that would otherwise wait for the user for ever.
+    explicit BrickExchange(QObject *window = nullptr, std::function<void()> stop = {});
     ~BrickExchange();
     BrickExchange(const BrickExchange &) = delete;
     BrickExchange &operator=(const BrickExchange &) = delete;
@@ -44,6 +45,9 @@ private:
 
 // An exchange runs.
 bool brickBusy();
+// Asks the running exchange to end early, when it can (a bench test waiting for its
+// keys); the others end by themselves.
+void stopBrickExchange();
 // The window of the running exchange; nullptr when it has none or none runs.
 QObject *brickBusyWindow();
 // Told true when an exchange starts and false when it ends; nested ones tell nothing.

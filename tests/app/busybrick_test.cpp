@@ -9,6 +9,7 @@
 #include "brick/link.h"
 #include "brick/win/formfactory.h"
 #include "brick/win/formscreencontrol.h"
+#include "common/brickbusy.h"
 #include "common/win/childwindow.h"
 #include "program/panels.h"
 #include "program/program.h"
@@ -429,7 +430,8 @@ TEST_F(BusyBrick, WhileTheBrickStaysBusyOnlyTheExchangesWindowTakesInput)
 
 // Closed while the brick is busy (Salir, the close box, Alt+F4), the frame stays until
 // the exchange has ended in sight, then goes: nothing reaches the brick after it has
-// gone. A bench test, which would wait for its keys for ever, stops.
+// gone. A bench test, which would wait for its keys for ever, stops. The question about
+// a changed program comes once, after the exchange.
 TEST_F(BusyBrick, ClosingWhileTheBrickIsBusyWaitsForTheExchangeToEnd)
 {
     struct Case {
@@ -437,15 +439,24 @@ TEST_F(BusyBrick, ClosingWhileTheBrickIsBusyWaitsForTheExchangeToEnd)
         std::function<void(BusyBrick &)> start;
         std::function<bool(BusyBrick &)> when;
         bool salir; // else the close box
+        bool changed;
     };
     const Case cases[] = {
-        {"the close box during the send", &BusyBrick::connectAndBuild, &BusyBrick::downloading, false},
-        {"Salir during the send", &BusyBrick::connectAndBuild, &BusyBrick::downloading, true},
-        {"the close box during the bench's question", &BusyBrick::benchTest, &BusyBrick::ledQuestion, false},
+        {"the close box during the send", &BusyBrick::connectAndBuild, &BusyBrick::downloading, false, false},
+        {"Salir during the send", &BusyBrick::connectAndBuild, &BusyBrick::downloading, true, false},
+        {"the close box during the send of a changed program", &BusyBrick::connectAndBuild,
+         &BusyBrick::downloading, false, true},
+        {"the close box during the bench's question", &BusyBrick::benchTest, &BusyBrick::ledQuestion, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
+        msgs.shown.clear();
+        std::vector<bool> busyWhenAsked;
+        msgs.whileOpen = [&] { busyWhenAsked.push_back(common::brickBusy()); };
+        editor::ed().ProgramChanged = c.changed;
+        if (c.changed)
+            msgs.answer(common::MsgAnswer::No);
         std::optional<int> writesAtClose;
         bool buildRanAtClose = false;
         QObject::connect(frame.get(), &editor::MDIForm1::closing, [&] {
@@ -473,9 +484,15 @@ TEST_F(BusyBrick, ClosingWhileTheBrickIsBusyWaitsForTheExchangeToEnd)
         EXPECT_FALSE(frame->isVisible());
         EXPECT_FALSE(buildRanAtClose);
         EXPECT_EQ(sim->writes, *writesAtClose) << "nothing after the window has gone";
+        EXPECT_EQ(busyWhenAsked, std::vector<bool>(c.changed ? 1 : 0, false));
+        if (c.changed) {
+            ASSERT_EQ(msgs.shown.size(), 1);
+            EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?"));
+        }
         if (bench())
             EXPECT_FALSE(bench()->test().running());
         else
             expectSentWholeAndRun();
     }
+    msgs.whileOpen = nullptr;
 }

@@ -194,8 +194,7 @@ void formFactory::Form_Load(QMdiArea *area)
     const double frameHeightTw = common::pxToTwips(frame_->height());
     common::placeChild(this, QPointF(std::max(0.0, frameWidthTw / 2 - kWidthTw / 2.0),
                                      std::max(0.0, frameHeightTw / 2.3 - kHeightTw / 2.0)));
-    // A frame asked to close ends a running test, which the close waits for: the test's
-    // wait for a key would hold it forever, or outlive the application.
+    // A frame that closes ends a running test: its wait would outlive the application.
     frame_->installEventFilter(this);
     report_.clear();
     txtHelp_->clear();
@@ -204,8 +203,9 @@ void formFactory::Form_Load(QMdiArea *area)
 
 void formFactory::cmdBegin_Click()
 {
-    // The test holds the brick from its connection to its report; the bench keeps its keys.
-    const common::BrickExchange exchange(this);
+    // The test holds the brick from its connection to its report; the bench keeps its
+    // keys. A close of the application meanwhile ends it, as it would wait for ever.
+    const common::BrickExchange exchange(this, [this] { test_.stop(); });
     if (!exchange)
         return;
     // One test at a time: a second one would interleave its lines with the first.
@@ -277,8 +277,7 @@ bool formFactory::eventFilter(QObject *watched, QEvent *event)
         // A held key answers one check: its repeats would answer the ones after it unseen.
         if (!common::repeatOfAHeldKey(key))
             test_.keyDown(factoryKeyCode(key->key()));
-    } else if (watched == frame_ &&
-               ((event->type() == QEvent::Hide && frame_->isHidden()) || event->type() == QEvent::Close))
+    } else if (watched == frame_ && event->type() == QEvent::Hide && frame_->isHidden())
         test_.stop();
     return QWidget::eventFilter(watched, event);
 }

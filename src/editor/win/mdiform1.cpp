@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QToolButton>
 
 #include <algorithm>
@@ -263,8 +264,26 @@ void MDIForm1::placeWebPicture()
     picWeb_->move(std::max(common::twipsToPx(kWebPictureLeftTw), end + gap), picWeb_->y());
 }
 
+bool MDIForm1::event(QEvent *e)
+{
+    // The frame's window hears of a close before the frame and the windows that watch it.
+    if (e->type() == QEvent::WinIdChange && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QMainWindow::event(e);
+}
+
 bool MDIForm1::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == windowHandle()) {
+        if (e->type() != QEvent::Close || !common::brickBusy())
+            return false;
+        // The exchange ends in sight first: a send is not left to go on, and start the
+        // program, after the window has gone. The questions come once it has ended.
+        e->ignore();
+        closeWhenFree_ = true;
+        common::stopBrickExchange();
+        return true;
+    }
     switch (e->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -737,13 +756,6 @@ void MDIForm1::greyWhileBusy()
 
 void MDIForm1::closeEvent(QCloseEvent *e)
 {
-    // The exchange ends in sight first: a send is not left to go on, and start the
-    // program, after the window has gone. The questions come once it has ended.
-    if (common::brickBusy()) {
-        e->ignore();
-        closeWhenFree_ = true;
-        return;
-    }
     // The workspace has asked about the program; the source editor's text comes next.
     if (windows_.sourceMayGo && !windows_.sourceMayGo()) {
         e->ignore();

@@ -114,7 +114,8 @@ public:
 
     // While the brick is busy its commands are refused at once; once it stays busy the
     // menus, the toolbar and every child window but the exchange's own are greyed. A
-    // close asked meanwhile waits for the exchange to end.
+    // close asked meanwhile (Salir, the close box) waits for the exchange to end, and
+    // stops a bench test.
     void showBrickBusy(bool busy);
 
     // LinkDisplay: the toolbar's link buttons and status panels 1 and 2.
@@ -133,6 +134,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
     // Keeps the web picture clear of the toolbar's buttons as they move.
     bool eventFilter(QObject *watched, QEvent *e) override;
 
