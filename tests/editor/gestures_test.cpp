@@ -1,0 +1,206 @@
+// A pupil's hand on the real windows: double-clicks that move a pixel or twenty, a
+// press dragged before it is let go, right double-clicks. Each gesture does at most what
+// its first click does; nothing the pointer did not aim at is chosen.
+#include "app/frame.h"
+#include "editor/model.h"
+#include "editor/win/formmain.h"
+#include "editor/win/mdiform1.h"
+#include "program/panels.h"
+
+#include "blocks/tour.h"
+#include "blocks/win/dialogs.h"
+#include "blocks/win/formmotoresbasico.h"
+#include "blocks/win/formmotortour.h"
+#include "blocks/win/paletteform.h"
+
+#include "support/fakes.h"
+#include "support/screenmouse.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace editor;
+using namespace program;
+using testing_support::ScreenMouse;
+using testing_support::ScriptedMessages;
+using testing_support::TempProgramFolder;
+
+namespace {
+
+class Gestures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetEditorState();
+        program::resetProgramState();
+        program::resetPanels();
+        frame = app::createFrame();
+        ed().Config.ShowEmptyIcons = false;
+        frame->resize(1000, 700);
+        frame->show();
+        {
+            // The start-up is not these tests' business, nor the library it would check:
+            // the frame's resize only fits the workspace, before any gesture.
+            ScriptedMessages quiet;
+            ed().FirstResize = 0;
+            QCoreApplication::processEvents();
+        }
+        frame->mnuFileNuevo_Click();
+        frame->formMainWindow()->setGeometry(QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()));
+        frame->formMainWindow()->show();
+        frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
+        w = frame->formMain();
+        ed().MainAreaWidth = 12000;
+        ed().MainAreaHeight = 9000;
+    }
+    void TearDown() override
+    {
+        settle();
+        frame.reset();
+    }
+    // A new frame for the next case of a table (the first has the fixture's).
+    void fresh(bool first)
+    {
+        if (first)
+            return;
+        TearDown();
+        SetUp();
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Two forward motor blocks after the start block, as their dialog commits them.
+    void twoBlocks()
+    {
+        for (int i = 0; i < 2; ++i) {
+            ResetGrafoBuffer();
+            GrafoRecord &b = ed().GrafoBuffer;
+            b.Type = Motores;
+            b.Subtype = MotorAvanzar;
+            b.Variant = 10;
+            b.Arg1 = 1;
+            ed().NewMode = true;
+            CommitGrafo();
+            w->Form_Activate();
+        }
+        ASSERT_EQ(prog().ProgLength, 3);
+    }
+    QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
+    template <typename T>
+    T *activeWindow() const
+    {
+        return active() ? qobject_cast<T *>(active()->widget()) : nullptr;
+    }
+    // The child windows shown besides the workspace.
+    int openChildren() const
+    {
+        int n = 0;
+        for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+            n += sub != frame->formMainWindow() && sub->isVisible();
+        return n;
+    }
+    blocks::BlockPalette *pressTool(int k)
+    {
+        QTest::mousePress(w->imgTools(k), Qt::LeftButton);
+        QTest::mouseRelease(w->imgTools(k), Qt::LeftButton);
+        return activeWindow<blocks::BlockPalette>();
+    }
+    // Counts the items chosen in a menu.
+    static std::shared_ptr<int> countChoices(QMenu *menu)
+    {
+        auto chosen = std::make_shared<int>(0);
+        QObject::connect(menu, &QMenu::triggered, menu, [chosen] { ++*chosen; });
+        return chosen;
+    }
+
+    std::unique_ptr<MDIForm1> frame;
+    formMain *w = nullptr;
+};
+
+struct Gesture {
+    const char *what;
+    QPoint moved; // of the second click, or how far the press is dragged
+    enum Kind { DoubleClick, Drag } kind = DoubleClick;
+    Qt::MouseButton button = Qt::LeftButton;
+};
+
+void play(ScreenMouse &m, const Gesture &g, QPoint at)
+{
+    if (g.kind == Gesture::Drag)
+        m.drag(at, g.moved, g.button);
+    else
+        m.doubleClick(at, g.moved, g.button);
+    m.play();
+}
+
+const Gesture kBlockGestures[] = {
+    {"double-click, still", {0, 0}},
+    {"double-click, second click 1 px lower", {0, 1}},
+    {"double-click, second click 1 px right", {1, 0}},
+    {"double-click, second click 1 px down-right", {1, 1}},
+    {"double-click, second click 5 px down-right", {5, 5}},
+    {"double-click, second click 20 px lower", {0, 20}},
+    {"double-click, second click 20 px right", {20, 0}},
+    {"double-click, second click 20 px down-right", {20, 20}},
+    {"press dragged 12 px down before it is let go", {0, 12}, Gesture::Drag},
+    {"press dragged 12 px down-right before it is let go", {12, 12}, Gesture::Drag},
+    {"right double-click, still", {0, 0}, Gesture::DoubleClick, Qt::RightButton},
+    {"right double-click, second click 1 px down-right", {1, 1}, Gesture::DoubleClick, Qt::RightButton},
+};
+
+TEST_F(Gestures, NoGestureOnABlockChoosesAnItemOfItsMenu)
+{
+    for (const Gesture &g : kBlockGestures) {
+        SCOPED_TRACE(g.what);
+        fresh(&g == kBlockGestures);
+        twoBlocks();
+        const std::shared_ptr<int> chosen = countChoices(frame->popupMenu(QStringLiteral("mnuGrafo")));
+        ScriptedMessages messages;
+        ed().ProgramChanged = false;
+        ScreenMouse m;
+        play(m, g, ScreenMouse::centreOf(w->cell(1)));
+        EXPECT_EQ(*chosen, 0);
+        EXPECT_EQ(prog().ProgLength, 3);
+        EXPECT_TRUE(prog().ProgGrafos[1].is(Motores, MotorAvanzar));
+        EXPECT_TRUE(prog().ProgGrafos[2].is(Motores, MotorAvanzar));
+        EXPECT_FALSE(ed().ProgramChanged);
+        for (const auto &shown : messages.shown)
+            EXPECT_EQ(shown.buttons, common::MsgButtons::Ok) << shown.text.toStdString();
+        EXPECT_EQ(openChildren(), 0);
+        EXPECT_FALSE(ed().Pending);
+    }
+}
+
+// Where an item of the open pop-up menu shows, once it does.
+ScreenMouse::Place itemOf(const char *name)
+{
+    return [name] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *a = menu ? menu->findChild<QAction *>(QString::fromUtf8(name)) : nullptr;
+        return a ? menu->mapToGlobal(menu->actionGeometry(a).center()) : QPoint(-1, -1);
+    };
+}
+
+// The menu still serves the pupil who opens it and then chooses.
+TEST_F(Gestures, AClickOnAnItemOfTheOpenMenuChoosesIt)
+{
+    twoBlocks();
+    ScriptedMessages messages;
+    ScreenMouse m;
+    m.click(ScreenMouse::centreOf(w->cell(1)));
+    m.wait(ScreenMouse::doubleClickMs() + 100);
+    m.click(itemOf("mnuGrafoEliminar"));
+    EXPECT_FALSE(m.play());
+    EXPECT_EQ(prog().ProgLength, 2);
+}
+
+} // namespace
