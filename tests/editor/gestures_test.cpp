@@ -13,6 +13,8 @@
 #include "blocks/win/formmotortour.h"
 #include "blocks/win/paletteform.h"
 
+#include "common/units.h"
+
 #include "support/fakes.h"
 #include "support/screenmouse.h"
 
@@ -201,6 +203,172 @@ TEST_F(Gestures, AClickOnAnItemOfTheOpenMenuChoosesIt)
     m.click(itemOf("mnuGrafoEliminar"));
     EXPECT_FALSE(m.play());
     EXPECT_EQ(prog().ProgLength, 2);
+}
+
+// A double-click on an example picture opens its menu, as one click does, and no example.
+TEST_F(Gestures, AGestureOnAnExamplePictureOpensNoExample)
+{
+    common::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin"));
+    for (const Gesture &g : kBlockGestures) {
+        SCOPED_TRACE(g.what);
+        fresh(&g == kBlockGestures);
+        frame->loadExampleMenus();
+        QLabel *picture = w->findChild<QLabel *>(QStringLiteral("imgRobotCenter(0)"));
+        QMenu *menu = frame->popupMenu(QStringLiteral("mnuProgLumpo"));
+        ASSERT_TRUE(picture && menu);
+        ASSERT_GT(ed().Examples.counts[0], 0);
+        const std::shared_ptr<int> chosen = countChoices(menu);
+        bool shown = false;
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [&shown] { shown = true; });
+        ScriptedMessages messages;
+        ScreenMouse m;
+        play(m, g, ScreenMouse::centreOf(picture));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(*chosen, 0);
+        EXPECT_EQ(ed().ProgramTitle, QStringLiteral("Mi Programa.gtf"));
+        EXPECT_EQ(prog().ProgLength, 1);
+    }
+}
+
+const Gesture kCellGestures[] = {
+    {"double-click, still", {0, 0}},
+    {"double-click, second click 1 px down-right", {1, 1}},
+    {"double-click, second click 20 px lower", {0, 20}},
+    {"double-click, second click 20 px right", {20, 0}},
+    {"right double-click, second click 1 px down-right", {1, 1}, Gesture::DoubleClick, Qt::RightButton},
+    {"press dragged 12 px, still on the cell", {12, 12}, Gesture::Drag},
+};
+
+// What one click on a palette cell does, the whole gesture does: the dialog it opened
+// stays open, the block it committed is the only one, and nothing else opens.
+TEST_F(Gestures, AGestureOnAPaletteCellDoesWhatItsFirstClickDoes)
+{
+    for (const Gesture &g : kCellGestures) {
+        SCOPED_TRACE(g.what);
+        fresh(&g == kCellGestures);
+        blocks::BlockPalette *p = pressTool(0);
+        ASSERT_NE(p, nullptr);
+        ScriptedMessages messages;
+        ScreenMouse m;
+        play(m, g, ScreenMouse::centreOf(p->cell(0)));
+        settle();
+        auto *dialog = activeWindow<blocks::formMotoresBasico>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(openChildren(), 1);
+        EXPECT_EQ(prog().ProgLength, 1);
+
+        // A turn cell commits its block at once: one block, and no menu over it.
+        fresh(false);
+        p = pressTool(0);
+        ASSERT_NE(p, nullptr);
+        ScreenMouse again;
+        play(again, g, ScreenMouse::centreOf(p->cell(2)));
+        settle();
+        EXPECT_EQ(prog().ProgLength, 2);
+        EXPECT_TRUE(prog().ProgGrafos[1].is(Motores, MotorDoblarIzquierda));
+        EXPECT_EQ(openChildren(), 0);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+// A press let go off its cell chooses nothing, and the palette stays for another try.
+TEST_F(Gestures, APressLetGoOffAPaletteCellChoosesNothing)
+{
+    const struct {
+        const char *what;
+        int cell;
+        QPoint by;
+    } cases[] = {
+        {"a dialog's cell, let go below it", 0, {0, 80}},
+        {"a dialog's cell, let go on the next cell", 0, {72, 0}},
+        {"a turn cell, let go below it", 2, {0, 80}},
+        {"a turn cell, let go beside it", 2, {-40, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(&c == cases);
+        QPointer<blocks::BlockPalette> p = pressTool(0);
+        ASSERT_NE(p, nullptr);
+        const QImage released = p->cell(c.cell)->pixmap().toImage();
+        ScriptedMessages messages;
+        ScreenMouse m;
+        m.drag(ScreenMouse::centreOf(p->cell(c.cell)), c.by);
+        m.play();
+        settle();
+        EXPECT_EQ(prog().ProgLength, 1);
+        EXPECT_EQ(activeWindow<blocks::formMotoresBasico>(), nullptr);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->cell(c.cell)->pixmap().toImage(), released);
+    }
+}
+
+class RecorderGestures : public Gestures {
+protected:
+    blocks::formMotorTour *openRecorder()
+    {
+        ed().NewMode = true;
+        ResetGrafoBuffer();
+        return qobject_cast<blocks::formMotorTour *>(
+            blocks::openNewDialog(blocks::DialogKind::MotorTour, frame->mdiArea()));
+    }
+    // Up from the start mark, where the first segment ends.
+    static QPoint corner(blocks::formMotorTour *r)
+    {
+        const QPointF start = blocks::TourCanvas::toPx({float(blocks::kTourBeginLeft), float(blocks::kTourBeginTop)});
+        return r->mapToGlobal(QPoint(int(start.x()) + 8, int(start.y()) - 100));
+    }
+};
+
+TEST_F(RecorderGestures, ADoubleClickAtACornerRecordsOneStep)
+{
+    for (const Gesture &g : kCellGestures) {
+        if (g.button != Qt::LeftButton || g.kind != Gesture::DoubleClick)
+            continue;
+        SCOPED_TRACE(g.what);
+        fresh(&g == kCellGestures);
+        blocks::formMotorTour *r = openRecorder();
+        ASSERT_NE(r, nullptr);
+        ScreenMouse m;
+        m.moveTo(corner(r) + QPoint(0, 30));
+        play(m, g, corner(r));
+        EXPECT_EQ(r->model().steps().size(), 1u);
+        EXPECT_EQ(r->lblMemMonitor()->text(), QStringLiteral("Pasos:  1/20"));
+    }
+
+    // The first click just below the area fixes nothing; the second, just inside, still
+    // fixes its segment (a window sees a double-click's second press as the double-click).
+    fresh(false);
+    blocks::formMotorTour *r = openRecorder();
+    ASSERT_NE(r, nullptr);
+    const int bottom = blocks::kTourAreaHeight / common::kTwipsPerPixel;
+    const QPoint below = r->mapToGlobal(QPoint(corner(r).x() - r->mapToGlobal(QPoint()).x(), bottom + 1));
+    ScreenMouse m;
+    m.doubleClick(below, {0, -3});
+    m.play();
+    EXPECT_EQ(r->model().steps().size(), 1u);
+}
+
+TEST_F(RecorderGestures, ARightDoubleClickEndsNoPath)
+{
+    blocks::formMotorTour *r = openRecorder();
+    ASSERT_NE(r, nullptr);
+    ScreenMouse m;
+    m.click(corner(r));
+    m.wait(ScreenMouse::doubleClickMs() + 100);
+    m.doubleClick(corner(r) + QPoint(40, 0), {1, 1}, Qt::RightButton);
+    m.play();
+    EXPECT_TRUE(r->model().TourDrawing());
+    EXPECT_EQ(r->model().steps().size(), 1u);
+
+    // Chosen with a click of its own, the item ends it.
+    m.wait(ScreenMouse::doubleClickMs() + 100);
+    m.click(corner(r) + QPoint(40, 0), Qt::RightButton);
+    m.wait(ScreenMouse::doubleClickMs() + 100);
+    m.click(itemOf("mnuEndTour"));
+    EXPECT_FALSE(m.play());
+    EXPECT_FALSE(r->model().TourDrawing());
 }
 
 } // namespace

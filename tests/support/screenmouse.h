@@ -92,10 +92,12 @@ public:
         std::vector<std::function<void()>> steps;
         steps.swap(steps_);
         size_t next = 0;
+        // The next is due before this one runs: this one may open a menu's own loop.
         std::function<void()> step = [&] {
-            steps[next++]();
+            const size_t now = next++;
             if (next < steps.size())
                 QTimer::singleShot(0, step);
+            steps[now]();
         };
         QTimer::singleShot(0, step);
         while (!done)
