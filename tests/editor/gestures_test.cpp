@@ -29,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace editor;
 using namespace program;
@@ -203,6 +205,54 @@ TEST_F(Gestures, AClickOnAnItemOfTheOpenMenuChoosesIt)
     m.click(itemOf("mnuGrafoEliminar"));
     EXPECT_FALSE(m.play());
     EXPECT_EQ(prog().ProgLength, 2);
+}
+
+// A double-click on what opens a window opens it, and leaves it open.
+TEST_F(Gestures, ADoubleClickLeavesTheWindowItsFirstClickOpened)
+{
+    const struct {
+        const char *what;
+        std::function<void(ScreenMouse &)> before; // makes the first click open the window
+        std::function<QPoint()> at;
+        const char *window;
+    } cases[] = {
+        {"the start block", {}, [this] { return ScreenMouse::centreOf(w->cell(0)); }, "formSaltoInicioProg"},
+        {"a tool button", {}, [this] { return ScreenMouse::centreOf(w->imgTools(0)); }, "subToolMotores"},
+        {"Modificar in the block menu",
+         [this](ScreenMouse &m) {
+             m.click(ScreenMouse::centreOf(w->cell(1)));
+             m.wait(ScreenMouse::doubleClickMs() + 100);
+         },
+         [] { return itemOf("mnuGrafoModificar")(); }, "formMotoresBasico"},
+        {"Ayuda in the block menu",
+         [this](ScreenMouse &m) {
+             m.click(ScreenMouse::centreOf(w->cell(1)));
+             m.wait(ScreenMouse::doubleClickMs() + 100);
+         },
+         [] { return itemOf("mnuGrafoAyuda")(); }, "formMenuQuickHelp"},
+    };
+    for (const auto &c : cases) {
+        for (const QPoint moved : {QPoint(0, 0), QPoint(1, 1), QPoint(0, 20)}) {
+            SCOPED_TRACE(std::string(c.what) + ", moved " + std::to_string(moved.y()));
+            fresh(&c == cases && moved.isNull());
+            twoBlocks();
+            ScriptedMessages messages;
+            ScreenMouse m;
+            if (c.before)
+                c.before(m);
+            // The second click goes by the first: a menu's item is gone by then.
+            QPoint first;
+            m.click([&] { return first = c.at(); });
+            m.wait(80);
+            m.click([&] { return first + moved; });
+            m.play();
+            settle();
+            EXPECT_EQ(openChildren(), 1);
+            ASSERT_NE(active(), nullptr);
+            EXPECT_EQ(active()->widget()->objectName(), QString::fromUtf8(c.window));
+            EXPECT_EQ(prog().ProgLength, 3);
+        }
+    }
 }
 
 // A double-click on an example picture opens its menu, as one click does, and no example.

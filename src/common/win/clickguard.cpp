@@ -78,10 +78,12 @@ public:
             pressed_ |= static_cast<const QMouseEvent *>(event)->button();
             break;
         case QEvent::MouseButtonRelease: {
-            const Qt::MouseButton b = static_cast<const QMouseEvent *>(event)->button();
-            if (!pressed_.testFlag(b))
+            const auto *e = static_cast<const QMouseEvent *>(event);
+            if (!pressed_.testFlag(e->button()))
                 return true;
-            pressed_.setFlag(b, false);
+            pressed_.setFlag(e->button(), false);
+            // The item's window opens where the pointer is, as the menu did.
+            dropSecondClick(e->timestamp());
             break;
         }
         default:

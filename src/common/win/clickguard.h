@@ -14,7 +14,8 @@ namespace common {
 void dropSecondClick(quint64 timestamp);
 
 // A pop-up menu opened by a click: a release chooses an item only when the menu had
-// that button's press itself, so a press dragged onto an item and let go chooses nothing.
+// that button's press itself, so a press dragged onto an item and let go chooses nothing;
+// the click that chooses drops its second click.
 void guardPopup(QMenu *menu);
 
 } // namespace common

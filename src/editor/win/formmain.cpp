@@ -560,8 +560,8 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint global = mouse->globalPosition().toPoint();
-    // The menu or the dialog a click opens lies under the pointer: the double-click's
-    // second click must not land on it.
+    // What a click opens (a menu, a dialog, a palette) lies under the pointer, or goes as
+    // soon as the workspace is activated: a double-click's second click must reach neither.
     for (int c = 0; c < kGridCells; ++c) {
         if (watched == cells_[c] && type == QEvent::MouseButtonPress) {
             if (imgGrafoScreen_Click(c, global))
@@ -584,6 +584,7 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
             continue;
         // Any button opens the palette, which presses the button's picture.
         if (type == QEvent::MouseButtonPress) {
+            common::dropSecondClick(mouse->timestamp());
             const QRect r = tools_[i]->geometry();
             emit paletteRequested(i, QPoint(common::pxToTwips(r.right() + 1) + 80, common::pxToTwips(r.top()) - 150));
         }
