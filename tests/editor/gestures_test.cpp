@@ -1,7 +1,6 @@
 // A pupil's hand on the real windows: double-clicks that move a pixel or twenty, a
 // press dragged before it is let go, right double-clicks. Each gesture does at most what
 // its first click does; nothing the pointer did not aim at is chosen.
-#include "app/frame.h"
 #include "editor/model.h"
 #include "editor/win/formmain.h"
 #include "editor/win/mdiform1.h"
@@ -17,6 +16,8 @@
 
 #include "support/fakes.h"
 #include "support/screenmouse.h"
+
+#include "framefixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,50 +38,12 @@ using namespace editor;
 using namespace program;
 using testing_support::ScreenMouse;
 using testing_support::ScriptedMessages;
-using testing_support::TempProgramFolder;
 
 namespace {
 
-class Gestures : public ::testing::Test {
+class Gestures : public testing_support::FrameFixture {
 protected:
-    void SetUp() override
-    {
-        resetEditorState();
-        program::resetProgramState();
-        program::resetPanels();
-        frame = app::createFrame();
-        ed().Config.ShowEmptyIcons = false;
-        frame->resize(1000, 700);
-        frame->show();
-        {
-            // The start-up is not these tests' business, nor the library it would check:
-            // the frame's resize only fits the workspace, before any gesture.
-            ScriptedMessages quiet;
-            ed().FirstResize = 0;
-            QCoreApplication::processEvents();
-        }
-        frame->mnuFileNuevo_Click();
-        frame->formMainWindow()->setGeometry(QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()));
-        frame->formMainWindow()->show();
-        frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
-        w = frame->formMain();
-        ed().MainAreaWidth = 12000;
-        ed().MainAreaHeight = 9000;
-    }
-    void TearDown() override
-    {
-        settle();
-        frame.reset();
-    }
-    // A new frame for the next case of a table (the first has the fixture's).
-    void fresh(bool first)
-    {
-        if (first)
-            return;
-        TearDown();
-        SetUp();
-    }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    Gestures() { resizeFirst = true; }
 
     // Two forward motor blocks after the start block, as their dialog commits them.
     void twoBlocks()
@@ -98,12 +61,6 @@ protected:
         }
         ASSERT_EQ(prog().ProgLength, 3);
     }
-    QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
-    template <typename T>
-    T *activeWindow() const
-    {
-        return active() ? qobject_cast<T *>(active()->widget()) : nullptr;
-    }
     // The child windows shown besides the workspace.
     int openChildren() const
     {
@@ -112,12 +69,6 @@ protected:
             n += sub != frame->formMainWindow() && sub->isVisible();
         return n;
     }
-    blocks::BlockPalette *pressTool(int k)
-    {
-        QTest::mousePress(w->imgTools(k), Qt::LeftButton);
-        QTest::mouseRelease(w->imgTools(k), Qt::LeftButton);
-        return activeWindow<blocks::BlockPalette>();
-    }
     // Counts the items chosen in a menu.
     static std::shared_ptr<int> countChoices(QMenu *menu)
     {
@@ -125,9 +76,6 @@ protected:
         QObject::connect(menu, &QMenu::triggered, menu, [chosen] { ++*chosen; });
         return chosen;
     }
-
-    std::unique_ptr<MDIForm1> frame;
-    formMain *w = nullptr;
 };
 
 struct Gesture {
