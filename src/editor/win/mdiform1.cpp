@@ -17,6 +17,7 @@
 #include "common/textfile.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/clickguard.h"
 #include "program/panels.h"
 #include "pictures/imagelist.h"
 
@@ -181,6 +182,8 @@ void MDIForm1::createMenus()
     }
     for (const MenuDef &def : popupMenuDefs()) {
         auto *menu = new QMenu(QString::fromUtf8(def.caption), this);
+        // They open where the pointer is, at the click that opens them.
+        common::guardPopup(menu);
         fill(menu, def);
         popups_.push_back(menu);
     }
