@@ -9,6 +9,7 @@
 #include "blocks/win/dialogs.h"
 #include "blocks/win/formsaltoinicioprog.h"
 #include "blocks/win/paletteform.h"
+#include "common/brickbusy.h"
 #include "common/win/widgetservices.h"
 #include "common/win/windowkeys.h"
 #include "editor/model.h"
@@ -44,6 +45,8 @@ std::unique_ptr<editor::MDIForm1> createFrame()
     QObject::connect(w, &editor::formMain::startDialogRequested, w, [area] { blocks::openStartDialog(area); });
     s.closeBlockWindows = [area] { blocks::cancelBlockWindows(area); };
     brick::setLinkDisplay(frame.get());
+    editor::MDIForm1 *f = frame.get();
+    common::setBrickBusyView([f](bool busy) { f->showBrickBusy(busy); });
     brick::setApplicationFiles(applicationFiles);
     toolchain::buildSeams() = {nullptr, &linkPort(),
                                {[] { return editor::ed().Config.StoreScrFile; },
@@ -61,6 +64,7 @@ std::unique_ptr<editor::MDIForm1> createFrame()
         program::setPanelView(nullptr);
         blocks::setHost(nullptr);
         brick::setLinkDisplay(nullptr);
+        common::setBrickBusyView(nullptr);
         brick::setApplicationFiles(nullptr);
         toolchain::buildSeams() = {};
     });

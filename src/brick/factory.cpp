@@ -1,6 +1,7 @@
 #include "brick/factory.h"
 
 #include "brick/link.h"
+#include "common/brickbusy.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
 #include "common/processstate.h"
@@ -110,6 +111,7 @@ FactoryTest::Answer FactoryTest::waitForKey()
         }
         if (LastKey != 0)
             return Answer::Fail;
+        const common::ExchangeWait marked;
         common::tickClock().idle(kKeyPollMs);
     }
 }

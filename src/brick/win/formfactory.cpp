@@ -1,5 +1,6 @@
 #include "brick/win/formfactory.h"
 
+#include "common/brickbusy.h"
 #include "common/services.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
@@ -202,6 +203,11 @@ void formFactory::Form_Load(QMdiArea *area)
 
 void formFactory::cmdBegin_Click()
 {
+    // The test holds the brick from its connection to its report; the bench keeps its
+    // keys. A close of the application meanwhile ends it, as it would wait for ever.
+    const common::BrickExchange exchange(this, [this] { test_.stop(); });
+    if (!exchange)
+        return;
     // One test at a time: a second one would interleave its lines with the first.
     cmdBegin_->setEnabled(false);
     test_.run();

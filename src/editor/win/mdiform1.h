@@ -20,6 +20,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
+class QTimer;
 class QToolBar;
 
 namespace editor {
@@ -111,6 +112,12 @@ public:
     // workspace fitted, the library check. Runs queued after resizes and state changes.
     void Form_Resize();
 
+    // While the brick is busy its commands are refused at once; once it stays busy the
+    // menus, the toolbar and every child window but the exchange's own are greyed. A
+    // close asked meanwhile (Salir, the close box) waits for the exchange to end, and
+    // stops a bench test.
+    void showBrickBusy(bool busy);
+
     // LinkDisplay: the toolbar's link buttons and status panels 1 and 2.
     void setButtonPicture(int button, int picture) override;
     void setButtonCaption(int button, const QString &caption) override;
@@ -127,6 +134,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
     // Keeps the web picture clear of the toolbar's buttons as they move.
     bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -165,6 +173,7 @@ private:
     // At the frame's width / 2 and height / `heightDivisor`.
     void placeCentred(QMdiSubWindow *child, double heightDivisor);
     void CheckLibControlCode();
+    void greyWhileBusy();
 
     QMdiArea *area_;
     QToolBar *toolbar_ = nullptr;
@@ -188,6 +197,9 @@ private:
     bool libraryBoxOpen_ = false;
     bool libraryReadAtStart_ = false;
     bool libraryReportedAtStart_ = false;
+    QTimer *busyGrey_ = nullptr;
+    std::vector<QPointer<QWidget>> greyed_;
+    bool closeWhenFree_ = false;
 };
 
 } // namespace editor

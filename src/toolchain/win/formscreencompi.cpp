@@ -1,5 +1,6 @@
 #include "toolchain/win/formscreencompi.h"
 
+#include "common/brickbusy.h"
 #include "common/processstate.h"
 
 #include "toolchain/sourcegen.h"
@@ -135,10 +136,15 @@ bool formScreenCompi::Build(QMdiArea *area, int16_t request)
             common::closeChild(editor);
     }
     QPointer<formScreenCompi> window = new formScreenCompi(area);
-    window->run(request);
+    bool ran = false;
+    {
+        // The whole build holds the brick, its waits for "Cerrar" too.
+        const common::BrickExchange exchange(window);
+        ran = exchange && window->run(request);
+    }
     if (window)
         common::closeChild(window);
-    return true;
+    return ran;
 }
 
 formScreenCompi::formScreenCompi(QMdiArea *area)
@@ -262,12 +268,17 @@ void formScreenCompi::waitForClose()
 {
     if (closeRequested_)
         return;
+    const common::ExchangeWait marked;
     QEventLoop loop;
     connect(cmdExit_, &QPushButton::clicked, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-void formScreenCompi::processEvents() { QCoreApplication::processEvents(); }
+void formScreenCompi::processEvents()
+{
+    const common::ExchangeWait marked;
+    QCoreApplication::processEvents();
+}
 
 void formScreenCompi::hideWindow() { common::childFrame(this)->hide(); }
 
