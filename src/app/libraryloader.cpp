@@ -22,7 +22,7 @@ common::FileResult<void> FrameLibraryLoader::open(QString &libFile)
     if (!toolchain::OpenCompLib(libFile))
         return toolchain::cannotOpenLibrary(libFile);
     // The file that opened: the one asked for, or the default library in its place.
-    libFile = tc().LoadedLibFile;
+    libFile = tc().loadedLibFile;
     tc().CLibFile = libFile;
     return {};
 }
@@ -35,7 +35,7 @@ int FrameLibraryLoader::memory() const { return tc().LibBrickMem; }
 QString FrameLibraryLoader::setVersion() const { return tc().LibSetVersion; }
 QString FrameLibraryLoader::version() const { return tc().LibVersion; }
 QString FrameLibraryLoader::controlCode() const { return tc().LibControlCode; }
-QString FrameLibraryLoader::loadedFile() const { return tc().LoadedLibFile; }
+QString FrameLibraryLoader::loadedFile() const { return tc().loadedLibFile; }
 QString FrameLibraryLoader::fallbackReason() const { return tc().fallbackReason; }
 
 int32_t FrameLibraryLoader::helpPosition(int type, int subtype, int variant) const

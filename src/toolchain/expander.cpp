@@ -61,7 +61,7 @@ QByteArray timeOutRatio(int16_t value, int divisor) { return plainBytes(program:
 QByteArray motorTime(int16_t value)
 {
     if (value > program::kMotorTimeMax)
-        expandState().MotorTimeHeld = true;
+        expandState().motorTimeHeld = true;
     return plainBytes(ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0))));
 }
 

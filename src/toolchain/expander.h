@@ -39,7 +39,7 @@ struct ExpandState {
     std::array<uint8_t, 6> NoteBytes{};
     // This pass used a steering time longer than _GLOBAL_MOTTIME holds: the build stops
     // on it rather than send a shorter pulse than the settings say.
-    bool MotorTimeHeld = false;
+    bool motorTimeHeld = false;
 };
 
 ExpandState &expandState();

@@ -102,7 +102,7 @@ QByteArray programContent()
 QByteArray stamp(QByteArrayView kind, const QByteArray &content)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(tc().LibBytes);
+    hash.addData(tc().libBytes);
     hash.addData(kind);
     hash.addData(content);
     return hash.result();
@@ -195,9 +195,9 @@ void BuildPipeline::advance(const QString &status)
 bool BuildPipeline::run(int16_t request)
 {
     PipelineState &p = ps();
-    if (p.Running)
+    if (p.running)
         return false;
-    p.Running = true;
+    p.running = true;
     p.CompiMode = request;
     stages(request);
     return true;
@@ -249,10 +249,10 @@ bool BuildPipeline::generateStage()
     bar_ = 0;
     advance(QStringLiteral("Abriendo Libreria..."));
     t.ProgBytes.fill(0);
-    p.ImageReady = false;
+    p.imageReady = false;
     // From here on the image is this program's, failed until an assembly completes it.
-    p.ImageStamp = programStamp();
-    p.ImageTextStamp.clear();
+    p.imageStamp = programStamp();
+    p.imageTextStamp.clear();
 
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
@@ -268,8 +268,8 @@ bool BuildPipeline::generateStage()
     sfs().closedText.reset();
     // Generation writes a route's step count back into its record. The source editor
     // opens on this text: its Grabar may send the image too.
-    p.ImageStamp = programStamp();
-    p.ImageTextStamp = textStamp(common::fromAnsi(p.GenSource));
+    p.imageStamp = programStamp();
+    p.imageTextStamp = textStamp(common::fromAnsi(p.GenSource));
 
     // Written whole at the end: a failed write leaves an earlier file as it was. Where
     // the program folder cannot be written (a read-only installation) the user's own
@@ -306,15 +306,15 @@ bool BuildPipeline::assembleStage(int16_t request)
     ToolchainState &t = tc();
     // No byte of an earlier build may reach the brick.
     t.ProgBytes.fill(0);
-    p.ImageReady = false;
+    p.imageReady = false;
     // The editor's text as it was handed in; a generated file assembled without its
     // generation may be any program's.
     if (request & CompiFromEditor) {
-        p.ImageStamp.clear();
-        p.ImageTextStamp = textStamp(editText_);
+        p.imageStamp.clear();
+        p.imageTextStamp = textStamp(editText_);
     } else if (!(request & CompiGenerate)) {
-        p.ImageStamp.clear();
-        p.ImageTextStamp.clear();
+        p.imageStamp.clear();
+        p.imageTextStamp.clear();
     }
     resetAssembly();
     advance(QStringLiteral("Compilando Fuente..."));
@@ -351,7 +351,7 @@ bool BuildPipeline::assembleStage(int16_t request)
         return false;
     }
     // A loop stopped by the image or line bound left an incomplete image.
-    p.ImageReady = t.CompiDone;
+    p.imageReady = t.CompiDone;
     // The generator's count leaves out what the assembler adds (a route's end byte).
     if (!(request & CompiFromEditor))
         program::setMemoryPanel(program::memoryPanelText(t.ProgCounter, brick_.memSize(), t.LibBrickMem));
@@ -411,7 +411,7 @@ bool BuildPipeline::downloadStages(int16_t request)
     // Only an image of the program as it is now reaches the brick: not the one of a
     // program opened or changed since, nor of another.
     const bool fromEditor = request & CompiFromEditor;
-    const QByteArray &built = fromEditor ? p.ImageTextStamp : p.ImageStamp;
+    const QByteArray &built = fromEditor ? p.imageTextStamp : p.imageStamp;
     if (built.isEmpty() || built != (fromEditor ? textStamp(editText_) : programStamp())) {
         stop(QString::fromLatin1(kNotCompiledText), QString::fromLatin1(kNotCompiledLabel));
         return false;
@@ -419,12 +419,12 @@ bool BuildPipeline::downloadStages(int16_t request)
     // An image this request assembled too large for the brick, also one stopped at the
     // image bound, is left to the memory check; an earlier build's may be another's.
     const bool tooLarge = size > tc().LibBrickMem;
-    if (!p.ImageReady && !(tooLarge && (request & CompiAssemble))) {
+    if (!p.imageReady && !(tooLarge && (request & CompiAssemble))) {
         stop(QString::fromLatin1(kBuildFailedText), QString::fromLatin1(kBuildFailedLabel));
         return false;
     }
 
-    if (p.ImageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
+    if (p.imageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
         program::setBrickPanel(QStringLiteral("Ladrillo: Conectando..."));
         view_.setStatus(QStringLiteral("Iniciando Conexion con el Ladrillo..."));
         brick_.waitMs(300);
@@ -515,7 +515,7 @@ void BuildPipeline::stop(const QString &status, const QString &error, const QStr
 void BuildPipeline::finish()
 {
     ps().CompiMode = CompiFinished;
-    ps().Running = false;
+    ps().running = false;
 }
 
 } // namespace toolchain

@@ -33,11 +33,11 @@ struct PipelineState {
     // stamp (none after a build from the editor's text) and the stamp of the source text
     // it was assembled from. A download sends it only while the program on screen, or
     // the editor's text, still gives that stamp.
-    QByteArray ImageStamp;
-    QByteArray ImageTextStamp;
+    QByteArray imageStamp;
+    QByteArray imageTextStamp;
     // That build's assembly ended without a message: the image is whole.
-    bool ImageReady = false;
-    bool Running = false;
+    bool imageReady = false;
+    bool running = false;
 };
 
 PipelineState &ps();

@@ -128,12 +128,12 @@ struct ToolchainState {
     QString LibVersion;
     // The file the last load read and its bytes as read then: templates and help texts
     // come from these bytes, whatever CLibFile says or the file holds since.
-    QString LoadedLibFile;
-    QByteArray LibBytes;
+    QString loadedLibFile;
+    QByteArray libBytes;
     // Why the library asked for at the last open did not open, when the default one
     // stood in; empty otherwise.
     QString fallbackReason;
-    int32_t LibLineStart = 1; // where the line ReadLibLine returned last begins
+    int32_t libLineStart = 1; // where the line ReadLibLine returned last begins
 
     // Shared by the library parser and the assembler, which never run together.
     int TokenPos = 1;

@@ -260,14 +260,14 @@ TEST_F(Expand, SettingPlaceholders)
     // Only a steering time longer than the pulse holds is noted, for the build to stop on.
     for (const auto &[time, held] : {std::pair{2550, false}, std::pair{2551, true}, std::pair{-3000, false}}) {
         s.MotorTime = int16_t(time);
-        expandState().MotorTimeHeld = false;
+        expandState().motorTimeHeld = false;
         resolve("_GLOBAL_MOTTIME");
-        EXPECT_EQ(expandState().MotorTimeHeld, held) << time;
+        EXPECT_EQ(expandState().motorTimeHeld, held) << time;
     }
-    expandState().MotorTimeHeld = false;
+    expandState().motorTimeHeld = false;
     s.MotorTime = 3000;
     resolve("_GLOBAL_SENSE100_TO");
-    EXPECT_FALSE(expandState().MotorTimeHeld);
+    EXPECT_FALSE(expandState().motorTimeHeld);
 
     s.MotorSpin = 850;
     QByteArrayList spins;

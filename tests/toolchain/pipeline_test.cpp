@@ -250,7 +250,7 @@ TEST_F(Pipeline, DownloadFailuresAreNeverReportedAsSuccess)
         EXPECT_EQ(view.closeWaits, 1);
         EXPECT_FALSE(view.hidden);
         EXPECT_EQ(ps().CompiMode, CompiFinished);
-        EXPECT_FALSE(ps().Running);
+        EXPECT_FALSE(ps().running);
     }
 }
 
@@ -383,12 +383,12 @@ TEST_F(Pipeline, ASteeringTimeThePulseCannotHoldStopsTheBuild)
     EXPECT_FALSE(view.hidden);
     EXPECT_TRUE(QFileInfo::exists(folder.file("SysTemp.src")));
     EXPECT_EQ(tc().ProgCounter, 0);
-    EXPECT_FALSE(ps().ImageReady);
+    EXPECT_FALSE(ps().imageReady);
     EXPECT_EQ(brick.connects, 0);
     EXPECT_TRUE(brick.sent.isEmpty());
     EXPECT_EQ(brick.runs, 0);
     EXPECT_EQ(ps().CompiMode, CompiFinished);
-    EXPECT_FALSE(ps().Running);
+    EXPECT_FALSE(ps().running);
     EXPECT_TRUE(boxes.shown.isEmpty());
 
     // Within the pulse the same program builds and runs.
@@ -629,7 +629,7 @@ TEST_F(Pipeline, AnEditorTextThatCannotBeBuiltWholeIsRefused)
             EXPECT_EQ(view.exitShown, 1);
             EXPECT_EQ(view.closeWaits, 1);
             EXPECT_FALSE(view.hidden);
-            EXPECT_FALSE(ps().ImageReady);
+            EXPECT_FALSE(ps().imageReady);
             EXPECT_EQ(ps().CompiMode, CompiFinished);
             EXPECT_TRUE(brick.sent.isEmpty());
             EXPECT_EQ(brick.connects + brick.runs, 0);
@@ -696,7 +696,7 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
         EXPECT_EQ(view.closeWaits, 1);
         EXPECT_FALSE(view.hidden);
         EXPECT_EQ(ps().CompiMode, CompiFinished);
-        EXPECT_FALSE(ps().Running);
+        EXPECT_FALSE(ps().running);
         EXPECT_TRUE(brick.sent.isEmpty());
 
         // Grabar then says that the program's build failed; a source assembled without
