@@ -87,8 +87,8 @@ QByteArray programContent()
     const program::ProgramState &e = program::prog();
     out << quint32(e.ProgramNumber);
     const program::ProgramSettings &s = e.Settings;
-    out << s.MotNameRG << s.MotNameLF << s.MotorTime << s.MotorSpin << s.SetLuz << s.SenseTO << s.CountTO
-        << s.DirMode << s.AppID;
+    // The motor names are the dialogs' words only: no template reads them.
+    out << s.MotorTime << s.MotorSpin << s.SetLuz << s.SenseTO << s.CountTO << s.DirMode << s.AppID;
     forEachGeneratedRecord([&out](const program::GrafoRecord &r, int16_t sheet) {
         out << sheet << r.Type << r.Subtype << r.Variant << r.Arg1 << r.Arg2 << r.Result << r.Text;
         out.writeRawData(reinterpret_cast<const char *>(r.Payload.data()), int(r.Payload.size()));

@@ -444,7 +444,8 @@ TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
 // Grabar sends the last image only while it is the one of the program as it is now.
 // Any change the generator would see, another program in its place (New, Abrir, an
 // example) or another library refuses it, waiting for "Cerrar": nothing is connected or
-// sent. What only the grid shows is no change; a compile makes the send go again.
+// sent. What only the grid or the dialogs show is no change; a compile makes the send
+// go again.
 TEST_F(Pipeline, GrabarSendsOnlyTheImageOfTheProgramAsItIsNow)
 {
     const QString otherLibrary = folder.file("Otra.LIB");
@@ -470,7 +471,16 @@ TEST_F(Pipeline, GrabarSendsOnlyTheImageOfTheProgramAsItIsNow)
         {"a block added", [] { program::prog().ProgGrafos[5].Type = 12; }, false},
         {"the last block deleted", [] { program::prog().ProgGrafos[4].Type = 0; }, false},
         {"a subroutine's block", [] { program::prog().SubGrafos[3][0].Type = 12; }, false},
-        {"a setting", [] { program::prog().Settings.MotorTime = 500; }, false},
+        // Every setting a template reads reaches the image; the motor names only the dialogs show.
+        {"the steering time", [] { program::prog().Settings.MotorTime = 500; }, false},
+        {"the 45 degree time", [] { program::prog().Settings.MotorSpin = 900; }, false},
+        {"the light reference", [] { program::prog().Settings.SetLuz = 246; }, false},
+        {"the sensor time-out", [] { program::prog().Settings.SenseTO = 300; }, false},
+        {"the count time-out", [] { program::prog().Settings.CountTO = 300; }, false},
+        {"the steering", [] { program::prog().Settings.DirMode = 1; }, false},
+        {"the program's number", [] { program::prog().Settings.AppID = 3; }, false},
+        {"motor A's name", [] { program::prog().Settings.MotNameLF = QStringLiteral("Brazo"); }, true},
+        {"motor B's name", [] { program::prog().Settings.MotNameRG = QStringLiteral("Pinza"); }, true},
         {"another program of the same blocks", [] { ++program::prog().ProgramNumber; }, false},
         {"another library", [&] { ASSERT_TRUE(loadCompLib(otherLibrary).ok()); }, false},
         {"the source editor built since", [this] {
