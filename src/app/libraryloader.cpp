@@ -2,7 +2,9 @@
 
 #include "editor/descriptions.h"
 
+#include "toolchain/expander.h"
 #include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
 
 namespace app {
@@ -37,6 +39,11 @@ QString FrameLibraryLoader::version() const { return tc().LibVersion; }
 QString FrameLibraryLoader::controlCode() const { return tc().LibControlCode; }
 QString FrameLibraryLoader::loadedFile() const { return tc().loadedLibFile; }
 QString FrameLibraryLoader::fallbackReason() const { return tc().fallbackReason; }
+
+program::TimeOutWait FrameLibraryLoader::timeOutWait(program::TimeOut which) const
+{
+    return toolchain::timeOutWait(toolchain::LoadedTemplates(tc().libBytes), which);
+}
 
 int32_t FrameLibraryLoader::helpPosition(int type, int subtype, int variant) const
 {

@@ -41,11 +41,46 @@ int motorTimeTyped(const QString &text) { return motorTyped(text, kMotorTimeMax)
 
 int motorSpinTyped(const QString &text) { return motorTyped(text, kMotorSpinMax); }
 
-int timeOutShown(const QString &text)
+// A whole step, so that no typed time rounds past it.
+int timeOutBoxMax(const TimeOutWait &wait)
 {
-    const int ms = clampedNumber(text, 0, kTimeOutMax);
+    return std::min(kTimeOutMax, wait.longestMs()) / wait.stepMs * wait.stepMs;
+}
+
+int timeOutShown(const QString &text, const TimeOutWait &wait)
+{
+    const int ms = clampedNumber(text, 0, timeOutBoxMax(wait));
     // A fraction of a millisecond is no time-out of 0 either.
-    return timeOutAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms);
+    return timeOutAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms, wait.stepMs);
+}
+
+TimeOpenState motorTimeOpenState(int16_t motorTime)
+{
+    TimeOpenState s{common::spaced(std::max<int>(motorTime, 0)), {}};
+    if (motorTime > kMotorTimeMax)
+        s.mark = QStringLiteral("Fuera de rango: el programa solo puede activar la direccion hasta %1 mSegs, "
+                                "y no se compila con este tiempo.")
+                     .arg(kMotorTimeMax);
+    return s;
+}
+
+TimeOpenState timeOutOpenState(int16_t timeOut, const TimeOutWait &wait)
+{
+    const int stored = std::max<int>(timeOut, 0);
+    const int waited = timeOutAsWaited(stored, wait.stepMs);
+    TimeOpenState s{common::spaced(waited), {}};
+    // Not waited at all: the build stops on it.
+    if (!wait.holds(stored)) {
+        s.text = common::spaced(stored);
+        s.mark = QStringLiteral("Fuera de rango: la Libreria solo puede esperarlo hasta %1 mSegs, y el programa "
+                                "no se compila con este tiempo.")
+                     .arg(wait.longestMs());
+    } else if (waited > timeOutBoxMax(wait)) {
+        s.mark = QStringLiteral("Fuera de rango (0 a %1), pero el ladrillo lo espera asi: queda como esta "
+                                "mientras no lo cambie.")
+                     .arg(timeOutBoxMax(wait));
+    }
+    return s;
 }
 
 LightOpenState setLuzOpenState(uint8_t setLuz)
@@ -73,9 +108,9 @@ ProgramSettings acceptedSettings(const GlobalCfgEntries &e)
     p.SetLuz = e.lightSelection >= 1 && e.lightSelection <= 5
                    ? uint8_t(kLightConstantMax + e.lightSelection)
                    : uint8_t(clampedNumber(e.setLuz, 0, kLightConstantMax));
-    p.SenseTO = int16_t(timeOutShown(e.senseTO));
-    p.CountTO = int16_t(timeOutShown(e.countTO));
-    p.MotorTime = int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax));
+    p.SenseTO = e.keptSenseTO.value_or(int16_t(timeOutShown(e.senseTO, e.senseWait)));
+    p.CountTO = e.keptCountTO.value_or(int16_t(timeOutShown(e.countTO, e.countWait)));
+    p.MotorTime = e.keptMotorTime.value_or(int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax)));
     p.MotorSpin = int16_t(clampedNumber(e.motorSpin, 0, kMotorSpinMax));
     p.AppID = uint8_t(clampedNumber(e.appID, 0, kAppIdMax));
     p.DirMode = e.dirMode != 0 ? 1 : 0;

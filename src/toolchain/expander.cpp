@@ -9,6 +9,8 @@
 #include "common/numbers.h"
 #include "program/program.h"
 
+#include <QList>
+
 #include <cmath>
 
 namespace toolchain {
@@ -54,14 +56,23 @@ int labelAbc(const QString &text)
     return (at(0) == u'A' ? 4 : 0) + (at(1) == u'B' ? 2 : 0) + (at(2) == u'C' ? 1 : 0);
 }
 
-// A time-out that is not 0 never becomes 0, which waits for ever.
-QByteArray timeOutRatio(int16_t value, int divisor) { return plainBytes(program::timeOutSteps(value, divisor)); }
+// A time-out in steps of `stepMs` as one byte. One that is not 0 never becomes 0, which
+// waits for ever; one longer than the byte holds is noted in `held`.
+QByteArray timeOutRatio(int16_t value, int stepMs, int &held)
+{
+    const int steps = program::timeOutSteps(value, stepMs);
+    // With both placeholders in a pass, the finer one holds less.
+    const int longest = program::kTimeOutStepsMax * stepMs;
+    if (steps > program::kTimeOutStepsMax && (held == 0 || longest < held))
+        held = longest;
+    return plainBytes(ClampByte(steps));
+}
 
 // The steering pulse in hundredths, as one byte.
 QByteArray motorTime(int16_t value)
 {
     if (value > program::kMotorTimeMax)
-        expandState().motorTimeHeld = true;
+        expandState().heldTimes.motorTime = program::kMotorTimeMax;
     return plainBytes(ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0))));
 }
 
@@ -161,6 +172,34 @@ QByteArray VarName(int16_t code)
 
 uint8_t ClampByte(int32_t value) { return value < 0 ? 0 : value > 255 ? 255 : static_cast<uint8_t>(value); }
 
+program::TimeOutWait timeOutWait(const TemplateSource &library, program::TimeOut which)
+{
+    const bool sense = which == program::TimeOut::Sense;
+    const QByteArray tenths = sense ? "_GLOBAL_SENSE100_TO" : "_GLOBAL_COUNT100_TO";
+    const QByteArray hundredths = sense ? "_GLOBAL_SENSE10_TO" : "_GLOBAL_COUNT10_TO";
+    bool usesTenths = false, usesHundredths = false;
+    const QByteArray &bytes = library.bytes();
+    for (int t = kKeyMin; t <= kKeyMax; ++t)
+        for (int st = kKeyMin; st <= kKeyMax; ++st)
+            for (int v = kKeyMin; v <= kKeyMax; ++v) {
+                const int32_t position = library.codeIndex({t, st, v});
+                if (position < 1 || position > bytes.size())
+                    continue;
+                qsizetype end = bytes.indexOf('}', position - 1);
+                if (end < 0)
+                    end = bytes.size();
+                // Operands as the expander compares them: past a comment nothing counts.
+                for (const QByteArray &line : bytes.mid(position - 1, end - position + 1).split('\r')) {
+                    const qsizetype semi = line.indexOf(';');
+                    const QByteArray code = (semi < 0 ? line : line.left(semi)).toUpper();
+                    usesTenths = usesTenths || code.contains(tenths);
+                    usesHundredths = usesHundredths || code.contains(hundredths);
+                }
+            }
+    return {.stepMs = usesHundredths && !usesTenths ? program::kTimeOutHundredthsStep : program::kTimeOutStep,
+            .finestStepMs = usesHundredths ? program::kTimeOutHundredthsStep : program::kTimeOutStep};
+}
+
 QByteArray TrimLineEnd(const QByteArray &text)
 {
     qsizetype n = text.size();
@@ -210,10 +249,11 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
     } else if (u.startsWith("_GLOBAL_")) {
         if (u == "_GLOBAL_LUZ")
             return s.SetLuz <= 245 ? plainBytes(s.SetLuz) : VarName(int16_t(s.SetLuz - 245));
-        if (u == "_GLOBAL_SENSE100_TO") return timeOutRatio(s.SenseTO, 100);
-        if (u == "_GLOBAL_SENSE10_TO") return timeOutRatio(s.SenseTO, 10);
-        if (u == "_GLOBAL_COUNT100_TO") return timeOutRatio(s.CountTO, 100);
-        if (u == "_GLOBAL_COUNT10_TO") return timeOutRatio(s.CountTO, 10);
+        HeldTimes &held = expandState().heldTimes;
+        if (u == "_GLOBAL_SENSE100_TO") return timeOutRatio(s.SenseTO, program::kTimeOutStep, held.senseTO);
+        if (u == "_GLOBAL_SENSE10_TO") return timeOutRatio(s.SenseTO, program::kTimeOutHundredthsStep, held.senseTO);
+        if (u == "_GLOBAL_COUNT100_TO") return timeOutRatio(s.CountTO, program::kTimeOutStep, held.countTO);
+        if (u == "_GLOBAL_COUNT10_TO") return timeOutRatio(s.CountTO, program::kTimeOutHundredthsStep, held.countTO);
         if (u == "_GLOBAL_MOTTIME") return motorTime(s.MotorTime);
         if (u == "_GLOBAL_DIRMODE") return plainBytes(s.DirMode);
         if (u == "_GLOBAL_APPID") return plainBytes(s.AppID | 192);

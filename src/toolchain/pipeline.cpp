@@ -31,6 +31,7 @@ const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
 const char *const kFileErrorLabel = "Error de Archivo";
 const char *const kSourcePlaceLabel = "Archivo Fuente: ";
 const char *const kMotorTimeHeldStatus = "Tiempo de Direccion Fuera de Rango!";
+const char *const kTimeOutHeldStatus = "Tiempo de TimeOut Fuera de Rango!";
 const char *const kNotCompiledText = "Programa No Compilado desde que se Abrio o Cambio!";
 const char *const kNotCompiledLabel = "Programa Sin Compilar";
 const char *const kBuildFailedText = "La Compilacion del Programa Tuvo Errores!";
@@ -119,12 +120,31 @@ QString memoryExceededText(int32_t size)
     return QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(size);
 }
 
-// Short lines: the build window's list does not wrap them.
-QString motorTimeHeldText(int16_t motorTime)
+QString heldTimesStatus(const HeldTimes &held)
 {
-    return QStringLiteral("Tiempo de activacion de la direccion: %1 mSegs.").arg(motorTime) + kCrLf +
-           QStringLiteral("El programa solo puede activarla hasta %1 mSegs:").arg(program::kMotorTimeMax) + kCrLf +
-           QStringLiteral("corrija el tiempo en Configuracion (Motores).");
+    return QString::fromLatin1(held.motorTime != 0 ? kMotorTimeHeldStatus : kTimeOutHeldStatus);
+}
+
+// Short lines: the build window's list does not wrap them.
+QString heldTimesText(const HeldTimes &held, const program::ProgramSettings &settings)
+{
+    QStringList lines;
+    if (held.motorTime != 0)
+        lines << QStringLiteral("Tiempo de activacion de la direccion: %1 mSegs.").arg(settings.MotorTime)
+              << QStringLiteral("El programa solo puede activarla hasta %1 mSegs:").arg(held.motorTime)
+              << QStringLiteral("corrija el tiempo en Configuracion (Motores).");
+    const struct {
+        int longest;
+        const char *what;
+        int16_t ms;
+    } timeOuts[] = {{held.senseTO, "TimeOut para Esperas de Sensores", settings.SenseTO},
+                    {held.countTO, "TimeOut para Conteo de Pulsos", settings.CountTO}};
+    for (const auto &t : timeOuts)
+        if (t.longest != 0)
+            lines << QStringLiteral("%1: %2 mSegs.").arg(QString::fromLatin1(t.what)).arg(t.ms)
+                  << QStringLiteral("La Libreria solo puede esperarlo hasta %1 mSegs:").arg(t.longest)
+                  << QStringLiteral("corrija el tiempo en Configuracion (Sensores).");
+    return lines.join(kCrLf);
 }
 
 PipelineState &ps() { return common::processState<PipelineState>(); }
@@ -291,10 +311,10 @@ bool BuildPipeline::generateStage()
         sourceNote_ = QString::fromLatin1(kSourcePlaceLabel) + sourceFile_;
     showList(QString());
     program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
-    // Assembled, the pulse would end at 2.55 s whatever the settings say.
-    if (gen_.motorTimeHeld()) {
-        stop(QString::fromLatin1(kMotorTimeHeldStatus), QStringLiteral("Error de Configuracion"),
-             motorTimeHeldText(program::prog().Settings.MotorTime));
+    // Assembled, the pulse or the wait would end sooner than the settings say.
+    if (const HeldTimes held = gen_.heldTimes(); held.any()) {
+        stop(heldTimesStatus(held), QStringLiteral("Error de Configuracion"),
+             heldTimesText(held, program::prog().Settings));
         return false;
     }
     return true;

@@ -56,6 +56,17 @@ private:
     std::array<T, kKeySpan * kKeySpan * kKeySpan> cells_{};
 };
 
+// Times a generation pass used beyond what their placeholders hold, for the build to
+// stop on rather than run them shorter than the settings say: for each, the longest
+// time its placeholder holds, in ms; 0 while it fitted.
+struct HeldTimes {
+    int motorTime = 0;
+    int senseTO = 0;
+    int countTO = 0;
+    bool any() const { return motorTime != 0 || senseTO != 0 || countTO != 0; }
+    friend bool operator==(const HeldTimes &, const HeldTimes &) = default;
+};
+
 // Argument types of the instruction set: the code a SET line stores.
 enum ArgType : uint8_t {
     ARGVOID = 0,

@@ -60,6 +60,7 @@ public:
     QString controlCode() const override { return code; }
     QString loadedFile() const override { return loaded; }
     QString fallbackReason() const override { return reason; }
+    program::TimeOutWait timeOutWait(program::TimeOut) const override { return wait; }
 
     // What a load yields.
     QString model_ = QStringLiteral("K3Q5");
@@ -68,6 +69,8 @@ public:
     QStringList opens{editor::defaultLibraryPath()};
     QString brokenLine;
     bool matches = true;
+    // How the library waits both time-outs.
+    program::TimeOutWait wait;
 
     QStringList log;
     // Added to the open and read entries of the log.

@@ -88,6 +88,12 @@ protected:
         return w;
     }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
+    // The unit beside a number box.
+    QString unitOf(const char *name) const
+    {
+        const QLabel *unit = box(name)->parentWidget()->findChild<QLabel *>();
+        return unit ? unit->text() : QString();
+    }
     common::UpDown *arrows(const char *name) const { return control<common::UpDown>(name); }
     void click(const char *name) const { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
 
@@ -230,19 +236,16 @@ TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
 
 // The steering time and the time-outs show what the program does with them: the box
 // beside each says how far, or in which steps; a program file's values show as they are
-// built, and stay as they were until Aceptar.
+// built, one beyond its box's range as it is, marked with why, and each stays as it was
+// until the user changes that box.
 TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
 {
-    const auto unitOf = [this](const char *name) {
-        const QLabel *unit = box(name)->parentWidget()->findChild<QLabel *>();
-        return unit ? unit->text() : QString();
-    };
     // Focus moves only in an active window.
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     ProgramSettings &p = prog().Settings;
     p.MotorTime = 3000;
-    p.SenseTO = 50;
+    p.SenseTO = 25000;
     p.CountTO = 1;
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(unitOf("txtMotorTime"), QStringLiteral("mSegs (0 a 2550)"));
@@ -253,17 +256,65 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
         const char *box;
         const char *arrows;
         const char *text;
-    } opened[] = {{"txtMotorTime", "UpDnMotorTime", " 2550"},
-                  {"txtSenseTO", "UpDownSenseTO", " 100"},
-                  {"txtCountTO", "UpDownCountTO", " 100"}};
-    for (const auto &o : opened) {
-        EXPECT_EQ(box(o.box)->text(), QString::fromLatin1(o.text)) << o.box;
-        EXPECT_EQ(arrows(o.arrows)->value(), box(o.box)->text().toInt()) << o.arrows;
+        int value;
+        const char *mark;
+        const char *why;
+    } opened[] = {{"txtMotorTime", "UpDnMotorTime", " 3000", 2550, "lblMotorTimeMark",
+                   "Fuera de rango: el programa solo puede activar la direccion hasta 2550 mSegs, y no se compila "
+                   "con este tiempo."},
+                  {"txtSenseTO", "UpDownSenseTO", " 25000", 20000, "lblSenseTOMark",
+                   "Fuera de rango (0 a 20000), pero el ladrillo lo espera asi: queda como esta mientras no lo "
+                   "cambie."},
+                  {"txtCountTO", "UpDownCountTO", " 100", 100, "lblCountTOMark", ""}};
+    const auto showsAsOpened = [&] {
+        for (const auto &o : opened) {
+            EXPECT_EQ(box(o.box)->text(), QString::fromLatin1(o.text)) << o.box;
+            EXPECT_EQ(arrows(o.arrows)->value(), o.value) << o.arrows;
+            const QLabel *mark = control<QLabel>(o.mark);
+            EXPECT_EQ(mark->isHidden(), !*o.why) << o.mark;
+            if (*o.why) {
+                EXPECT_EQ(mark->text(), QString::fromLatin1(o.why)) << o.mark;
+            }
+        }
+    };
+    showsAsOpened();
+    // Leaving the boxes, by Tab, changes none of them.
+    for (const int tab : {0, 1}) {
+        control<QTabWidget>("tabConfig")->setCurrentIndex(tab);
+        for (const auto &o : opened) {
+            QLineEdit *b = box(o.box);
+            if (!b->isVisible())
+                continue;
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Tab);
+            EXPECT_FALSE(b->hasFocus()) << o.box;
+        }
     }
-    click("cmdCancel");
+    showsAsOpened();
+    // Aceptar for another change keeps them as they are stored.
+    box("txtAppID")->setText(QStringLiteral("7"));
+    click("cmdOk");
     ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.AppID, 7);
     EXPECT_EQ(p.MotorTime, 3000);
-    EXPECT_EQ(p.SenseTO, 50);
+    EXPECT_EQ(p.SenseTO, 25000);
+    EXPECT_EQ(p.CountTO, 1);
+
+    // A box the user changes, by typing or by its arrows, takes its range, and its mark goes.
+    ASSERT_NE(open(), nullptr);
+    showsAsOpened();
+    box("txtMotorTime")->setFocus();
+    box("txtMotorTime")->selectAll();
+    QTest::keyClicks(box("txtMotorTime"), QStringLiteral("4000"));
+    EXPECT_EQ(box("txtMotorTime")->text(), QStringLiteral(" 2550"));
+    EXPECT_TRUE(control<QLabel>("lblMotorTimeMark")->isHidden());
+    arrows("UpDownSenseTO")->stepDown();
+    EXPECT_EQ(box("txtSenseTO")->text(), QStringLiteral(" 19900"));
+    EXPECT_TRUE(control<QLabel>("lblSenseTOMark")->isHidden());
+    click("cmdOk");
+    ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.MotorTime, 2550);
+    EXPECT_EQ(p.SenseTO, 19900);
     EXPECT_EQ(p.CountTO, 1);
 
     // A typed time-out shows as it is waited once the box is left, by Tab or by a click
@@ -294,6 +345,44 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     EXPECT_EQ(p.SenseTO, 100);
     EXPECT_EQ(p.CountTO, 1500);
     EXPECT_EQ(p.MotorTime, 2550);
+}
+
+// A library whose templates wait the time-outs in hundredths: the boxes go in its steps
+// and as far as its byte of them holds, and a longer stored one is marked as one the
+// program does not build.
+TEST_F(SettingsDialog, TimeOutsGoInTheStepsOfTheLibrary)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    loader.wait = {.stepMs = 10, .finestStepMs = 10};
+    ProgramSettings &p = prog().Settings;
+    p.SenseTO = 25000;
+    p.CountTO = 250;
+    ASSERT_NE(open(), nullptr);
+    control<QTabWidget>("tabConfig")->setCurrentIndex(1);
+    EXPECT_EQ(unitOf("txtSenseTO"), QStringLiteral("mSegs (pasos de 10)"));
+    EXPECT_EQ(arrows("UpDownCountTO")->maximum(), 2550);
+    EXPECT_EQ(box("txtSenseTO")->text(), QStringLiteral(" 25000"));
+    EXPECT_EQ(control<QLabel>("lblSenseTOMark")->text(),
+              QStringLiteral("Fuera de rango: la Libreria solo puede esperarlo hasta 2550 mSegs, y el programa no "
+                             "se compila con este tiempo."));
+    EXPECT_EQ(box("txtCountTO")->text(), QStringLiteral(" 250"));
+    EXPECT_TRUE(control<QLabel>("lblCountTOMark")->isHidden());
+    const struct {
+        const char *typed;
+        const char *shown;
+    } typed[] = {{"255", " 260"}, {"4", " 10"}, {"3000", " 2550"}, {"250", "250"}};
+    for (const auto &t : typed) {
+        QLineEdit *b = box("txtCountTO");
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, QString::fromLatin1(t.typed));
+        QTest::keyClick(b, Qt::Key_Tab);
+        EXPECT_EQ(b->text(), QString::fromLatin1(t.shown)) << t.typed;
+    }
+    click("cmdOk");
+    EXPECT_EQ(p.CountTO, 250);
+    EXPECT_EQ(p.SenseTO, 25000);
 }
 
 TEST_F(SettingsDialog, AceptarStoresEverythingAndLoadsTheChosenLibrary)

@@ -257,23 +257,82 @@ TEST_F(Expand, SettingPlaceholders)
         c.set();
         EXPECT_EQ(resolve(c.operand), QByteArray(c.text));
     }
-    // Only a steering time longer than the pulse holds is noted, for the build to stop on.
-    for (const auto &[time, held] : {std::pair{2550, false}, std::pair{2551, true}, std::pair{-3000, false}}) {
-        s.MotorTime = int16_t(time);
-        expandState().motorTimeHeld = false;
-        resolve("_GLOBAL_MOTTIME");
-        EXPECT_EQ(expandState().motorTimeHeld, held) << time;
+    // Only a time longer than its placeholder holds is noted, for the build to stop on,
+    // with the longest time that placeholder holds.
+    const struct {
+        std::function<void()> set;
+        const char *operand;
+        HeldTimes held;
+    } heldCases[] = {
+        {[&] { s.MotorTime = 2550; }, "_GLOBAL_MOTTIME", {}},
+        {[&] { s.MotorTime = 2551; }, "_GLOBAL_MOTTIME", {.motorTime = 2550}},
+        {[&] { s.MotorTime = -3000; }, "_GLOBAL_MOTTIME", {}},
+        {[&] { s.MotorTime = 3000; }, "_GLOBAL_SENSE100_TO", {}},
+        {[&] { s.SenseTO = 25549; }, "_GLOBAL_SENSE100_TO", {}},
+        {[&] { s.SenseTO = 25550; }, "_GLOBAL_SENSE100_TO", {.senseTO = 25500}},
+        {[&] { s.SenseTO = 2554; }, "_GLOBAL_SENSE10_TO", {}},
+        {[&] { s.SenseTO = 2555; }, "_GLOBAL_SENSE10_TO", {.senseTO = 2550}},
+        {[&] { s.CountTO = 25000; }, "_GLOBAL_COUNT100_TO", {}},
+        {[&] { s.CountTO = 25000; }, "_GLOBAL_COUNT10_TO", {.countTO = 2550}},
+        {[&] { s.CountTO = -30000; }, "_GLOBAL_COUNT10_TO", {}},
+    };
+    for (const auto &c : heldCases) {
+        SCOPED_TRACE(c.operand);
+        c.set();
+        expandState().heldTimes = {};
+        resolve(c.operand);
+        EXPECT_EQ(expandState().heldTimes, c.held);
     }
-    expandState().motorTimeHeld = false;
-    s.MotorTime = 3000;
-    resolve("_GLOBAL_SENSE100_TO");
-    EXPECT_FALSE(expandState().motorTimeHeld);
+    // Both steps in one pass: the finer one holds less, in either order.
+    s.SenseTO = 30000;
+    for (const auto &order : {QByteArrayList{"_GLOBAL_SENSE100_TO", "_GLOBAL_SENSE10_TO"},
+                              QByteArrayList{"_GLOBAL_SENSE10_TO", "_GLOBAL_SENSE100_TO"}}) {
+        expandState().heldTimes = {};
+        for (const QByteArray &operand : order)
+            resolve(operand);
+        EXPECT_EQ(expandState().heldTimes.senseTO, 2550) << order.join(' ').toStdString();
+    }
 
     s.MotorSpin = 850;
     QByteArrayList spins;
     for (const char *k : {"45", "90", "135", "180", "225", "270", "315"})
         spins << resolve(QByteArray("_GLOBAL_SPIN_") + k);
     EXPECT_EQ(spins.join(' '), "8.5 17 25.5 34 42.5 51 59.5");
+}
+
+// A time-out goes in the steps of the placeholders the templates use for it: the coarser
+// one when both are used, held to a byte of the finer one. Comments and the help texts
+// between templates use nothing.
+TEST(ExpandTimeOuts, TheLibraryWaitsATimeOutByItsTemplatesPlaceholders)
+{
+    const program::TimeOutWait tenths{100, 100}, hundredths{10, 10}, both{100, 10};
+    const struct {
+        const char *what;
+        const char *library;
+        program::TimeOutWait sense, count;
+    } cases[] = {
+        {"none", "MOD 12 10 10\n{\n   NOP\n}\n", tenths, tenths},
+        {"tenths", "MOD 12 10 10\n{\n   TOUT _GLOBAL_SENSE100_TO\n   TOUT _GLOBAL_COUNT100_TO\n}\n", tenths,
+         tenths},
+        {"hundredths in any case", "MOD 12 10 10\n{\n   TOUTC _global_sense10_to\n}\n", hundredths, tenths},
+        {"both, in two templates",
+         "MOD 12 10 10\n{\n   TOUTC _GLOBAL_COUNT10_TO\n}\nMOD 13 12 12\n{\n   TOUT _GLOBAL_COUNT100_TO\n}\n",
+         tenths, both},
+        {"in a comment only", "MOD 12 10 10\n{\n   TOUT 5 ; not _GLOBAL_SENSE10_TO\n}\n", tenths, tenths},
+        {"outside a template", "; _GLOBAL_COUNT10_TO\nMOD 12 10 10\n{\n   NOP\n}\nHELP _GLOBAL_COUNT10_TO\n",
+         tenths, tenths},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextLibrary lib{QByteArray(c.library)};
+        EXPECT_EQ(timeOutWait(lib, program::TimeOut::Sense), c.sense);
+        EXPECT_EQ(timeOutWait(lib, program::TimeOut::Count), c.count);
+    }
+    EXPECT_EQ(both.longestMs(), 2550);
+    EXPECT_TRUE(both.holds(2554));
+    EXPECT_FALSE(both.holds(2555));
+    EXPECT_TRUE(tenths.holds(25549));
+    EXPECT_FALSE(tenths.holds(25550));
 }
 
 TEST_F(Expand, ArithmeticForms)

@@ -593,7 +593,7 @@ TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
     };
     const Followed f = follow(generate(true, 2550, [] { return std::vector{start(), turn(12), end(10)}; }));
     EXPECT_EQ(f.time.spans, (std::vector<Span>{{Fwd, Off, {}, 2550}}));
-    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+    EXPECT_EQ(toolchain::grafoGenerator().heldTimes().motorTime, 0);
 
     struct Case {
         const char *what;
@@ -611,11 +611,11 @@ TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         generate(c.steering, 3000, c.blocks);
-        EXPECT_EQ(toolchain::grafoGenerator().motorTimeHeld(), c.held);
+        EXPECT_EQ(toolchain::grafoGenerator().heldTimes().motorTime != 0, c.held);
     }
     // Every build starts without it.
     generate(true, 400, [] { return std::vector{start(), turn(13), end(10)}; });
-    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+    EXPECT_EQ(toolchain::grafoGenerator().heldTimes().motorTime, 0);
 
     const auto timeLimits = [](const QByteArray &source) {
         QStringList limits;

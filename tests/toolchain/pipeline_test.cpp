@@ -1,13 +1,17 @@
 #include "program/panels.h"
+#include "goldenprograms.h"
 #include "pipeline_fakes.h"
 
+#include "toolchain/expander.h"
 #include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
 #include "common/codepage.h"
 #include "common/services.h"
 #include "common/textfile.h"
+#include "editor/globalcfg.h"
 #include "editor/library.h"
 #include "program/panels.h"
 #include "program/program.h"
@@ -361,42 +365,190 @@ TEST_F(Pipeline, OpenSubroutineSkipsAssemblyAndDownload)
     }
 }
 
-// A steering time longer than the brick's pulse (a program file's) stops the build once
-// the source is written: nothing is assembled or sent, and the window says why until
-// "Cerrar".
-TEST_F(Pipeline, ASteeringTimeThePulseCannotHoldStopsTheBuild)
+// A time longer than its placeholder holds (a program file's steering time or time-out)
+// stops the build once the source is written: nothing is assembled or sent, and the
+// window says which and why until "Cerrar".
+TEST_F(Pipeline, ATimeItsPlaceholderCannotHoldStopsTheBuild)
 {
-    common::setProgramFolder(folder.path());
-    program(3);
-    program::prog().Settings.MotorTime = 3000;
-    gen.heldMotorTime = true;
-    ASSERT_TRUE(build(15));
-    EXPECT_EQ(view.statuses,
-              (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Tiempo de Direccion Fuera de Rango!"}));
-    EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
-    EXPECT_EQ(view.messages,
-              QStringLiteral("Tiempo de activacion de la direccion: 3000 mSegs.\r\n"
-                             "El programa solo puede activarla hasta 2550 mSegs:\r\n"
-                             "corrija el tiempo en Configuracion (Motores)."));
-    EXPECT_EQ(view.exitShown, 1);
-    EXPECT_EQ(view.closeWaits, 1);
-    EXPECT_FALSE(view.hidden);
-    EXPECT_TRUE(QFileInfo::exists(folder.file("SysTemp.src")));
-    EXPECT_EQ(tc().ProgCounter, 0);
-    EXPECT_FALSE(ps().imageReady);
-    EXPECT_EQ(brick.connects, 0);
-    EXPECT_TRUE(brick.sent.isEmpty());
-    EXPECT_EQ(brick.runs, 0);
-    EXPECT_EQ(ps().CompiMode, CompiFinished);
-    EXPECT_FALSE(ps().running);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QString steering = QStringLiteral("Tiempo de activacion de la direccion: 3000 mSegs.\r\n"
+                                            "El programa solo puede activarla hasta 2550 mSegs:\r\n"
+                                            "corrija el tiempo en Configuracion (Motores).");
+    const QString count = QStringLiteral("TimeOut para Conteo de Pulsos: 30000 mSegs.\r\n"
+                                         "La Libreria solo puede esperarlo hasta 2550 mSegs:\r\n"
+                                         "corrija el tiempo en Configuracion (Sensores).");
+    const struct {
+        const char *what;
+        HeldTimes held;
+        const char *status;
+        QString messages;
+    } cases[] = {
+        {"the steering time", {.motorTime = 2550}, "Tiempo de Direccion Fuera de Rango!", steering},
+        {"a sensor wait's time-out", {.senseTO = 25500}, "Tiempo de TimeOut Fuera de Rango!",
+         QStringLiteral("TimeOut para Esperas de Sensores: 26000 mSegs.\r\n"
+                        "La Libreria solo puede esperarlo hasta 25500 mSegs:\r\n"
+                        "corrija el tiempo en Configuracion (Sensores).")},
+        {"a count's time-out", {.countTO = 2550}, "Tiempo de TimeOut Fuera de Rango!", count},
+        {"both", {.motorTime = 2550, .countTO = 2550}, "Tiempo de Direccion Fuera de Rango!",
+         steering + QStringLiteral("\r\n") + count},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        common::setProgramFolder(folder.path());
+        program(3);
+        program::prog().Settings.MotorTime = 3000;
+        program::prog().Settings.SenseTO = 26000;
+        program::prog().Settings.CountTO = 30000;
+        gen.held = c.held;
+        ASSERT_TRUE(build(15));
+        EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", c.status}));
+        EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
+        EXPECT_EQ(view.messages, c.messages);
+        EXPECT_EQ(view.exitShown, 1);
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_FALSE(view.hidden);
+        EXPECT_TRUE(QFileInfo::exists(folder.file("SysTemp.src")));
+        EXPECT_EQ(tc().ProgCounter, 0);
+        EXPECT_FALSE(ps().imageReady);
+        EXPECT_EQ(brick.connects, 0);
+        EXPECT_TRUE(brick.sent.isEmpty());
+        EXPECT_EQ(brick.runs, 0);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        EXPECT_FALSE(ps().running);
+        EXPECT_TRUE(boxes.shown.isEmpty());
 
-    // Within the pulse the same program builds and runs.
-    view = FakeView();
-    gen.heldMotorTime = false;
-    ASSERT_TRUE(build(15));
-    EXPECT_TRUE(view.errors.isEmpty());
-    EXPECT_EQ(brick.runs, 1);
+        // Within what the placeholders hold the same program builds and runs.
+        view = FakeView();
+        gen.held = {};
+        ASSERT_TRUE(build(15));
+        EXPECT_TRUE(view.errors.isEmpty());
+        EXPECT_EQ(brick.runs, 1);
+    }
+}
+
+// The real generator: a stored time runs as the settings dialog shows it with the library
+// in use, or the build stops where the dialog marks it; for the shipped library, which
+// waits the time-outs in tenths, and for one that waits them in hundredths.
+TEST_F(Pipeline, TimesBuildAsTheSettingsDialogShowsThem)
+{
+    auto shipped = common::readWholeFile(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"));
+    ASSERT_TRUE(shipped);
+    QByteArray inHundredths = *shipped;
+    inHundredths.replace("TOUT _GLOBAL_SENSE100_TO", "TOUTC _GLOBAL_SENSE10_TO")
+        .replace("TOUT _GLOBAL_COUNT100_TO", "TOUTC _GLOBAL_COUNT10_TO");
+    ASSERT_FALSE(inHundredths.contains("_GLOBAL_SENSE100_TO") || inHundredths.contains("_GLOBAL_COUNT100_TO"));
+    const QString hundredthsLibrary = folder.file("Centesimas.LIB");
+    ASSERT_TRUE(common::writeWholeFile(hundredthsLibrary, inHundredths).ok());
+
+    constexpr int kRefused = -1;
+    const struct {
+        int16_t motorTime, senseTO, countTO;
+        // What the sensor wait and the count wait, in ms, or kRefused.
+        int tenthsSense, tenthsCount, hundredthsSense, hundredthsCount;
+    } cases[] = {
+        {400, 0, 1000, 0, 1000, 0, 1000},
+        {400, 250, 1, 200, 100, 250, 10},
+        {400, 2550, 2555, 2600, 2600, 2550, kRefused},
+        {400, 25000, 25549, 25000, 25500, kRefused, kRefused},
+        {400, 30000, 0, kRefused, 0, kRefused, 0},
+        {3000, 250, 1000, kRefused, kRefused, kRefused, kRefused},
+    };
+    const struct {
+        const char *name;
+        QString path;
+        program::TimeOutWait wait;
+    } libraries[] = {{"tenths", QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"), {100, 100}},
+                     {"hundredths", hundredthsLibrary, {10, 10}}};
+    for (const auto &lib : libraries) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1: %2, %3, %4").arg(lib.name).arg(c.motorTime).arg(c.senseTO).arg(c.countTO)
+                             .toStdString());
+            SetUp();
+            view = FakeView();
+            ASSERT_TRUE(loadCompLib(lib.path).ok());
+            const LoadedTemplates templates(tc().libBytes);
+            const program::TimeOutWait senseWait = timeOutWait(templates, program::TimeOut::Sense);
+            const program::TimeOutWait countWait = timeOutWait(templates, program::TimeOut::Count);
+            EXPECT_EQ(senseWait, lib.wait);
+            EXPECT_EQ(countWait, lib.wait);
+            using namespace testing_support::commit;
+            testing_support::loadGoldenProgram({"times",
+                                                [&](program::ProgramSettings &s) {
+                                                    s.DirMode = 1;
+                                                    s.MotorTime = c.motorTime;
+                                                    s.SenseTO = c.senseTO;
+                                                    s.CountTO = c.countTO;
+                                                },
+                                                [] {
+                                                    return testing_support::Sheets{
+                                                        {0, {start(), sensorWait(12, 12), input(10, 10, 1), turn(13),
+                                                             end(10)}}};
+                                                }});
+            BuildPipeline pipeline(view, grafoGenerator(), brick);
+            ASSERT_TRUE(pipeline.run(3));
+
+            const bool tenths = lib.wait.stepMs == 100;
+            const int sense = tenths ? c.tenthsSense : c.hundredthsSense;
+            const int count = tenths ? c.tenthsCount : c.hundredthsCount;
+            // The dialog's marks say what does not build.
+            const auto stopsBuild = [](const editor::TimeOpenState &opened) {
+                return opened.mark.contains(QStringLiteral("no se compila"));
+            };
+            const bool marked = stopsBuild(editor::motorTimeOpenState(c.motorTime)) ||
+                                stopsBuild(editor::timeOutOpenState(c.senseTO, senseWait)) ||
+                                stopsBuild(editor::timeOutOpenState(c.countTO, countWait));
+            if (sense == kRefused || count == kRefused) {
+                EXPECT_TRUE(marked);
+                EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
+                EXPECT_EQ(tc().ProgCounter, 0);
+                continue;
+            }
+            EXPECT_FALSE(marked);
+            EXPECT_TRUE(view.errors.isEmpty()) << view.messages.toStdString();
+            EXPECT_TRUE(ps().imageReady);
+            QList<int> waited;
+            for (const QByteArray &line : ps().GenSource.split('\n')) {
+                const QList<QByteArray> words = line.simplified().split(' ');
+                if (words[0] == "TOUT" || words[0] == "TOUTC")
+                    waited << words.value(1).toInt() * (words[0] == "TOUT" ? 100 : 10);
+            }
+            EXPECT_EQ(waited, (QList<int>{sense, count}));
+            // As the dialog shows them.
+            EXPECT_EQ(editor::timeOutOpenState(c.senseTO, senseWait).text.toInt(), sense);
+            EXPECT_EQ(editor::timeOutOpenState(c.countTO, countWait).text.toInt(), count);
+        }
+    }
+}
+
+// One refused build does not refuse the next: once the time is corrected, the same
+// session builds the program.
+TEST_F(Pipeline, ACorrectedTimeBuildsInTheSameSession)
+{
+    using namespace testing_support::commit;
+    for (const auto &[what, tooLong] :
+         {std::pair<const char *, std::function<void(program::ProgramSettings &)>>{
+              "steering", [](program::ProgramSettings &s) { s.MotorTime = 3000; }},
+          {"time-out", [](program::ProgramSettings &s) { s.SenseTO = 30000; }}}) {
+        SCOPED_TRACE(what);
+        SetUp();
+        testing_support::loadGoldenProgram(
+            {"times", [](program::ProgramSettings &s) { s.DirMode = 1; },
+             [] { return testing_support::Sheets{{0, {start(), sensorWait(12, 12), turn(13), end(10)}}}; }});
+        tooLong(program::prog().Settings);
+        view = FakeView();
+        BuildPipeline pipeline(view, grafoGenerator(), brick);
+        ASSERT_TRUE(pipeline.run(3));
+        ASSERT_EQ(view.errors, QStringList{"Error de Configuracion"});
+
+        program::prog().Settings = program::ProgramSettings{};
+        program::prog().Settings.DirMode = 1;
+        view = FakeView();
+        ASSERT_TRUE(pipeline.run(3));
+        EXPECT_TRUE(view.errors.isEmpty()) << view.statuses.join(' ').toStdString();
+        EXPECT_TRUE(ps().imageReady);
+    }
 }
 
 TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
