@@ -300,14 +300,19 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     EXPECT_EQ(p.SenseTO, 25000);
     EXPECT_EQ(p.CountTO, 1);
 
-    // A box the user changes, by typing or by its arrows, takes its range, and its mark goes.
+    // A box the user changes, by typing or by its arrows, takes its range, and its mark
+    // goes, leaving its place: the dialog does not move under the pointer.
     ASSERT_NE(open(), nullptr);
     showsAsOpened();
+    QCoreApplication::sendPostedEvents();
+    const QPoint aceptar = control<QPushButton>("cmdOk")->mapTo(dialog(), QPoint());
     box("txtMotorTime")->setFocus();
     box("txtMotorTime")->selectAll();
     QTest::keyClicks(box("txtMotorTime"), QStringLiteral("4000"));
     EXPECT_EQ(box("txtMotorTime")->text(), QStringLiteral(" 2550"));
     EXPECT_TRUE(control<QLabel>("lblMotorTimeMark")->isHidden());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(control<QPushButton>("cmdOk")->mapTo(dialog(), QPoint()), aceptar);
     arrows("UpDownSenseTO")->stepDown();
     EXPECT_EQ(box("txtSenseTO")->text(), QStringLiteral(" 19900"));
     EXPECT_TRUE(control<QLabel>("lblSenseTOMark")->isHidden());

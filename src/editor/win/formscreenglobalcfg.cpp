@@ -299,10 +299,15 @@ QLabel *formScreenGlobalCfg::timeMark(TimeMark &mark, const char *name, QLineEdi
     mark.label = named(caption("", nullptr), name);
     mark.label->setStyleSheet(QStringLiteral("color: #c00000;"));
     mark.label->hide();
-    // A typed time lies in the box's range.
+    // A typed time lies in the box's range. Its place stays, so that the dialog does
+    // not move under the pointer.
     connect(box, &QLineEdit::textChanged, mark.label, [&mark] {
-        if (!mark.untouched())
-            mark.label->hide();
+        if (mark.untouched() || mark.label->isHidden())
+            return;
+        QSizePolicy kept = mark.label->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        mark.label->setSizePolicy(kept);
+        mark.label->hide();
     });
     return mark.label;
 }
