@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace toolchain {
 
@@ -102,11 +103,12 @@ QByteArray light(uint8_t setLuz, HeldSettings &held)
 }
 
 // Every placeholder of the settings, in the order their values are stamped.
-const char *const kSettingsPlaceholders[] = {
+constexpr const char *kSettingsPlaceholders[] = {
     "_GLOBAL_LUZ",       "_GLOBAL_SENSE100_TO", "_GLOBAL_SENSE10_TO", "_GLOBAL_COUNT100_TO", "_GLOBAL_COUNT10_TO",
     "_GLOBAL_MOTTIME",   "_GLOBAL_DIRMODE",     "_GLOBAL_APPID",      "_GLOBAL_SPIN_45",     "_GLOBAL_SPIN_90",
     "_GLOBAL_SPIN_135",  "_GLOBAL_SPIN_180",    "_GLOBAL_SPIN_225",   "_GLOBAL_SPIN_270",    "_GLOBAL_SPIN_315"};
 constexpr int kFirstSpinPlaceholder = 8;
+static_assert(std::string_view(kSettingsPlaceholders[kFirstSpinPlaceholder]) == "_GLOBAL_SPIN_45");
 
 // The value of a settings placeholder (`name` in upper case), noting in `held` a setting
 // it cannot hold; none for a name that is no such placeholder.

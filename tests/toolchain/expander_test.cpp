@@ -296,22 +296,25 @@ TEST_F(Expand, SettingPlaceholders)
         resolve(c.operand);
         EXPECT_EQ(expandState().heldSettings, c.held);
     }
-    // Both steps in one pass: the finer one holds less, in either order.
-    s.SenseTO = 30000;
-    for (const auto &order : {QByteArrayList{"_GLOBAL_SENSE100_TO", "_GLOBAL_SENSE10_TO"},
-                              QByteArrayList{"_GLOBAL_SENSE10_TO", "_GLOBAL_SENSE100_TO"}}) {
-        expandState().heldSettings = {};
-        for (const QByteArray &operand : order)
-            resolve(operand);
-        EXPECT_EQ(expandState().heldSettings.senseTO, 2550) << order.join(' ').toStdString();
-    }
-    s.MotorSpin = 30000;
-    for (const auto &order : {QByteArrayList{"_GLOBAL_SPIN_45", "_GLOBAL_SPIN_90"},
-                              QByteArrayList{"_GLOBAL_SPIN_90", "_GLOBAL_SPIN_45"}}) {
-        expandState().heldSettings = {};
-        for (const QByteArray &operand : order)
-            resolve(operand);
-        EXPECT_EQ(expandState().heldSettings.motorSpin, 12700) << order.join(' ').toStdString();
+    // Two placeholders of one time in a pass, in either order: the one that holds less
+    // counts (the finer step of a time-out, the multiple of the 45-degree time).
+    const struct {
+        std::function<void()> set;
+        QByteArray first, second;
+        std::function<int(const HeldSettings &)> held;
+        int longest;
+    } both[] = {{[&] { s.SenseTO = 30000; }, "_GLOBAL_SENSE100_TO", "_GLOBAL_SENSE10_TO",
+                 [](const HeldSettings &h) { return h.senseTO; }, 2550},
+                {[&] { s.MotorSpin = 30000; }, "_GLOBAL_SPIN_45", "_GLOBAL_SPIN_90",
+                 [](const HeldSettings &h) { return h.motorSpin; }, 12700}};
+    for (const auto &c : both) {
+        c.set();
+        for (const QByteArrayList &order : {QByteArrayList{c.first, c.second}, QByteArrayList{c.second, c.first}}) {
+            expandState().heldSettings = {};
+            for (const QByteArray &operand : order)
+                resolve(operand);
+            EXPECT_EQ(c.held(expandState().heldSettings), c.longest) << order.join(' ').toStdString();
+        }
     }
 
     // Each multiple is the 45-degree wait that many times, as the dialog shows it.
