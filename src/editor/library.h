@@ -3,6 +3,7 @@
 // real one; until then, and in tests, another implementation stands in.
 #include "common/fileresult.h"
 #include "program/grafo.h"
+#include "program/settings.h"
 
 #include <QString>
 
@@ -38,6 +39,11 @@ public:
     // Why the library asked for at the last open did not open, when the default one
     // stood in (its size, when it is larger than a library can be); empty otherwise.
     virtual QString fallbackReason() const { return {}; }
+
+    // How the loaded library's templates wait a time-out.
+    virtual program::TimeOutWait timeOutWait(program::TimeOut /*which*/) const { return {}; }
+    // How they wait the 45-degree time.
+    virtual program::SpinWait spinWait() const { return {}; }
 
     // HelpIndex of a block code whose three parts lie in 9..26: where the block's help
     // text starts in the library, from 1; 0 when it has none.

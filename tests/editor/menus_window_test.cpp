@@ -416,7 +416,7 @@ protected:
             for (auto *build : frame->mdiArea()->findChildren<toolchain::formScreenCompi *>()) {
                 auto *exit = build->findChild<QPushButton *>(QStringLiteral("cmdExit"));
                 // The frame is not shown: shown is what is not hidden.
-                if (exit->isHidden() || !toolchain::ps().Running)
+                if (exit->isHidden() || !toolchain::ps().running)
                     continue;
                 stopped << build->findChild<QLabel *>(QStringLiteral("lblConectStatus"))->text() +
                                QStringLiteral(" / ") + build->findChild<QLabel *>(QStringLiteral("lblError"))->text();

@@ -622,7 +622,7 @@ TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
     };
     const Followed f = follow(generate(true, 2550, [] { return std::vector{start(), turn(12), end(10)}; }));
     EXPECT_EQ(f.time.spans, (std::vector<Span>{{Fwd, Off, {}, 2550}}));
-    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+    EXPECT_EQ(toolchain::grafoGenerator().heldSettings().motorTime, 0);
 
     struct Case {
         const char *what;
@@ -640,11 +640,11 @@ TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         generate(c.steering, 3000, c.blocks);
-        EXPECT_EQ(toolchain::grafoGenerator().motorTimeHeld(), c.held);
+        EXPECT_EQ(toolchain::grafoGenerator().heldSettings().motorTime != 0, c.held);
     }
     // Every build starts without it.
     generate(true, 400, [] { return std::vector{start(), turn(13), end(10)}; });
-    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+    EXPECT_EQ(toolchain::grafoGenerator().heldSettings().motorTime, 0);
     // A steering time shorter than the pulse's hundredth still pulses the steering motor.
     for (int16_t ms = 1; ms <= 5; ++ms) {
         SCOPED_TRACE(ms);

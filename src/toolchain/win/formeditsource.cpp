@@ -262,7 +262,7 @@ void formEditSource::runButton(const QString &key)
 void formEditSource::buildFromEditor(int16_t request)
 {
     // A build waiting for its "Cerrar" holds the pipeline; this one is not started.
-    if (ps().Running)
+    if (ps().running)
         return;
     AllowUnload_ = false;
     if (request & CompiFromEditor)

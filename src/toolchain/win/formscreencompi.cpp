@@ -125,7 +125,7 @@ BuildSeams &buildSeams()
 
 bool formScreenCompi::Build(QMdiArea *area, int16_t request)
 {
-    if (ps().Running)
+    if (ps().running)
         return false;
     // A generation gives the source editor its new text: a changed one is asked about
     // before anything is built, and an open editor closes, to open on the new one.
@@ -198,7 +198,7 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     // one, but never while its pipeline runs.
     Q_ASSERT(area_);
     const auto deactivated = [this] {
-        if (!ps().Running)
+        if (!ps().running)
             common::closeChild(this);
     };
     common::addChild(area_, this, {.deactivated = deactivated, .fixedSize = false})->resize(420, 200);
@@ -294,7 +294,7 @@ void formScreenCompi::keyPressEvent(QKeyEvent *e)
 void formScreenCompi::closeEvent(QCloseEvent *e)
 {
     // The pipeline holds this window until it ends.
-    if (ps().Running) {
+    if (ps().running) {
         e->ignore();
         return;
     }
