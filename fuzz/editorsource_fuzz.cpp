@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FakeBrick brick;
     BuildPipeline pipeline(view, gen, brick);
     FUZZ_CHECK(pipeline.run(CompiAssemble | CompiFromEditor));
-    FUZZ_CHECK(ps().CompiMode == CompiFinished && !ps().Running);
+    FUZZ_CHECK(ps().CompiMode == CompiFinished && !ps().running);
     FUZZ_CHECK(gen.calls.empty() && brick.sent.isEmpty());
     if (bytes.count('\r') >= kFewLines)
         return 0;

@@ -1,7 +1,8 @@
 // The factory test bench on a brick whose replies, and an operator whose keys, the
 // input decides. Every run ends, with the report's closing line; its checks come in
-// their order, each at most once, and the first that fails is the last; the link is
-// never left open without its device, and nothing stays open after the run.
+// their order, each at most once, and the first that fails is the last (but for the line
+// that says the link was lost); the link is never left open without its device, and
+// nothing stays open after the run.
 #include "support.h"
 
 #include "scriptedhid.h"
@@ -54,6 +55,11 @@ void checkReport(const QString &report)
     FUZZ_CHECK(report.endsWith(QStringLiteral("Reporte Terminado") + eol + eol));
     QStringList lines = report.split(eol);
     lines = lines.mid(1, lines.size() - 4);
+    // A check whose command the brick did not take fails, and the line after it says so.
+    if (!lines.isEmpty() && lines.back() == QStringLiteral("USB: CONEXION PERDIDA")) {
+        lines.removeLast();
+        FUZZ_CHECK(!lines.isEmpty() && lines.back().contains(QStringLiteral("FALLA")));
+    }
     qsizetype next = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];

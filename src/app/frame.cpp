@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include "app/applicationfiles.h"
 #include "app/libraryloader.h"
 #include "app/linkport.h"
 #include "app/windows.h"
@@ -8,10 +9,12 @@
 #include "blocks/win/dialogs.h"
 #include "blocks/win/formsaltoinicioprog.h"
 #include "blocks/win/paletteform.h"
+#include "common/brickbusy.h"
 #include "common/win/widgetservices.h"
 #include "common/win/windowkeys.h"
 #include "editor/model.h"
 #include "editor/win/formmain.h"
+#include "brick/factory.h"
 #include "brick/link.h"
 #include "program/panels.h"
 #include "toolchain/win/formscreencompi.h"
@@ -42,6 +45,9 @@ std::unique_ptr<editor::MDIForm1> createFrame()
     QObject::connect(w, &editor::formMain::startDialogRequested, w, [area] { blocks::openStartDialog(area); });
     s.closeBlockWindows = [area] { blocks::cancelBlockWindows(area); };
     brick::setLinkDisplay(frame.get());
+    editor::MDIForm1 *f = frame.get();
+    common::setBrickBusyView([f](bool busy) { f->showBrickBusy(busy); });
+    brick::setApplicationFiles(applicationFiles);
     toolchain::buildSeams() = {nullptr, &linkPort(),
                                {[] { return editor::ed().Config.StoreScrFile; },
                                 [] { return editor::ed().ProgramTitle; }}};
@@ -58,6 +64,8 @@ std::unique_ptr<editor::MDIForm1> createFrame()
         program::setPanelView(nullptr);
         blocks::setHost(nullptr);
         brick::setLinkDisplay(nullptr);
+        common::setBrickBusyView(nullptr);
+        brick::setApplicationFiles(nullptr);
         toolchain::buildSeams() = {};
     });
 

@@ -2,7 +2,9 @@
 
 #include "editor/descriptions.h"
 
+#include "toolchain/expander.h"
 #include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
 
 namespace app {
@@ -22,7 +24,7 @@ common::FileResult<void> FrameLibraryLoader::open(QString &libFile)
     if (!toolchain::OpenCompLib(libFile))
         return toolchain::cannotOpenLibrary(libFile);
     // The file that opened: the one asked for, or the default library in its place.
-    libFile = tc().LoadedLibFile;
+    libFile = tc().loadedLibFile;
     tc().CLibFile = libFile;
     return {};
 }
@@ -35,8 +37,18 @@ int FrameLibraryLoader::memory() const { return tc().LibBrickMem; }
 QString FrameLibraryLoader::setVersion() const { return tc().LibSetVersion; }
 QString FrameLibraryLoader::version() const { return tc().LibVersion; }
 QString FrameLibraryLoader::controlCode() const { return tc().LibControlCode; }
-QString FrameLibraryLoader::loadedFile() const { return tc().LoadedLibFile; }
+QString FrameLibraryLoader::loadedFile() const { return tc().loadedLibFile; }
 QString FrameLibraryLoader::fallbackReason() const { return tc().fallbackReason; }
+
+program::TimeOutWait FrameLibraryLoader::timeOutWait(program::TimeOut which) const
+{
+    return toolchain::timeOutWait(toolchain::LoadedTemplates(tc().libBytes), which);
+}
+
+program::SpinWait FrameLibraryLoader::spinWait() const
+{
+    return toolchain::spinWait(toolchain::LoadedTemplates(tc().libBytes));
+}
 
 int32_t FrameLibraryLoader::helpPosition(int type, int subtype, int variant) const
 {

@@ -18,6 +18,8 @@ public:
     QString controlCode() const override;
     QString loadedFile() const override;
     QString fallbackReason() const override;
+    program::TimeOutWait timeOutWait(program::TimeOut which) const override;
+    program::SpinWait spinWait() const override;
     int32_t helpPosition(int type, int subtype, int variant) const override;
     QString helpText(int32_t position) const override;
 };

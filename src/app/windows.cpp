@@ -23,6 +23,7 @@ editor::FrameWindows frameWindows(editor::MDIForm1 &frame)
     editor::FrameWindows w;
     w.build = [area](int16_t request) { return toolchain::formScreenCompi::Build(area, request); };
     w.connect = [area] { brick::FullComConnect(area); };
+    w.sourceMayGo = [area] { return toolchain::formEditSource::sourceMayGo(area); };
     w.open = {
         {Command::About, [f] { editor::formAbout::showAbout(f); }},
         {Command::Console, [area] { brick::formScreenControl::open(area); }},

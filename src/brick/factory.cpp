@@ -1,16 +1,13 @@
 #include "brick/factory.h"
 
 #include "brick/link.h"
+#include "common/brickbusy.h"
 #include "common/codepage.h"
 #include "common/numbers.h"
+#include "common/processstate.h"
 #include "common/services.h"
 #include "common/strings.h"
 #include "common/textfile.h"
-#include "editor/config.h"
-#include "editor/examples.h"
-#include "editor/model.h"
-#include "toolchain/pipeline.h"
-#include "toolchain/state.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +24,9 @@ const QString kEol = QStringLiteral("\r\n");
 const QString kOff = QStringLiteral("Apagado");
 const QString kForward = QStringLiteral("Avanza");
 const QString kReverse = QStringLiteral("Retrocede");
+const QString kFail = QStringLiteral("FALLA");
+// After the line of a check whose command the brick did not take.
+const QString kLinkLost = QStringLiteral("USB: CONEXION PERDIDA");
 
 // The bench drives every brick with the K3 bytes: it tests the K3 board.
 constexpr uint8_t kAllLeds = 0x07;
@@ -111,6 +111,7 @@ FactoryTest::Answer FactoryTest::waitForKey()
         }
         if (LastKey != 0)
             return Answer::Fail;
+        const common::ExchangeWait marked;
         common::tickClock().idle(kKeyPollMs);
     }
 }
@@ -141,13 +142,20 @@ bool FactoryTest::connectBrick()
     return !stopped();
 }
 
+bool FactoryTest::linkLost(const QString &failure)
+{
+    append(failure + kEol + kLinkLost + kEol);
+    return false;
+}
+
 bool FactoryTest::checkLeds()
 {
     LastKey = 0;
     view_.showLedsAsked(true);
     append(QStringLiteral("LEDS: "));
     view_.showPrompt(QStringLiteral("Presione ENTER si ambos LEDS encienden, Sino presione cualquier otra tecla"));
-    BrickSetLeds(kAllLeds);
+    if (!BrickSetLeds(kAllLeds))
+        return linkLost(kFail);
     switch (waitForKey()) {
     case Answer::Pass:
         append(QStringLiteral("OK") + kEol);
@@ -155,7 +163,7 @@ bool FactoryTest::checkLeds()
         BrickSetLeds(0);
         return true;
     case Answer::Fail:
-        append(QStringLiteral("FALLA") + kEol);
+        append(kFail + kEol);
         return false;
     case Answer::Stopped:
         break;
@@ -170,10 +178,11 @@ bool FactoryTest::checkSpeaker()
     WaitMs(10);
     // The encoder lowers the volume to the brick's 32.
     int16_t frequency = 1000, volume = 100, duration = 300;
-    BrickBeep(frequency, volume, duration);
+    if (!BrickBeep(frequency, volume, duration))
+        return linkLost(kFail);
     switch (waitForKey()) {
     case Answer::Pass: append(QStringLiteral("OK") + kEol); return true;
-    case Answer::Fail: append(QStringLiteral("FALLA") + kEol); return false;
+    case Answer::Fail: append(kFail + kEol); return false;
     case Answer::Stopped: break;
     }
     return false;
@@ -186,13 +195,15 @@ bool FactoryTest::checkMotors()
     for (const MotorCheck &c : kMotorChecks) {
         view_.showPrompt(QString::fromLatin1(c.prompt));
         view_.showMotors(QString::fromLatin1(c.left), QString::fromLatin1(c.right));
+        bool taken = true;
         if (!first) {
             WaitMs(15);
-            BrickSetMotors(kMotorsStopped);
+            taken = BrickSetMotors(kMotorsStopped);
         }
         first = false;
         WaitMs(15);
-        BrickSetMotors(c.motors);
+        if (!taken || !BrickSetMotors(c.motors))
+            return linkLost(QString::fromLatin1(c.fail));
         switch (waitForKey()) {
         case Answer::Pass: append(QString::fromLatin1(c.pass)); break;
         case Answer::Fail: append(QString::fromLatin1(c.fail) + kEol); return false;
@@ -213,18 +224,26 @@ bool FactoryTest::checkLight()
     WaitMs(100);
     BrickReadLight();
     WaitMs(10);
-    const int dark = BrickReadLight();
+    // A closed link reads 0, which would pass for the dark.
+    const std::optional<uint8_t> darkRead = answeredLightReading();
+    if (!darkRead)
+        return linkLost(kFail);
+    const int dark = *darkRead;
     append(common::spaced(dark) + QLatin1Char(' '));
     if (dark >= kDarkLimit) {
-        append(QStringLiteral("FALLA") + kEol);
+        append(kFail + kEol);
         return false;
     }
     view_.showFrontLightLit(true);
-    BrickFrontLight(1);
+    if (!BrickFrontLight(1))
+        return linkLost(kFail);
     WaitMs(1000);
     BrickReadLight();
     WaitMs(10);
-    const int lit = BrickReadLight();
+    const std::optional<uint8_t> litRead = answeredLightReading();
+    if (!litRead)
+        return linkLost(kFail);
+    const int lit = *litRead;
     append(common::spaced(lit) + QLatin1Char(' '));
     if (lit - dark > kLitRise) {
         append(QStringLiteral("OK") + kEol);
@@ -233,7 +252,7 @@ bool FactoryTest::checkLight()
         return true;
     }
     // The light stays on: the operator sees what the sensor did not.
-    append(QStringLiteral("FALLA") + kEol);
+    append(kFail + kEol);
     return false;
 }
 
@@ -243,21 +262,25 @@ void FactoryTest::checkIr()
     view_.showPrompt(QStringLiteral("Presione cualquier tecla del control remoto"));
     WaitMs(50);
     bool received = false;
+    bool answered = true;
     for (int poll = 0; poll < kIrPolls; ++poll) {
-        const uint8_t idle = BrickReadIr();
         // A closed or lost link reads 0 as well: a dead brick must not pass.
-        const bool answered = ls().UsbLinkOpen;
+        const std::optional<uint8_t> idle = answeredIrReading();
         WaitMs(1);
         if (stopped())
             return;
+        answered = idle.has_value();
         if (!answered)
             break;
-        if (idle == 0) {
+        if (*idle == 0) {
             received = true;
             break;
         }
     }
-    append((received ? QStringLiteral("OK") : QStringLiteral("FALLA")) + kEol);
+    if (!answered)
+        linkLost(kFail);
+    else
+        append((received ? QStringLiteral("OK") : kFail) + kEol);
     WaitMs(15);
 }
 
@@ -295,30 +318,11 @@ std::optional<QString> factoryReportPath(const QString &name)
 
 namespace {
 
-void addExampleFiles(QStringList &files, const editor::ExampleList &list)
+std::function<QStringList()> &applicationFilesSource()
 {
-    for (int l = 0; l < editor::kExampleLists; ++l)
-        for (int i = 0; i < list.counts[size_t(l)]; ++i)
-            for (const QString &name : {list.ExampleFiles[size_t(l)][size_t(i)], list.ExampleHelps[size_t(l)][size_t(i)]})
-                if (!name.trimmed().isEmpty())
-                    files << common::programFile(name.trimmed());
-}
-
-QStringList applicationFiles()
-{
-    const editor::EditorState &e = editor::ed();
-    QStringList files{editor::configFilePath(),
-                      e.ConfigFile,
-                      common::programFile(QString::fromLatin1(editor::kExampleListFile)),
-                      common::programFile(toolchain::generatedSourceName(false, e.ProgramTitle)),
-                      common::programFile(toolchain::generatedSourceName(true, e.ProgramTitle)),
-                      editor::defaultLibraryPath(),
-                      e.Config.CLibFile,
-                      toolchain::tc().CLibFile};
-    // The list the menus were filled from, and the one the folder holds now.
-    addExampleFiles(files, e.Examples);
-    addExampleFiles(files, editor::readExampleList());
-    files.removeAll(QString());
+    static std::function<QStringList()> files;
+    static const bool registered = common::registerReset([] { files = nullptr; });
+    (void)registered;
     return files;
 }
 
@@ -335,11 +339,16 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString &path)
 
 } // namespace
 
+void setApplicationFiles(std::function<QStringList()> files) { applicationFilesSource() = std::move(files); }
+
 bool isApplicationFile(const QString &path)
 {
+    const std::function<QStringList()> &source = applicationFilesSource();
+    if (!source)
+        return false;
     const QString name = absoluteName(path);
     const std::optional<std::pair<dev_t, ino_t>> there = fileIdentity(path);
-    for (const QString &own : applicationFiles()) {
+    for (const QString &own : source()) {
         if (absoluteName(own) == name)
             return true;
         if (there && fileIdentity(own) == there)

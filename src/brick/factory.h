@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,9 @@ private:
     bool checkMotors();
     bool checkLight();
     void checkIr();
+    // Ends the check whose command the brick did not take: `failure`, then the line that
+    // says the link was lost. False, as for a failed check.
+    bool linkLost(const QString &failure);
     void finish();
     void append(const QString &text) { view_.appendReport(text); }
 
@@ -92,10 +96,11 @@ private:
 // character file names refuse).
 std::optional<QString> factoryReportPath(const QString &name);
 
-// Whether `path` is one of the files of the program folder that the application reads
-// or writes, which a report must not replace: Config.txt, the example list and every
-// program and help text it names, the generated source (SysTemp.src, and the one kept
-// for the open program), the configured, the loaded and the default compile library.
+// The files the application reads or writes, as they stand at the call; the application
+// installs the list. Until then, or after an empty function, none is known.
+void setApplicationFiles(std::function<QStringList()> files);
+
+// Whether `path` is one of the application's files, which a report must not replace.
 // Names compare as the file system does: exactly, and, for a file that is there, as
 // the same file (a link to one, or another letter case where the folder ignores case).
 bool isApplicationFile(const QString &path);

@@ -1,5 +1,6 @@
 #include "brick/link.h"
 
+#include "common/brickbusy.h"
 #include "common/processstate.h"
 
 #include "common/services.h"
@@ -73,7 +74,8 @@ bool identifyOpenLink()
 
 bool simpleCommand(uint8_t group, uint8_t code, uint8_t arg)
 {
-    if (!ls().UsbLinkOpen)
+    const common::BrickExchange exchange;
+    if (!exchange || !ls().UsbLinkOpen)
         return false;
     setCommand(group, code);
     out()[2] = arg;
@@ -83,7 +85,8 @@ bool simpleCommand(uint8_t group, uint8_t code, uint8_t arg)
 // A command after which the brick leaves the link: the device is closed whatever came back.
 bool closingCommand(uint8_t group, uint8_t code)
 {
-    if (!ls().UsbLinkOpen)
+    const common::BrickExchange exchange;
+    if (!exchange || !ls().UsbLinkOpen)
         return false;
     setCommand(group, code);
     const bool ok = BrickTransact(7);
@@ -104,7 +107,8 @@ bool downloadExchange(int32_t waitMs)
 
 bool statusExchange()
 {
-    if (!ls().UsbLinkOpen)
+    const common::BrickExchange exchange;
+    if (!exchange || !ls().UsbLinkOpen)
         return false;
     setCommand(4, 0);
     return BrickTransact(7);
@@ -179,6 +183,9 @@ void showLinkAfterBuild() { showLinkAsItIs(); }
 
 bool ToggleBrickConnection(int progressMax)
 {
+    const common::BrickExchange exchange;
+    if (!exchange)
+        return false;
     LinkState &s = ls();
     bool connected = false;
     if (s.UsbLinkOpen) {
@@ -210,6 +217,9 @@ bool ToggleBrickConnection(int progressMax)
 
 bool BrickConnect()
 {
+    const common::BrickExchange exchange;
+    if (!exchange)
+        return false;
     if (ls().UsbLinkOpen)
         return true;
     g_display->setPortPanel(QStringLiteral("USB"));
@@ -272,6 +282,10 @@ uint8_t LedByte(uint8_t model, bool a, bool b, bool c)
 
 bool BrickOpen()
 {
+    // A search closes the device first.
+    const common::BrickExchange exchange;
+    if (!exchange)
+        return false;
     if (ls().UsbLinkOpen)
         return true;
     return UsbFindBrick();
@@ -279,6 +293,9 @@ bool BrickOpen()
 
 bool BrickTransact(int32_t waitMs)
 {
+    const common::BrickExchange exchange;
+    if (!exchange)
+        return false;
     // The reply read below must be this command's.
     UsbDropPendingReports();
     const bool sent = UsbWriteReport();
@@ -289,6 +306,9 @@ bool BrickTransact(int32_t waitMs)
 
 bool BrickSendProgram(int16_t &length, const uint8_t *image)
 {
+    const common::BrickExchange exchange;
+    if (!exchange)
+        return false;
     length = int16_t(length & 0xFF);
     uint8_t *o = out();
     int addr = 0;
@@ -309,6 +329,9 @@ bool BrickSendProgram(int16_t &length, const uint8_t *image)
 
 bool BrickEndProgram()
 {
+    const common::BrickExchange exchange;
+    if (!exchange)
+        return false;
     // Bytes 4..7 stay as the last data packet left them.
     uint8_t *o = out();
     o[0] = 1;
@@ -320,6 +343,10 @@ bool BrickEndProgram()
 
 bool BrickRunProgram()
 {
+    // A refused run leaves the state of the link alone.
+    const common::BrickExchange exchange;
+    if (!exchange)
+        return false;
     const bool ran = closingCommand(8, 2);
     ls().ClosedAfterAnswer = ran;
     return ran;
@@ -356,7 +383,8 @@ bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs)
     program::ToneTicks &t = program::prog().Tone;
     t = {};
     program::EncodeToneTicks(t, frequency, volume, durationMs);
-    if (!ls().UsbLinkOpen)
+    const common::BrickExchange exchange;
+    if (!exchange || !ls().UsbLinkOpen)
         return false;
     uint8_t *o = out();
     setCommand(4, 4);
@@ -372,6 +400,7 @@ bool BrickBeep(int16_t &frequency, int16_t &volume, int16_t &durationMs)
 
 void WaitMs(int32_t ms)
 {
+    const common::ExchangeWait marked;
     common::TickClock &clock = common::tickClock();
     const uint32_t start = clock.tickCount();
     for (;;) {

@@ -41,21 +41,86 @@ int motorTimeTyped(const QString &text) { return motorTyped(text, kMotorTimeMax)
 
 int motorSpinTyped(const QString &text) { return motorTyped(text, kMotorSpinMax); }
 
-int timeOutShown(const QString &text)
+// A whole step, so that no typed time rounds past it.
+int timeOutBoxMax(const TimeOutWait &wait)
 {
-    const int ms = clampedNumber(text, 0, kTimeOutMax);
+    return std::min(kTimeOutMax, wait.longestMs()) / wait.stepMs * wait.stepMs;
+}
+
+int timeOutShown(const QString &text, const TimeOutWait &wait)
+{
+    const int ms = clampedNumber(text, 0, timeOutBoxMax(wait));
     // A fraction of a millisecond is no time-out of 0 either.
-    return timeOutAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms);
+    return timeOutAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms, wait.stepMs);
+}
+
+TimeOpenState motorTimeOpenState(int16_t motorTime)
+{
+    TimeOpenState s{common::spaced(std::max<int>(motorTime, 0)), {}};
+    if (motorTime > kMotorTimeMax)
+        s.mark = QStringLiteral("Fuera de rango: el programa solo puede activar la direccion hasta %1 mSegs, "
+                                "y no se compila con este tiempo.")
+                     .arg(kMotorTimeMax);
+    return s;
+}
+
+namespace {
+
+// A stored wait opens as the brick waits it, marked when that lies beyond its box; one
+// the library cannot wait opens as it is stored, marked as one that does not build.
+TimeOpenState waitOpenState(int stored, int waited, bool holds, int longest, int boxMax)
+{
+    TimeOpenState s{common::spaced(waited), {}};
+    if (!holds) {
+        s.text = common::spaced(stored);
+        s.mark = QStringLiteral("Fuera de rango: la Libreria solo puede esperarlo hasta %1 mSegs, y el programa "
+                                "no se compila con este tiempo.")
+                     .arg(longest);
+    } else if (waited > boxMax) {
+        s.mark = QStringLiteral("Fuera de rango (0 a %1), pero el ladrillo lo espera asi: queda como esta "
+                                "mientras no lo cambie.")
+                     .arg(boxMax);
+    }
+    return s;
+}
+
+} // namespace
+
+TimeOpenState timeOutOpenState(int16_t timeOut, const TimeOutWait &wait)
+{
+    const int stored = std::max<int>(timeOut, 0);
+    return waitOpenState(stored, timeOutAsWaited(stored, wait.stepMs), wait.holds(stored), wait.longestMs(),
+                         timeOutBoxMax(wait));
+}
+
+int motorSpinBoxMax(const SpinWait &wait) { return std::min(kMotorSpinMax, wait.longestMs()); }
+
+int motorSpinShown(const QString &text, const SpinWait &wait)
+{
+    const int ms = clampedNumber(text, 0, motorSpinBoxMax(wait));
+    // A turn of a fraction of a millisecond is a turn all the same.
+    return spinAsWaited(ms == 0 && common::readNumber(text) > 0 ? 1 : ms);
+}
+
+TimeOpenState motorSpinOpenState(int16_t motorSpin, const SpinWait &wait)
+{
+    const int stored = std::max<int>(motorSpin, 0);
+    return waitOpenState(stored, spinAsWaited(stored), wait.holds(stored), wait.longestMs(), motorSpinBoxMax(wait));
 }
 
 LightOpenState setLuzOpenState(uint8_t setLuz)
 {
     if (setLuz <= kLightConstantMax)
-        return {common::spaced(setLuz), 0, true};
+        return {common::spaced(setLuz), 0, true, {}};
     if (setLuz <= kLightConstantMax + 5)
-        return {QString::fromLatin1(kLightDefaultText), setLuz - kLightConstantMax, false};
-    // No valid reference: a constant at the usual level.
-    return {QString::fromLatin1(kLightDefaultText), 0, true};
+        return {QString::fromLatin1(kLightDefaultText), setLuz - kLightConstantMax, false, {}};
+    // A code that names no reference opens as it is stored, as a constant out of range.
+    return {common::spaced(setLuz), 0, true,
+            QStringLiteral("Fuera de rango: un nivel constante va de 0 a %1 (%2 a %3 son los contenedores), y el "
+                           "programa no se compila con este valor.")
+                .arg(kLightConstantMax)
+                .arg(kLightConstantMax + 1)
+                .arg(kLightCodeMax)};
 }
 
 QString motorNameTyped(const QString &text)
@@ -70,13 +135,13 @@ ProgramSettings acceptedSettings(const GlobalCfgEntries &e)
     ProgramSettings p;
     p.MotNameLF = motorNameTyped(e.motNameLF);
     p.MotNameRG = motorNameTyped(e.motNameRG);
-    p.SetLuz = e.lightSelection >= 1 && e.lightSelection <= 5
-                   ? uint8_t(kLightConstantMax + e.lightSelection)
-                   : uint8_t(clampedNumber(e.setLuz, 0, kLightConstantMax));
-    p.SenseTO = int16_t(timeOutShown(e.senseTO));
-    p.CountTO = int16_t(timeOutShown(e.countTO));
-    p.MotorTime = int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax));
-    p.MotorSpin = int16_t(clampedNumber(e.motorSpin, 0, kMotorSpinMax));
+    p.SetLuz = e.keptSetLuz.value_or(e.lightSelection >= 1 && e.lightSelection <= 5
+                                         ? uint8_t(kLightConstantMax + e.lightSelection)
+                                         : uint8_t(clampedNumber(e.setLuz, 0, kLightConstantMax)));
+    p.SenseTO = e.keptSenseTO.value_or(int16_t(timeOutShown(e.senseTO, e.senseWait)));
+    p.CountTO = e.keptCountTO.value_or(int16_t(timeOutShown(e.countTO, e.countWait)));
+    p.MotorTime = e.keptMotorTime.value_or(int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax)));
+    p.MotorSpin = e.keptMotorSpin.value_or(int16_t(motorSpinShown(e.motorSpin, e.spinWait)));
     p.AppID = uint8_t(clampedNumber(e.appID, 0, kAppIdMax));
     p.DirMode = e.dirMode != 0 ? 1 : 0;
     return p;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace editor {
 
@@ -15,7 +16,7 @@ namespace editor {
 constexpr int kLightConstantMax = 245; // 246..250 name a variable container
 constexpr int kTimeOutMax = 20000;
 using program::kMotorTimeMax;
-constexpr int kMotorSpinMax = 9999;
+constexpr int kMotorSpinMax = 10000; // a whole number of the turn's steps
 constexpr int kAppIdMax = 31;
 // What a light reference outside the constants shows in the light box.
 inline constexpr const char *kLightDefaultText = "150";
@@ -25,15 +26,37 @@ int clampedNumber(const QString &text, int lo, int hi);
 // A steering time or a spin typed into its box: the value its up-down takes.
 int motorTimeTyped(const QString &text);
 int motorSpinTyped(const QString &text);
-// A time-out as its box shows it once typed: as the brick waits it, whole tenths.
-int timeOutShown(const QString &text);
+// The longest time-out its box takes typed: what the library waits, within the box's range.
+int timeOutBoxMax(const program::TimeOutWait &wait);
+// A time-out as its box shows it once typed: within the box's range, as the brick waits
+// it in the library's steps.
+int timeOutShown(const QString &text, const program::TimeOutWait &wait = {});
+// The longest 45-degree time its box takes typed: what the library waits, within the
+// box's range.
+int motorSpinBoxMax(const program::SpinWait &wait);
+// A 45-degree turn time as its box shows it once typed: as the brick waits it.
+int motorSpinShown(const QString &text, const program::SpinWait &wait = {});
+
+// How a stored time opens: as it is stored (a 45-degree time and a time-out as the
+// brick waits them), and, when it lies beyond its box's range, the mark under the box
+// that says why; Aceptar keeps it while the box stays as it opened.
+struct TimeOpenState {
+    QString text;
+    QString mark;
+};
+TimeOpenState motorTimeOpenState(int16_t motorTime);
+TimeOpenState motorSpinOpenState(int16_t motorSpin, const program::SpinWait &wait = {});
+TimeOpenState timeOutOpenState(int16_t timeOut, const program::TimeOutWait &wait = {});
 
 // How the light reference opens: the box's text, the list's selection (0 "Constante",
-// n "Contenedor ..." for container n) and whether the box and its arrows are usable.
+// n "Contenedor ..." for container n), whether the box and its arrows are usable, and
+// the mark of a code that names neither; Aceptar keeps it while the box and the list
+// stay as they opened.
 struct LightOpenState {
     QString text;
     int selection = 0;
     bool enabled = true;
+    QString mark;
 };
 LightOpenState setLuzOpenState(uint8_t setLuz);
 
@@ -53,8 +76,18 @@ struct GlobalCfgEntries {
     QString motorSpin;
     QString appID;
     uint8_t dirMode = 0;
+    // How the loaded library waits the 45-degree time and each time-out.
+    program::SpinWait spinWait;
+    program::TimeOutWait senseWait;
+    program::TimeOutWait countWait;
+    // The stored values whose boxes still show them as they opened: they stay as they are.
+    std::optional<int16_t> keptMotorTime;
+    std::optional<int16_t> keptMotorSpin;
+    std::optional<uint8_t> keptSetLuz;
+    std::optional<int16_t> keptSenseTO;
+    std::optional<int16_t> keptCountTO;
 };
-// The settings Aceptar stores: every number within its range.
+// The settings Aceptar stores: every number typed within its range, a kept value as it is.
 program::ProgramSettings acceptedSettings(const GlobalCfgEntries &e);
 
 // Every turn block (Motores, Subtypes 12..15) of the main and the eight subroutine

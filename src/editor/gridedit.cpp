@@ -306,7 +306,7 @@ void mnuGrafoEliminar_Click()
             QStringLiteral("Aviso"),
             QStringLiteral("Al Borrar el Inicio de la Subrutina Perdera Todo el Contenido de la Misma!\r\n"
                            "Desea Borrar la Subrutina?"),
-            common::MsgIcon::Exclamation, common::MsgButtons::YesNo);
+            common::MsgIcon::Exclamation, common::MsgButtons::YesNoDefaultNo);
         if (a == common::MsgAnswer::Yes)
             deleteSubroutine(sheet);
     } else {

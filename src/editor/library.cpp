@@ -5,16 +5,16 @@
 
 #include "editor/config.h"
 #include "editor/descriptions.h"
+#include "program/messages.h"
 
 namespace editor {
 
 const char *const kLibraryCheckFailed = "Falla en la Libreria de Datos de Compilacion!";
-const char *const kLibraryOpenFailedText = "Error al Abrir la Libreria!";
 
 QString libraryFallbackText(const QString &asked, const QString &reason, const QString &opened)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QString::fromLatin1(kLibraryOpenFailedText) + crlf + asked + crlf + (reason.isEmpty() ? QString() : reason + crlf) +
+    return QString::fromLatin1(program::kLibraryOpenFailedText) + crlf + asked + crlf + (reason.isEmpty() ? QString() : reason + crlf) +
            QStringLiteral("Se usa la Libreria ") + opened;
 }
 

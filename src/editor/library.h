@@ -3,6 +3,7 @@
 // real one; until then, and in tests, another implementation stands in.
 #include "common/fileresult.h"
 #include "program/grafo.h"
+#include "program/settings.h"
 
 #include <QString>
 
@@ -39,6 +40,11 @@ public:
     // stood in (its size, when it is larger than a library can be); empty otherwise.
     virtual QString fallbackReason() const { return {}; }
 
+    // How the loaded library's templates wait a time-out.
+    virtual program::TimeOutWait timeOutWait(program::TimeOut /*which*/) const { return {}; }
+    // How they wait the 45-degree time.
+    virtual program::SpinWait spinWait() const { return {}; }
+
     // HelpIndex of a block code whose three parts lie in 9..26: where the block's help
     // text starts in the library, from 1; 0 when it has none.
     virtual int32_t helpPosition(int /*type*/, int /*subtype*/, int /*variant*/) const { return 0; }
@@ -49,8 +55,6 @@ public:
 
 // What the frame shows when the loaded tables fail the control-code check.
 extern const char *const kLibraryCheckFailed;
-// What the start-up, the settings and the build show when a library cannot be opened.
-extern const char *const kLibraryOpenFailedText;
 // The one wording of a library that could not be opened while the default one serves
 // in its place: `asked`, why (when known), and `opened`.
 QString libraryFallbackText(const QString &asked, const QString &reason, const QString &opened);

@@ -4,6 +4,7 @@
 
 #include "program/panels.h"
 
+#include "common/brickbusy.h"
 #include "common/services.h"
 
 #include <QDir>
@@ -204,6 +205,10 @@ QUrl manualUrl() { return QUrl::fromLocalFile(common::programFile(QStringLiteral
 
 void runCommand(Command c, CommandHost &host)
 {
+    // Run inside an exchange's wait, any command would interleave with it or hold it
+    // up under a window of its own. Salir waits for it, as the close box does.
+    if (common::brickBusy() && c != C::Exit)
+        return;
     if (linkGuarded(c) && !host.brickLinkOn())
         return;
     switch (c) {

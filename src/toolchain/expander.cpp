@@ -9,7 +9,14 @@
 #include "common/numbers.h"
 #include "program/program.h"
 
+#include <QList>
+#include <QSet>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace toolchain {
 
@@ -54,20 +61,109 @@ int labelAbc(const QString &text)
     return (at(0) == u'A' ? 4 : 0) + (at(1) == u'B' ? 2 : 0) + (at(2) == u'C' ? 1 : 0);
 }
 
-// A time-out that is not 0 never becomes 0, which waits for ever.
-QByteArray timeOutRatio(int16_t value, int divisor) { return plainBytes(program::timeOutSteps(value, divisor)); }
-
-// The steering pulse in hundredths, as one byte.
-QByteArray motorTime(int16_t value)
+// A time-out in steps of `stepMs` as one byte. One that is not 0 never becomes 0, which
+// waits for ever; one longer than the byte holds is noted in `held`.
+QByteArray timeOutRatio(int16_t value, int stepMs, int &held)
 {
-    if (value > program::kMotorTimeMax)
-        expandState().MotorTimeHeld = true;
-    return plainBytes(ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0))));
+    const int steps = program::timeOutSteps(value, stepMs);
+    // With both placeholders in a pass, the finer one holds less.
+    const int longest = program::kTimeOutStepsMax * stepMs;
+    if (steps > program::kTimeOutStepsMax && (held == 0 || longest < held))
+        held = longest;
+    return plainBytes(ClampByte(steps));
 }
 
-QByteArray spin(int16_t motorSpin, int times)
+// The steering pulse in hundredths, as one byte.
+QByteArray motorTime(int16_t value, HeldSettings &held)
 {
-    return QByteArray::number(motorSpin / 100.0 * times, 'g', 15);
+    if (value > program::kMotorTimeMax)
+        held.motorTime = program::kMotorTimeMax;
+    const int hundredths = ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0)));
+    // A pulse that is not 0 never becomes a wait of nothing.
+    return plainBytes(value > 0 ? std::max(hundredths, 1) : hundredths);
+}
+
+// Whole tenths, as the brick waits them: a multiple turn waits its 45-degree time that
+// many times, as the settings dialog shows it. Beyond a byte of them it is held.
+QByteArray spin(int16_t motorSpin, int times, HeldSettings &held)
+{
+    const int tenths = program::spinSteps(motorSpin) * times;
+    const int longest = program::SpinWait{times}.longestMs();
+    if (tenths > program::kSpinStepsMax && (held.motorSpin == 0 || longest < held.motorSpin))
+        held.motorSpin = longest;
+    return plainBytes(tenths);
+}
+
+// A constant level, or the container a code names; a code beyond them names nothing.
+QByteArray light(uint8_t setLuz, HeldSettings &held)
+{
+    if (setLuz > program::kLightCodeMax)
+        held.setLuz = program::kLightCodeMax;
+    return setLuz <= 245 ? plainBytes(setLuz) : VarName(int16_t(setLuz - 245));
+}
+
+// Every placeholder of the settings, in the order their values are stamped.
+constexpr const char *kSettingsPlaceholders[] = {
+    "_GLOBAL_LUZ",       "_GLOBAL_SENSE100_TO", "_GLOBAL_SENSE10_TO", "_GLOBAL_COUNT100_TO", "_GLOBAL_COUNT10_TO",
+    "_GLOBAL_MOTTIME",   "_GLOBAL_DIRMODE",     "_GLOBAL_APPID",      "_GLOBAL_SPIN_45",     "_GLOBAL_SPIN_90",
+    "_GLOBAL_SPIN_135",  "_GLOBAL_SPIN_180",    "_GLOBAL_SPIN_225",   "_GLOBAL_SPIN_270",    "_GLOBAL_SPIN_315"};
+constexpr int kFirstSpinPlaceholder = 8;
+static_assert(std::string_view(kSettingsPlaceholders[kFirstSpinPlaceholder]) == "_GLOBAL_SPIN_45");
+
+// The value of a settings placeholder (`name` in upper case), noting in `held` a setting
+// it cannot hold; none for a name that is no such placeholder.
+std::optional<QByteArray> settingValue(const QByteArray &name, const program::ProgramSettings &s, HeldSettings &held)
+{
+    using namespace program;
+    if (name == "_GLOBAL_LUZ") return light(s.SetLuz, held);
+    if (name == "_GLOBAL_SENSE100_TO") return timeOutRatio(s.SenseTO, kTimeOutStep, held.senseTO);
+    if (name == "_GLOBAL_SENSE10_TO") return timeOutRatio(s.SenseTO, kTimeOutHundredthsStep, held.senseTO);
+    if (name == "_GLOBAL_COUNT100_TO") return timeOutRatio(s.CountTO, kTimeOutStep, held.countTO);
+    if (name == "_GLOBAL_COUNT10_TO") return timeOutRatio(s.CountTO, kTimeOutHundredthsStep, held.countTO);
+    if (name == "_GLOBAL_MOTTIME") return motorTime(s.MotorTime, held);
+    if (name == "_GLOBAL_DIRMODE") return plainBytes(s.DirMode);
+    if (name == "_GLOBAL_APPID") return plainBytes(s.AppID | 192);
+    for (int i = kFirstSpinPlaceholder; i < int(std::size(kSettingsPlaceholders)); ++i)
+        if (name == kSettingsPlaceholders[i])
+            return spin(s.MotorSpin, i - kFirstSpinPlaceholder + 1, held);
+    return std::nullopt;
+}
+
+// The settings placeholders the library's templates use, in the order of the table.
+QList<QByteArray> usedSettingsPlaceholders(const TemplateSource &library)
+{
+    const QByteArray &bytes = library.bytes();
+    QSet<int32_t> templates;
+    for (int t = kKeyMin; t <= kKeyMax; ++t)
+        for (int st = kKeyMin; st <= kKeyMax; ++st)
+            for (int v = kKeyMin; v <= kKeyMax; ++v)
+                if (const int32_t position = library.codeIndex({t, st, v}); position >= 1 && position <= bytes.size())
+                    templates.insert(position);
+    QSet<QByteArray> words;
+    for (const int32_t position : templates) {
+        qsizetype end = bytes.indexOf('}', position - 1);
+        if (end < 0)
+            end = bytes.size();
+        // Operands as the expander reads them: past a comment nothing counts.
+        for (const QByteArray &line : bytes.mid(position - 1, end - position + 1).split('\r')) {
+            const qsizetype semi = line.indexOf(';');
+            QByteArray word;
+            for (const char c : (semi < 0 ? line : line.left(semi)) + ' ') {
+                if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                    word += c;
+                    continue;
+                }
+                if (word.size() > 8 && word.toUpper().startsWith("_GLOBAL_"))
+                    words.insert(word.toUpper());
+                word.clear();
+            }
+        }
+    }
+    QList<QByteArray> used;
+    for (const char *name : kSettingsPlaceholders)
+        if (words.contains(name))
+            used << name;
+    return used;
 }
 
 int32_t floorDiv(double num, double den)
@@ -161,6 +257,46 @@ QByteArray VarName(int16_t code)
 
 uint8_t ClampByte(int32_t value) { return value < 0 ? 0 : value > 255 ? 255 : static_cast<uint8_t>(value); }
 
+program::TimeOutWait timeOutWait(const TemplateSource &library, program::TimeOut which)
+{
+    const bool sense = which == program::TimeOut::Sense;
+    const QList<QByteArray> used = usedSettingsPlaceholders(library);
+    const bool usesTenths = used.contains(sense ? "_GLOBAL_SENSE100_TO" : "_GLOBAL_COUNT100_TO");
+    const bool usesHundredths = used.contains(sense ? "_GLOBAL_SENSE10_TO" : "_GLOBAL_COUNT10_TO");
+    return {.stepMs = usesHundredths && !usesTenths ? program::kTimeOutHundredthsStep : program::kTimeOutStep,
+            .finestStepMs = usesHundredths ? program::kTimeOutHundredthsStep : program::kTimeOutStep};
+}
+
+program::SpinWait spinWait(const TemplateSource &library)
+{
+    program::SpinWait wait;
+    const QList<QByteArray> used = usedSettingsPlaceholders(library);
+    for (int i = kFirstSpinPlaceholder; i < int(std::size(kSettingsPlaceholders)); ++i)
+        if (used.contains(kSettingsPlaceholders[i]))
+            wait.turns = i - kFirstSpinPlaceholder + 1;
+    return wait;
+}
+
+QByteArray settingsAsRead(const TemplateSource &library, const program::ProgramSettings &settings)
+{
+    QByteArray out;
+    HeldSettings held;
+    for (const QByteArray &name : usedSettingsPlaceholders(library))
+        out += name + ' ' + *settingValue(name, settings, held) + '\n';
+    // Not built, but not alike either: a held setting as it is stored.
+    const struct {
+        int held;
+        int stored;
+    } stored[] = {{held.motorTime, settings.MotorTime},
+                  {held.motorSpin, settings.MotorSpin},
+                  {held.setLuz, settings.SetLuz},
+                  {held.senseTO, settings.SenseTO},
+                  {held.countTO, settings.CountTO}};
+    for (const auto &[h, value] : stored)
+        out += h != 0 ? plainBytes(value) + '\n' : QByteArray("-\n");
+    return out;
+}
+
 QByteArray TrimLineEnd(const QByteArray &text)
 {
     qsizetype n = text.size();
@@ -208,21 +344,8 @@ QByteArray ResolveArgument(const QByteArray &operand, const program::GrafoRecord
     } else if (u == "_LABEL_NOTABC") {
         return spacedBytes(7 - labelAbc(r.Text));
     } else if (u.startsWith("_GLOBAL_")) {
-        if (u == "_GLOBAL_LUZ")
-            return s.SetLuz <= 245 ? plainBytes(s.SetLuz) : VarName(int16_t(s.SetLuz - 245));
-        if (u == "_GLOBAL_SENSE100_TO") return timeOutRatio(s.SenseTO, 100);
-        if (u == "_GLOBAL_SENSE10_TO") return timeOutRatio(s.SenseTO, 10);
-        if (u == "_GLOBAL_COUNT100_TO") return timeOutRatio(s.CountTO, 100);
-        if (u == "_GLOBAL_COUNT10_TO") return timeOutRatio(s.CountTO, 10);
-        if (u == "_GLOBAL_MOTTIME") return motorTime(s.MotorTime);
-        if (u == "_GLOBAL_DIRMODE") return plainBytes(s.DirMode);
-        if (u == "_GLOBAL_APPID") return plainBytes(s.AppID | 192);
-        static const char *const spins[] = {"_GLOBAL_SPIN_45", "_GLOBAL_SPIN_90", "_GLOBAL_SPIN_135",
-                                            "_GLOBAL_SPIN_180", "_GLOBAL_SPIN_225", "_GLOBAL_SPIN_270",
-                                            "_GLOBAL_SPIN_315"};
-        for (int i = 0; i < 7; ++i)
-            if (u == spins[i])
-                return spin(s.MotorSpin, i + 1);
+        if (std::optional<QByteArray> value = settingValue(u, s, expandState().heldSettings))
+            return *value;
     } else if (u.size() == 7 && u.startsWith("_TOUR_") && u[6] >= '1' && u[6] <= '6') {
         return spacedBytes(r.Payload[u[6] - '1']);
     } else if (u.size() == 6 && u.startsWith("_XCST") && u[5] >= '1' && u[5] <= '6') {

@@ -5,6 +5,7 @@
 #include "toolchain/state.h"
 
 #include "program/grafo.h"
+#include "program/settings.h"
 
 #include <QByteArray>
 
@@ -37,9 +38,8 @@ struct ExpandState {
     std::array<int32_t, kTemplateVars> TemplateVars{};
     // The melody note being generated; bytes 4 and 5 stay 0.
     std::array<uint8_t, 6> NoteBytes{};
-    // This pass used a steering time longer than _GLOBAL_MOTTIME holds: the build stops
-    // on it rather than send a shorter pulse than the settings say.
-    bool MotorTimeHeld = false;
+    // The settings this pass held to what their placeholders hold; each pass starts without.
+    HeldSettings heldSettings;
 };
 
 ExpandState &expandState();
@@ -59,6 +59,16 @@ QByteArray VarName(int16_t code);
 QByteArray spacedBytes(long long value);
 // 0..255 as they are; above 255 gives 255, below 0 gives 0.
 uint8_t ClampByte(int32_t value);
+// How the library's templates wait a time-out, by the placeholders they use for it;
+// the tenths when they use none.
+program::TimeOutWait timeOutWait(const TemplateSource &library, program::TimeOut which);
+// How the library's templates wait the 45-degree time, by the most turns one of their
+// placeholders waits at once; one when they use none.
+program::SpinWait spinWait(const TemplateSource &library);
+// What the library's templates read of `settings`: each settings placeholder they use
+// with its value, and a setting none can hold as it is stored. Settings alike in it
+// build the same image.
+QByteArray settingsAsRead(const TemplateSource &library, const program::ProgramSettings &settings);
 // Without every CR and LF at the end, respectively at the start.
 QByteArray TrimLineEnd(const QByteArray &text);
 QByteArray TrimLineStart(const QByteArray &text);

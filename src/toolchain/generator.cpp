@@ -110,7 +110,7 @@ void startGenerationPass()
     genState().GenFlags = 0;
     genState().GenBlockCount = 0;
     expandState().AutoLabelCount = 0;
-    expandState().MotorTimeHeld = false;
+    expandState().heldSettings = {};
 }
 
 QByteArray GenerateGrafoCode(const TemplateSource &library, program::GrafoRecord &record, int16_t sheet)

@@ -35,17 +35,17 @@ common::FileResult<void> openLibraryFile(const QString &path)
     s.FuncSizeTable.clear();
     s.LibCurKey = TemplateKey{};
     s.LibOpen = false;
-    s.LibBytes.clear();
-    s.LoadedLibFile.clear();
+    s.libBytes.clear();
+    s.loadedLibFile.clear();
     s.fallbackReason.clear();
 
     auto bytes = common::readWholeFile(path, kMaxLibraryBytes);
     if (!bytes)
         return bytes.error();
-    s.LibBytes = *bytes;
-    s.LoadedLibFile = path;
+    s.libBytes = *bytes;
+    s.loadedLibFile = path;
     s.LibFilePos = 1;
-    s.LibLineStart = 1;
+    s.libLineStart = 1;
     s.LibOpen = true;
     // A new library starts the generator's counts afresh.
     startGenerationPass();
@@ -82,15 +82,15 @@ QString ReadLibLine()
     ToolchainState &s = tc();
     if (!s.LibOpen)
         return QStringLiteral("END");
-    s.LibLineStart = s.LibFilePos;
-    const int32_t size = int32_t(s.LibBytes.size());
-    const char *bytes = s.LibBytes.constData();
+    s.libLineStart = s.LibFilePos;
+    const int32_t size = int32_t(s.libBytes.size());
+    const char *bytes = s.libBytes.constData();
     const int32_t from = s.LibFilePos - 1;
     int32_t to = from;
     while (to < size && bytes[to] != '\r' && bytes[to] != '\n')
         ++to;
     const bool ended = to < size;
-    const QByteArray line = s.LibBytes.mid(from, to - from);
+    const QByteArray line = s.libBytes.mid(from, to - from);
     s.LibFilePos = to + 1 + (ended ? 1 : 0);
     if (!ended && line.isEmpty()) {
         s.LibOpen = false;
@@ -306,8 +306,8 @@ common::FileResult<void> readCompLibLines()
         if (!ParseLibLine(copy)) {
             const common::FileError broken{
                 .text = QStringLiteral("Libreria de Compilacion danada (%1), linea %2: %3")
-                            .arg(tc().LoadedLibFile)
-                            .arg(lineNumberAt(tc().LibBytes, tc().LibLineStart))
+                            .arg(tc().loadedLibFile)
+                            .arg(lineNumberAt(tc().libBytes, tc().libLineStart))
                             .arg(line)};
             CloseCompLib();
             return broken;
@@ -335,9 +335,9 @@ common::FileResult<void> loadNamedCompLib(const QString &path)
 
 std::optional<QByteArray> readLoadedLibrary()
 {
-    if (tc().LoadedLibFile.isEmpty())
+    if (tc().loadedLibFile.isEmpty())
         return std::nullopt;
-    return tc().LibBytes;
+    return tc().libBytes;
 }
 
 QString helpTextAt(const QByteArray &library, int32_t position)
@@ -357,7 +357,7 @@ QString helpTextAt(const QByteArray &library, int32_t position)
     return text;
 }
 
-QString loadedHelpText(int32_t position) { return helpTextAt(tc().LibBytes, position); }
+QString loadedHelpText(int32_t position) { return helpTextAt(tc().libBytes, position); }
 
 std::optional<QString> computeLibControlCode(const KeyTable<int32_t> &codeIndex,
                                              const KeyTable<uint8_t> &sizes,

@@ -3,8 +3,10 @@
 #include "common/processstate.h"
 
 #include "toolchain/assembler.h"
+#include "toolchain/expander.h"
 #include "toolchain/library.h"
 #include "toolchain/sourcefile.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/state.h"
 
 #include "common/codepage.h"
@@ -12,7 +14,7 @@
 #include "common/privatefolder.h"
 #include "common/services.h"
 #include "common/textfile.h"
-#include "editor/library.h"
+#include "program/messages.h"
 #include "program/panels.h"
 #include "program/program.h"
 
@@ -31,6 +33,9 @@ const char *const kSourceReadFailed = "Error al Leer el Archivo Fuente!";
 const char *const kFileErrorLabel = "Error de Archivo";
 const char *const kSourcePlaceLabel = "Archivo Fuente: ";
 const char *const kMotorTimeHeldStatus = "Tiempo de Direccion Fuera de Rango!";
+const char *const kMotorSpinHeldStatus = "Tiempo de Giro Fuera de Rango!";
+const char *const kLightHeldStatus = "Referencia de Luz Fuera de Rango!";
+const char *const kTimeOutHeldStatus = "Tiempo de TimeOut Fuera de Rango!";
 const char *const kNotCompiledText = "Programa No Compilado desde que se Abrio o Cambio!";
 const char *const kNotCompiledLabel = "Programa Sin Compilar";
 const char *const kBuildFailedText = "La Compilacion del Programa Tuvo Errores!";
@@ -86,9 +91,9 @@ QByteArray programContent()
     QDataStream out(&bytes, QIODevice::WriteOnly);
     const program::ProgramState &e = program::prog();
     out << quint32(e.ProgramNumber);
-    const program::ProgramSettings &s = e.Settings;
-    out << s.MotNameRG << s.MotNameLF << s.MotorTime << s.MotorSpin << s.SetLuz << s.SenseTO << s.CountTO
-        << s.DirMode << s.AppID;
+    // The settings as the templates read them: a time as it is waited, and no motor name,
+    // which only the dialogs show.
+    out << settingsAsRead(LoadedTemplates(tc().libBytes), e.Settings);
     forEachGeneratedRecord([&out](const program::GrafoRecord &r, int16_t sheet) {
         out << sheet << r.Type << r.Subtype << r.Variant << r.Arg1 << r.Arg2 << r.Result << r.Text;
         out.writeRawData(reinterpret_cast<const char *>(r.Payload.data()), int(r.Payload.size()));
@@ -102,7 +107,7 @@ QByteArray programContent()
 QByteArray stamp(QByteArrayView kind, const QByteArray &content)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(tc().LibBytes);
+    hash.addData(tc().libBytes);
     hash.addData(kind);
     hash.addData(content);
     return hash.result();
@@ -119,12 +124,43 @@ QString memoryExceededText(int32_t size)
     return QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(size);
 }
 
-// Short lines: the build window's list does not wrap them.
-QString motorTimeHeldText(int16_t motorTime)
+QString heldSettingsStatus(const HeldSettings &held)
 {
-    return QStringLiteral("Tiempo de activacion de la direccion: %1 mSegs.").arg(motorTime) + kCrLf +
-           QStringLiteral("El programa solo puede activarla hasta %1 mSegs:").arg(program::kMotorTimeMax) + kCrLf +
-           QStringLiteral("corrija el tiempo en Configuracion (Motores).");
+    const char *status = held.motorTime != 0   ? kMotorTimeHeldStatus
+                         : held.motorSpin != 0 ? kMotorSpinHeldStatus
+                         : held.setLuz != 0    ? kLightHeldStatus
+                                               : kTimeOutHeldStatus;
+    return QString::fromLatin1(status);
+}
+
+// Short lines: the build window's list does not wrap them.
+QString heldSettingsText(const HeldSettings &held, const program::ProgramSettings &settings)
+{
+    QStringList lines;
+    if (held.motorTime != 0)
+        lines << QStringLiteral("Tiempo de activacion de la direccion: %1 mSegs.").arg(settings.MotorTime)
+              << QStringLiteral("El programa solo puede activarla hasta %1 mSegs:").arg(held.motorTime)
+              << QStringLiteral("corrija el tiempo en Configuracion (Motores).");
+    if (held.motorSpin != 0)
+        lines << QStringLiteral("Tiempo de Giro de 45°: %1 mSegs.").arg(settings.MotorSpin)
+              << QStringLiteral("La Libreria solo puede esperarlo hasta %1 mSegs:").arg(held.motorSpin)
+              << QStringLiteral("corrija el tiempo en Configuracion (Motores).");
+    if (held.setLuz != 0)
+        lines << QStringLiteral("Referencia de Luz: %1.").arg(settings.SetLuz)
+              << QStringLiteral("Un nivel va de 0 a 245, y 246 a %1 son los contenedores:").arg(held.setLuz)
+              << QStringLiteral("corrija la referencia en Configuracion (Sensores).");
+    const struct {
+        int longest;
+        const char *what;
+        int16_t ms;
+    } timeOuts[] = {{held.senseTO, "TimeOut para Esperas de Sensores", settings.SenseTO},
+                    {held.countTO, "TimeOut para Conteo de Pulsos", settings.CountTO}};
+    for (const auto &t : timeOuts)
+        if (t.longest != 0)
+            lines << QStringLiteral("%1: %2 mSegs.").arg(QString::fromLatin1(t.what)).arg(t.ms)
+                  << QStringLiteral("La Libreria solo puede esperarlo hasta %1 mSegs:").arg(t.longest)
+                  << QStringLiteral("corrija el tiempo en Configuracion (Sensores).");
+    return lines.join(kCrLf);
 }
 
 PipelineState &ps() { return common::processState<PipelineState>(); }
@@ -195,9 +231,9 @@ void BuildPipeline::advance(const QString &status)
 bool BuildPipeline::run(int16_t request)
 {
     PipelineState &p = ps();
-    if (p.Running)
+    if (p.running)
         return false;
-    p.Running = true;
+    p.running = true;
     p.CompiMode = request;
     stages(request);
     return true;
@@ -249,15 +285,15 @@ bool BuildPipeline::generateStage()
     bar_ = 0;
     advance(QStringLiteral("Abriendo Libreria..."));
     t.ProgBytes.fill(0);
-    p.ImageReady = false;
+    p.imageReady = false;
     // From here on the image is this program's, failed until an assembly completes it.
-    p.ImageStamp = programStamp();
-    p.ImageTextStamp.clear();
+    p.imageStamp = programStamp();
+    p.imageTextStamp.clear();
 
     // Template positions hold for the bytes the last load read, not for the file now.
     const std::optional<QByteArray> library = readLoadedLibrary();
     if (!library) {
-        stopWithFileError(editor::kLibraryOpenFailedText);
+        stopWithFileError(program::kLibraryOpenFailedText);
         return false;
     }
     const QString name = sourceName();
@@ -268,8 +304,8 @@ bool BuildPipeline::generateStage()
     sfs().closedText.reset();
     // Generation writes a route's step count back into its record. The source editor
     // opens on this text: its Grabar may send the image too.
-    p.ImageStamp = programStamp();
-    p.ImageTextStamp = textStamp(common::fromAnsi(p.GenSource));
+    p.imageStamp = programStamp();
+    p.imageTextStamp = textStamp(common::fromAnsi(p.GenSource));
 
     // Written whole at the end: a failed write leaves an earlier file as it was. Where
     // the program folder cannot be written (a read-only installation) the user's own
@@ -294,10 +330,10 @@ bool BuildPipeline::generateStage()
         sourceNote_ = QString::fromLatin1(kSourcePlaceLabel) + sourceFile_;
     showList(QString());
     program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
-    // Assembled, the pulse would end at 2.55 s whatever the settings say.
-    if (gen_.motorTimeHeld()) {
-        stop(QString::fromLatin1(kMotorTimeHeldStatus), QStringLiteral("Error de Configuracion"),
-             motorTimeHeldText(program::prog().Settings.MotorTime));
+    // Assembled, the pulse or the wait would end sooner than the settings say.
+    if (const HeldSettings held = gen_.heldSettings(); held.any()) {
+        stop(heldSettingsStatus(held), QStringLiteral("Error de Configuracion"),
+             heldSettingsText(held, program::prog().Settings));
         return false;
     }
     return true;
@@ -309,15 +345,15 @@ bool BuildPipeline::assembleStage(int16_t request)
     ToolchainState &t = tc();
     // No byte of an earlier build may reach the brick.
     t.ProgBytes.fill(0);
-    p.ImageReady = false;
+    p.imageReady = false;
     // The editor's text as it was handed in; a generated file assembled without its
     // generation may be any program's.
     if (request & CompiFromEditor) {
-        p.ImageStamp.clear();
-        p.ImageTextStamp = textStamp(editText_);
+        p.imageStamp.clear();
+        p.imageTextStamp = textStamp(editText_);
     } else if (!(request & CompiGenerate)) {
-        p.ImageStamp.clear();
-        p.ImageTextStamp.clear();
+        p.imageStamp.clear();
+        p.imageTextStamp.clear();
     }
     resetAssembly();
     advance(QStringLiteral("Compilando Fuente..."));
@@ -354,7 +390,7 @@ bool BuildPipeline::assembleStage(int16_t request)
         return false;
     }
     // A loop stopped by the image or line bound left an incomplete image.
-    p.ImageReady = t.CompiDone;
+    p.imageReady = t.CompiDone;
     // The generator's count leaves out what the assembler adds (a route's end byte).
     if (!(request & CompiFromEditor))
         program::setMemoryPanel(program::memoryPanelText(t.ProgCounter, brick_.memSize(), t.LibBrickMem));
@@ -378,18 +414,27 @@ QString BuildPipeline::assembleEditorText()
     }
     const qsizetype length = text.size();
     qsizetype pos = 1; // 1-based; the last character is never taken
+    // The line read before ended at a CR standing alone, which the editor shows as a mark
+    // within its line: the messages keep the editor's line numbers.
+    bool sameLine = false;
     for (;;) {
         QString line;
+        bool loneCr = false;
         while (pos < length) {
             const QChar c = text[pos - 1];
             ++pos;
-            if (c == u'\r')
+            if (c == u'\r') {
+                loneCr = text[pos - 1] != u'\n';
                 break;
+            }
             if (c != u'\n')
                 line += c;
         }
+        if (sameLine)
+            --t.LineNumber;
         const bool lastLine = t.LineNumber > kEditorLineLimit;
         const bool rewound = CompileLine(line);
+        sameLine = loneCr && !rewound;
         if (rewound)
             pos = 1;
         if (t.CompiDone || t.ProgCounter > kImageLimit || (t.CompiPass == 1 && pos >= length))
@@ -414,7 +459,7 @@ bool BuildPipeline::downloadStages(int16_t request)
     // Only an image of the program as it is now reaches the brick: not the one of a
     // program opened or changed since, nor of another.
     const bool fromEditor = request & CompiFromEditor;
-    const QByteArray &built = fromEditor ? p.ImageTextStamp : p.ImageStamp;
+    const QByteArray &built = fromEditor ? p.imageTextStamp : p.imageStamp;
     if (built.isEmpty() || built != (fromEditor ? textStamp(editText_) : programStamp())) {
         stop(QString::fromLatin1(kNotCompiledText), QString::fromLatin1(kNotCompiledLabel));
         return false;
@@ -422,12 +467,12 @@ bool BuildPipeline::downloadStages(int16_t request)
     // An image this request assembled too large for the brick, also one stopped at the
     // image bound, is left to the memory check; an earlier build's may be another's.
     const bool tooLarge = size > tc().LibBrickMem;
-    if (!p.ImageReady && !(tooLarge && (request & CompiAssemble))) {
+    if (!p.imageReady && !(tooLarge && (request & CompiAssemble))) {
         stop(QString::fromLatin1(kBuildFailedText), QString::fromLatin1(kBuildFailedLabel));
         return false;
     }
 
-    if (p.ImageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
+    if (p.imageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
         program::setBrickPanel(QStringLiteral("Ladrillo: Conectando..."));
         view_.setStatus(QStringLiteral("Iniciando Conexion con el Ladrillo..."));
         brick_.waitMs(300);
@@ -518,7 +563,7 @@ void BuildPipeline::stop(const QString &status, const QString &error, const QStr
 void BuildPipeline::finish()
 {
     ps().CompiMode = CompiFinished;
-    ps().Running = false;
+    ps().running = false;
 }
 
 } // namespace toolchain

@@ -3,7 +3,10 @@
 // connect when asked, download the image and start it. The stages run as plain code
 // against three seams: the build window (BuildView), the code generator
 // (SourceGenerator) and the brick (BrickPort).
+#include "toolchain/state.h"
+
 #include "program/grafo.h"
+#include "program/settings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,11 +36,11 @@ struct PipelineState {
     // stamp (none after a build from the editor's text) and the stamp of the source text
     // it was assembled from. A download sends it only while the program on screen, or
     // the editor's text, still gives that stamp.
-    QByteArray ImageStamp;
-    QByteArray ImageTextStamp;
+    QByteArray imageStamp;
+    QByteArray imageTextStamp;
     // That build's assembly ended without a message: the image is whole.
-    bool ImageReady = false;
-    bool Running = false;
+    bool imageReady = false;
+    bool running = false;
 };
 
 PipelineState &ps();
@@ -76,8 +79,8 @@ public:
     virtual QByteArray generate(program::GrafoRecord &record, int16_t sheet) = 0;
     virtual int openSubCount() const = 0;
     virtual int32_t genCodeSize() const = 0;
-    // The last pass used a steering time longer than the brick's pulse holds.
-    virtual bool motorTimeHeld() const = 0;
+    // The settings the last pass held to their placeholders.
+    virtual HeldSettings heldSettings() const = 0;
 };
 
 // The link as the pipeline reaches it: its state and the brick operations.
@@ -111,7 +114,12 @@ extern const char *const kCompileErrorTitle;   // the message box after any asse
 extern const char *const kOpenSubroutinesText; // a subroutine without its end
 QString memoryExceededText(int32_t size);     // an image larger than the library's memory
 extern const char *const kMotorTimeHeldStatus; // a steering time the pulse cannot hold
-QString motorTimeHeldText(int16_t motorTime);
+extern const char *const kMotorSpinHeldStatus; // a 45-degree time its placeholders cannot hold
+extern const char *const kLightHeldStatus;     // a light reference that names nothing
+extern const char *const kTimeOutHeldStatus;   // a time-out its placeholder cannot hold
+// A build that held settings: the status, and the lines that say which and how far each goes.
+QString heldSettingsStatus(const HeldSettings &held);
+QString heldSettingsText(const HeldSettings &held, const program::ProgramSettings &settings);
 
 // Why a download sends nothing: the status line, and the red label under it.
 extern const char *const kNotCompiledText;   // no image of the program as it is now

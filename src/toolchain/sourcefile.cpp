@@ -7,12 +7,17 @@
 #include "common/services.h"
 #include "common/textfile.h"
 
+#include <algorithm>
+
 #include <QDir>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace toolchain {
+
+const char *const kSourceMimeType = "application/x-tarvoklab-source";
 
 namespace {
 
@@ -26,6 +31,89 @@ constexpr char16_t kLoneLf = u'\u2193';
 constexpr int kLoneBreakMark = QTextFormat::UserObject + 1;
 
 bool isMark(const QTextCharFormat &format) { return format.objectType() == kLoneBreakMark; }
+
+// An editor text as the box shows it: CR LF a line break, a CR or LF standing alone an
+// arrow; and the runs of those arrows, each its first position in `text` and its length.
+struct ShownSource {
+    QString text;
+    QList<std::pair<qsizetype, qsizetype>> marks;
+};
+
+ShownSource shownSource(const QString &text)
+{
+    ShownSource shown;
+    shown.text.reserve(text.size());
+    const auto mark = [&shown](char16_t arrow) {
+        auto &marks = shown.marks;
+        if (!marks.isEmpty() && marks.back().first + marks.back().second == shown.text.size())
+            ++marks.back().second;
+        else
+            marks.append({shown.text.size(), 1});
+        shown.text += QChar(arrow);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            shown.text += u'\n';
+            ++i;
+        } else if (c == u'\r') {
+            mark(kLoneCr);
+        } else if (c == u'\n') {
+            mark(kLoneLf);
+        } else {
+            shown.text += c;
+        }
+    }
+    return shown;
+}
+
+// Gives the runs, counted from `start` in the document, the format of the editor's marks.
+void markRuns(QTextCursor &cursor, int start, const QList<std::pair<qsizetype, qsizetype>> &marks)
+{
+    QTextCharFormat markFormat;
+    markFormat.setObjectType(kLoneBreakMark);
+    for (const auto &[at, length] : marks) {
+        cursor.setPosition(start + int(at));
+        cursor.setPosition(start + int(at + length), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(markFormat);
+    }
+}
+
+// The document's text from position `from` up to `to` as an editor text.
+QString sourceOfRange(const QTextDocument &document, int from, int to)
+{
+    QString text;
+    if (from >= to)
+        return text;
+    text.reserve(to - from);
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        // The break before this block lies within the range.
+        if (block.position() > from)
+            text += kCrLf;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int begin = std::max(fragment.position(), from);
+            const int end = std::min(fragment.position() + fragment.length(), to);
+            if (begin >= end)
+                continue;
+            const bool marks = isMark(fragment.charFormat());
+            const QString part = fragment.text().mid(begin - fragment.position(), end - begin);
+            for (const QChar c : part) {
+                if (marks && c == QChar(kLoneCr))
+                    text += u'\r';
+                else if (marks && c == QChar(kLoneLf))
+                    text += u'\n';
+                // A soft line break of the box (Shift+Enter) is a line end too.
+                else if (c == QChar::LineSeparator)
+                    text += kCrLf;
+                else
+                    text += c;
+            }
+        }
+    }
+    return text;
+}
 
 // The dialog starts at the last chosen file, or in the home folder.
 QString dialogStart()
@@ -80,44 +168,15 @@ QString characterName(const UnsavableCharacter &bad)
 
 void setSourceDocument(QTextDocument &document, const QString &text)
 {
-    QString shown;
-    shown.reserve(text.size());
-    // Runs of marks: their first position in the document, and their length.
-    QList<std::pair<qsizetype, qsizetype>> marks;
-    const auto mark = [&](char16_t arrow) {
-        if (!marks.isEmpty() && marks.back().first + marks.back().second == shown.size())
-            ++marks.back().second;
-        else
-            marks.append({shown.size(), 1});
-        shown += QChar(arrow);
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            shown += u'\n';
-            ++i;
-        } else if (c == u'\r') {
-            mark(kLoneCr);
-        } else if (c == u'\n') {
-            mark(kLoneLf);
-        } else {
-            shown += c;
-        }
-    }
+    const ShownSource shown = shownSource(text);
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     // Every line end of `shown` is one position of the document, as in the string.
-    document.setPlainText(shown);
-    QTextCharFormat markFormat;
-    markFormat.setObjectType(kLoneBreakMark);
+    document.setPlainText(shown.text);
     QTextCursor cursor(&document);
     // One edit: the document tells its layout once, not at every mark.
     cursor.beginEditBlock();
-    for (const auto &[at, length] : marks) {
-        cursor.setPosition(int(at));
-        cursor.setPosition(int(at + length), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(markFormat);
-    }
+    markRuns(cursor, 0, shown.marks);
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     document.setModified(false);
@@ -125,28 +184,38 @@ void setSourceDocument(QTextDocument &document, const QString &text)
 
 QString sourceOfDocument(const QTextDocument &document)
 {
-    QString text;
-    text.reserve(document.characterCount() + document.blockCount());
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            text += kCrLf;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const bool marks = isMark(fragment.charFormat());
-            for (const QChar c : fragment.text()) {
-                if (marks && c == QChar(kLoneCr))
-                    text += u'\r';
-                else if (marks && c == QChar(kLoneLf))
-                    text += u'\n';
-                // A soft line break of the box (Shift+Enter) is a line end too.
-                else if (c == QChar::LineSeparator)
-                    text += kCrLf;
-                else
-                    text += c;
-            }
-        }
+    return sourceOfRange(document, 0, document.characterCount() - 1);
+}
+
+void insertSource(QTextCursor &cursor, const QString &text)
+{
+    const ShownSource shown = shownSource(text);
+    cursor.beginEditBlock();
+    const int start = cursor.selectionStart();
+    cursor.insertText(shown.text, insertedFormat(cursor.charFormat()));
+    QTextCursor marks(cursor.document());
+    markRuns(marks, start, shown.marks);
+    cursor.endEditBlock();
+}
+
+void addSourceOfSelection(QMimeData &data, const QTextCursor &selection)
+{
+    data.setData(QString::fromLatin1(kSourceMimeType),
+                 sourceOfRange(*selection.document(), selection.selectionStart(), selection.selectionEnd()).toUtf8());
+}
+
+bool insertMimeSource(QTextCursor &cursor, const QMimeData &data)
+{
+    if (data.hasFormat(QString::fromLatin1(kSourceMimeType))) {
+        insertSource(cursor, QString::fromUtf8(data.data(QString::fromLatin1(kSourceMimeType))));
+        return true;
     }
-    return text;
+    if (!data.hasText())
+        return false;
+    cursor.beginEditBlock();
+    cursor.insertText(data.text(), insertedFormat(cursor.charFormat()));
+    cursor.endEditBlock();
+    return true;
 }
 
 QTextCharFormat insertedFormat(QTextCharFormat format)
@@ -195,6 +264,30 @@ bool saveSourceFile(const QString &text)
     // and a failed write leaves that file as it was.
     return common::reportWrite(common::writeWholeFile(*chosen, saveSourceBytes(text)),
                                QStringLiteral("No se pudo guardar el archivo fuente en ") + *chosen);
+}
+
+bool askToSaveSource(const std::function<bool()> &save)
+{
+    const common::MsgAnswer a =
+        common::showMessage(QStringLiteral("Aviso"),
+                            QStringLiteral("Desea Guardar los Cambios Realizados en el Codigo Fuente?"),
+                            common::MsgIcon::Question, common::MsgButtons::YesNoCancel);
+    if (a == common::MsgAnswer::Cancel)
+        return false;
+    return a == common::MsgAnswer::No || save();
+}
+
+bool closedSourceMayGo()
+{
+    SourceFileState &closed = sfs();
+    if (!closed.closedText || !closed.closedTextChanged)
+        return true;
+    return askToSaveSource([&closed] {
+        if (!saveSourceFile(*closed.closedText))
+            return false;
+        closed.closedTextChanged = false;
+        return true;
+    });
 }
 
 QString imageHexDump(const std::array<uint8_t, kImageBytes> &image)

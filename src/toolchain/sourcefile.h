@@ -8,8 +8,11 @@
 #include <QTextCharFormat>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
+class QMimeData;
+class QTextCursor;
 class QTextDocument;
 
 namespace toolchain {
@@ -57,6 +60,18 @@ void setSourceDocument(QTextDocument &document, const QString &text);
 QString sourceOfDocument(const QTextDocument &document);
 // The format of text inserted where the format is `format`: never a mark.
 QTextCharFormat insertedFormat(QTextCharFormat format);
+// Inserts an editor text at the cursor in place of its selection, as one edit: its lone
+// CR and LF become marks, as setSourceDocument shows them.
+void insertSource(QTextCursor &cursor, const QString &text);
+
+// The editor's own copy, cut or drag carries the selection as an editor text in this
+// format besides the text others read, so that a mark it moves stays a mark.
+extern const char *const kSourceMimeType;
+void addSourceOfSelection(QMimeData &data, const QTextCursor &selection);
+// What a paste or a drop brings, inserted at the cursor in place of its selection: the
+// editor's own copy with its marks, any other text without (its arrows stay arrows).
+// False when it brings no text.
+bool insertMimeSource(QTextCursor &cursor, const QMimeData &data);
 
 // OpenSource without its window: the open dialog, then the chosen file's text.
 // Nothing when the dialog was cancelled or the file could not be read (reported).
@@ -65,6 +80,14 @@ std::optional<QString> openSourceFile();
 // when the dialog was cancelled or the write failed (reported; the old file stays), or,
 // before any dialog, when the text holds a character the file cannot (reported).
 bool saveSourceFile(const QString &text);
+
+// The save question before a changed editor text goes (Nuevo, Abrir, a code generation,
+// the end of the application): true when it may go (No, or Sí and `save` saved it),
+// false when it stays (Cancelar, or a save that was cancelled or failed).
+bool askToSaveSource(const std::function<bool()> &save);
+// The same for the closed editor's text, which its next opening shows: nothing is asked
+// when it has not changed, and Sí saves it as Guardar does.
+bool closedSourceMayGo();
 
 // The hidden dump of an image: bytes 0..128, each as two hex digits and a blank.
 constexpr int kDumpBytes = 129;

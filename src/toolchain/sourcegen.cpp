@@ -22,7 +22,7 @@ QByteArray GrafoSourceGenerator::generate(program::GrafoRecord &record, int16_t 
 
 int GrafoSourceGenerator::openSubCount() const { return genState().OpenSubCount; }
 int32_t GrafoSourceGenerator::genCodeSize() const { return genState().GenCodeSize; }
-bool GrafoSourceGenerator::motorTimeHeld() const { return expandState().MotorTimeHeld; }
+HeldSettings GrafoSourceGenerator::heldSettings() const { return expandState().heldSettings; }
 
 SourceGenerator &grafoGenerator()
 {

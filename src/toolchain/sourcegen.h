@@ -25,7 +25,7 @@ public:
     QByteArray generate(program::GrafoRecord &record, int16_t sheet) override;
     int openSubCount() const override;
     int32_t genCodeSize() const override;
-    bool motorTimeHeld() const override;
+    HeldSettings heldSettings() const override;
 
 private:
     LoadedTemplates templates_;

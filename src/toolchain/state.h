@@ -56,6 +56,20 @@ private:
     std::array<T, kKeySpan * kKeySpan * kKeySpan> cells_{};
 };
 
+// Settings a generation pass used beyond what their placeholders hold, for the build
+// to stop on rather than run them otherwise than the settings say: for each time, the
+// longest its placeholder holds, in ms, and for the light reference the last code it
+// takes; 0 while it fitted.
+struct HeldSettings {
+    int motorTime = 0;
+    int motorSpin = 0;
+    int setLuz = 0;
+    int senseTO = 0;
+    int countTO = 0;
+    bool any() const { return motorTime != 0 || motorSpin != 0 || setLuz != 0 || senseTO != 0 || countTO != 0; }
+    friend bool operator==(const HeldSettings &, const HeldSettings &) = default;
+};
+
 // Argument types of the instruction set: the code a SET line stores.
 enum ArgType : uint8_t {
     ARGVOID = 0,
@@ -128,12 +142,12 @@ struct ToolchainState {
     QString LibVersion;
     // The file the last load read and its bytes as read then: templates and help texts
     // come from these bytes, whatever CLibFile says or the file holds since.
-    QString LoadedLibFile;
-    QByteArray LibBytes;
+    QString loadedLibFile;
+    QByteArray libBytes;
     // Why the library asked for at the last open did not open, when the default one
     // stood in; empty otherwise.
     QString fallbackReason;
-    int32_t LibLineStart = 1; // where the line ReadLibLine returned last begins
+    int32_t libLineStart = 1; // where the line ReadLibLine returned last begins
 
     // Shared by the library parser and the assembler, which never run together.
     int TokenPos = 1;

@@ -1,6 +1,7 @@
 // The factory test against the simulated brick, answered by a scripted operator.
 #include "linktest.h"
 
+#include "app/applicationfiles.h"
 #include "brick/factory.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
@@ -316,27 +317,78 @@ TEST_F(FactoryBench, ABrickThatAnswersTheBeepIsTestedAsItIs)
     }
 }
 
-TEST_F(FactoryBench, InfraredOnALostLinkFails)
+// The link lost under a running test (the cable pulled, the link closed, the brick gone
+// silent): the check whose command the brick did not take fails whatever the operator
+// answers, and the report says the link was lost.
+TEST_F(FactoryBench, ACheckWhoseCommandFailedSaysTheLinkWasLost)
 {
-    struct E {
+    struct Way {
         const char *name;
         std::function<void()> lose;
+        bool beepFails; // a beep has no reply: a silent brick takes it
     };
-    const E cases[] = {
-        {"unplugged", [this] { sim->unplug(); }},
-        {"silent", [this] { sim->silentFromWrite = sim->writes; }},
-        {"closed", [] { brick::UsbCloseHandles(); }},
+    const Way ways[] = {
+        {"unplugged", [this] { sim->unplug(); }, true},
+        {"closed", [] { brick::UsbCloseHandles(); }, true},
+        {"silent", [this] { sim->silentFromWrite = sim->writes; }, false},
     };
-    for (const E &c : cases) {
-        brick::resetLinkState();
-        sim.emplace(&clock);
-        addBrick();
-        view = RecordingBench{};
-        answered = 0;
-        onRemote = c.lose;
-        test.run();
-        EXPECT_TRUE(view.report.endsWith(QStringLiteral("FLED+LDR:  50  131 OK\r\nIR: FALLA\r\n") + kEnd))
-            << c.name << ": " << view.report.toStdString();
+    uint32_t litSince = 0;
+    const auto reportEnds = [this](const char *tail) {
+        return [this, tail] { return view.report.endsWith(QString::fromLatin1(tail)); };
+    };
+    struct At {
+        const char *name;
+        std::function<bool()> when; // on the turn of a wait where the link goes
+        QString tail;               // the report after "USB: OK"
+    };
+    const QString checks = QStringLiteral("LEDS: OK\r\nPARLANTE: OK\r\nMOTORES: OK, OK, OK, OK\r\n");
+    const At ats[] = {
+        {"LEDs", reportEnds("USB: OK\r\n"), QStringLiteral("LEDS: FALLA\r\n")},
+        {"speaker", reportEnds("PARLANTE: "), QStringLiteral("LEDS: OK\r\nPARLANTE: FALLA\r\n")},
+        {"motor 1", reportEnds("MOTORES: "), QStringLiteral("LEDS: OK\r\nPARLANTE: OK\r\nMOTORES: FALLA \r\n")},
+        {"motor 2", reportEnds("MOTORES: OK, "),
+         QStringLiteral("LEDS: OK\r\nPARLANTE: OK\r\nMOTORES: OK, FALLA \r\n")},
+        {"motor 4", reportEnds("MOTORES: OK, OK, OK, "),
+         QStringLiteral("LEDS: OK\r\nPARLANTE: OK\r\nMOTORES: OK, OK, OK, FALLA\r\n")},
+        {"dark reading", reportEnds("FLED+LDR: "), checks + QStringLiteral("FLED+LDR: FALLA\r\n")},
+        {"front light", [this] { return (sim->device().frontLight & 1) != 0; },
+         checks + QStringLiteral("FLED+LDR:  50 FALLA\r\n")},
+        {"lit reading", [&, this] { return litSince && clock.now >= litSince + 500; },
+         checks + QStringLiteral("FLED+LDR:  50 FALLA\r\n")},
+        {"remote", reportEnds("IR: "), checks + QStringLiteral("FLED+LDR:  50  131 OK\r\nIR: FALLA\r\n")},
+    };
+    for (const Way &w : ways) {
+        for (const At &at : ats) {
+            SCOPED_TRACE(std::string(w.name) + " at the " + at.name);
+            brick::resetLinkState();
+            sim.emplace(&clock);
+            addBrick();
+            view = RecordingBench{};
+            answered = 0;
+            test.TestCount = 0;
+            litSince = 0;
+            bool lost = false;
+            clock.onIdle = [&, this] {
+                if (!litSince && (sim->device().frontLight & 1))
+                    litSince = clock.now;
+                if (!lost && at.when()) {
+                    lost = true;
+                    w.lose();
+                }
+                operate();
+            };
+            test.run();
+            EXPECT_TRUE(lost);
+            // A silent brick takes the beep; its silence fails the first motor.
+            const QString tail = w.beepFails || QString::fromLatin1(at.name) != QStringLiteral("speaker")
+                                     ? at.tail
+                                     : QStringLiteral("LEDS: OK\r\nPARLANTE: OK\r\nMOTORES: FALLA \r\n");
+            EXPECT_EQ(view.report.toStdString(), (heading() + QStringLiteral("USB: OK\r\n") + tail +
+                                                  QStringLiteral("USB: CONEXION PERDIDA\r\n") + kEnd)
+                                                     .toStdString());
+            EXPECT_FALSE(ls().UsbLinkOpen);
+            EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
+        }
     }
 }
 
@@ -478,6 +530,7 @@ TEST(FactoryReportName, WhichNamesAreSaved)
 TEST(FactoryReportName, TheApplicationsOwnFilesAreNoReports)
 {
     testing_support::TempProgramFolder folder;
+    brick::setApplicationFiles(app::applicationFiles);
     const auto make = [&](const char *name, const QByteArray &bytes) {
         ASSERT_TRUE(common::writeWholeFile(folder.file(QString::fromUtf8(name)), bytes).ok()) << name;
     };

@@ -125,27 +125,54 @@ TEST_F(ConnectWindowTest, ToggleWithoutTheWindowCreatesItHidden)
     EXPECT_EQ(seen.label, QStringLiteral("Conexion Exitosa!  : K7-Q5 (Rojo Cristal)"));
 }
 
-// "Conect" again during the first one's waits: the inner toggle closes the window and
-// the link; the outer one ends as a failed connection.
-TEST_F(ConnectWindowTest, NestedConnect)
+// "Conect" pressed again while a connection or a disconnection runs does nothing: a
+// double click, a second press as the window says the connection was made, a press
+// during the disconnection. The first ends as it would alone, and the toolbar and
+// panel 2 show the link as it is.
+TEST_F(ConnectWindowTest, APressWhileTheLinkIsToggledDoesNothing)
 {
-    sim->addBrick(0x20);
-    bool nested = false;
-    auto watch = clock.onIdle;
-    clock.onIdle = [&] {
-        watch();
-        if (!nested && ls().UsbLinkOpen) {
-            nested = true;
-            brick::FullComConnect(area);
-        }
+    struct Case {
+        const char *name;
+        bool connected; // before the first press
+        uint32_t secondAtMs;
     };
-    brick::FullComConnect(area);
-    EXPECT_TRUE(nested);
-    EXPECT_TRUE(sim->device().disconnected);
-    EXPECT_FALSE(ls().UsbLinkOpen);
-    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: Ninguno"));
-    EXPECT_EQ(toolbar.captions[10], QStringLiteral("Conectar"));
-    EXPECT_EQ(windowsLeft(), 0);
+    const Case cases[] = {
+        {"double click, 60 ms", false, 60},
+        {"double click, 150 ms", false, 150},
+        {"the window says connected, 0.7 s", false, 700},
+        {"the window says disconnecting, 0.5 s", true, 500},
+    };
+    const auto watch = clock.onIdle;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        sim->addBrick(0x20);
+        if (c.connected) {
+            brick::FullComConnect(area);
+            ASSERT_TRUE(ls().UsbLinkOpen);
+        }
+        const int opens = sim->opens;
+        const uint32_t start = clock.now;
+        bool pressed = false;
+        clock.onIdle = [&] {
+            watch();
+            if (!pressed && clock.now - start >= c.secondAtMs) {
+                pressed = true;
+                brick::FullComConnect(area);
+            }
+        };
+        brick::FullComConnect(area);
+        clock.onIdle = watch;
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(ls().UsbLinkOpen, !c.connected);
+        EXPECT_EQ(sim->device().disconnected, c.connected);
+        EXPECT_EQ(sim->opens, opens + (c.connected ? 0 : 1));
+        EXPECT_EQ(panel(2), c.connected ? QStringLiteral("Ladrillo: Ninguno")
+                                        : QStringLiteral("Ladrillo: K3-Q5 (Rojo Cristal)"));
+        EXPECT_EQ(toolbar.captions[10], c.connected ? QStringLiteral("Conectar") : QStringLiteral("Conectado!"));
+        EXPECT_EQ(windowsLeft(), 0);
+    }
 }
 
 } // namespace

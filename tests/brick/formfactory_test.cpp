@@ -1,14 +1,17 @@
 // The test bench window: what the operator sees and does during a test.
 #include "linktest.h"
 
+#include "app/applicationfiles.h"
 #include "brick/win/formfactory.h"
 #include "common/textfile.h"
 #include "common/units.h"
 #include "common/win/shapewidget.h"
+#include "common/win/windowkeys.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -158,6 +161,67 @@ TEST_F(BenchWindow, TheOperatorAnswersInTheReportBox)
     EXPECT_FALSE(control<QPushButton>("cmdBegin")->hasFocus()) << "a click leaves the keyboard with the report";
 }
 
+// Enter held for a second on the LED question answers that question alone: its
+// repeats, flagged by Qt or sent as X11 does (a release and a press of one time stamp),
+// answer nothing after it, and each later question takes a press of its own.
+TEST_F(BenchWindow, AHeldEnterAnswersOneQuestion)
+{
+    common::watchHeldKeys(); // as the application does
+    const QString leds = QStringLiteral("Presione ENTER si ambos LEDS encienden, Sino presione cualquier otra tecla");
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged ? "flagged repeats" : "X11 repeats");
+        brick::resetLinkState();
+        sim.emplace(&clock);
+        sim->addBrick(0x20);
+        sim->device().ambientLight = 50;
+        sim->device().lightBoost = 81;
+        bench->cmdClear_Click();
+        lastPrompt.clear();
+        // X11's time stamps count milliseconds, as the clock does here.
+        quint64 stamp = 0;
+        uint32_t heldUntil = 0; // while Enter is held
+        uint32_t nextRepeat = 0;
+        QString atRelease;
+        const auto send = [&stamp](QEvent::Type type, bool repeat) {
+            QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+            e.setTimestamp(stamp);
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+        };
+        onPrompt = [&](const QString &p) {
+            if (p != leds)
+                return heldUntil != 0; // no other answer while the key is down
+            stamp = clock.now;
+            send(QEvent::KeyPress, false);
+            heldUntil = clock.now + 1000;
+            nextRepeat = clock.now + 500;
+            return true;
+        };
+        clock.onIdle = [&, this] {
+            if (heldUntil && clock.now >= heldUntil) {
+                stamp = clock.now;
+                send(QEvent::KeyRelease, false);
+                heldUntil = 0;
+                atRelease = bench->report();
+                // The operator heard the beep, and says so.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            for (; heldUntil && nextRepeat <= clock.now; nextRepeat += 33) {
+                stamp = nextRepeat;
+                if (!flagged)
+                    send(QEvent::KeyRelease, false);
+                send(QEvent::KeyPress, flagged);
+            }
+            operate();
+        };
+        begin();
+        EXPECT_TRUE(atRelease.endsWith(QStringLiteral("USB: OK\r\nLEDS: OK\r\nPARLANTE: ")))
+            << atRelease.toStdString();
+        EXPECT_TRUE(bench->report().endsWith(QStringLiteral("LEDS: OK\r\nPARLANTE: OK\r\nMOTORES: OK, OK, OK, OK\r\n"
+                                                            "FLED+LDR:  50  131 OK\r\nIR: OK\r\nReporte Terminado\r\n\r\n")))
+            << bench->report().toStdString();
+    }
+}
+
 TEST_F(BenchWindow, AnyOtherKeyFailsAndTheButtonsKeepTheReport)
 {
     onPrompt = [this](const QString &p) {
@@ -288,6 +352,7 @@ TEST_F(BenchWindow, SavingTheReports)
 TEST_F(BenchWindow, AnEarlierReportAndConfigStayAsTheUserLeftThem)
 {
     testing_support::TempProgramFolder folder;
+    brick::setApplicationFiles(app::applicationFiles);
     const auto bytes = [&](const char *name) { return common::readWholeFile(folder.file(QString::fromUtf8(name))); };
     const QByteArray config("1\r\n1\r\n0\r\n1\r\n0\r\n/media/stick/Propia.LIB\r\n");
     const QByteArray list("0 Giro.gtf%Giro.txt%Girar\r\n%");

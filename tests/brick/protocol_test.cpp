@@ -4,6 +4,7 @@
 #include "linktest.h"
 
 #include <functional>
+#include <utility>
 
 using brick::ls;
 using Bytes = std::vector<uint8_t>;
@@ -210,6 +211,59 @@ TEST_F(LinkTest, DownloadPackets)
         EXPECT_TRUE(b.downloadErrors.empty()) << c.length;
         EXPECT_EQ(b.imageLength, int(addresses.size()) * 4);
         EXPECT_TRUE(std::equal(image.begin(), image.begin() + b.imageLength, b.image.begin())) << c.length;
+    }
+}
+
+// A command started inside the wait of another (from a window's handler while the end
+// packet waits for its reply) is refused before it touches the report or the link:
+// the end packet keeps its reply, the link stays open and the brick gets nothing else.
+TEST_F(LinkTest, ACommandInsideAnotherOnesWaitIsRefused)
+{
+    int16_t f = 1000, v = 32, d = 300;
+    const std::pair<const char *, std::function<bool()>> commands[] = {
+        {"leds", [] { return brick::BrickSetLeds(0); }},
+        {"motors", [] { return brick::BrickSetMotors(0x48); }},
+        {"front light", [] { return brick::BrickFrontLight(1); }},
+        {"light reading", [] { return brick::answeredLightReading().has_value(); }},
+        {"infrared reading", [] { return brick::answeredIrReading().has_value(); }},
+        {"beep", [&] { return brick::BrickBeep(f, v, d); }},
+        {"run", [] { return brick::BrickRunProgram(); }},
+        {"turn off", [] { return brick::BrickTurnOff(); }},
+        {"a data packet", [] {
+             int16_t length = 4;
+             const uint8_t other[4] = {9, 9, 9, 9};
+             return brick::BrickSendProgram(length, other);
+         }},
+        {"disconnect", [] { return brick::ToggleBrickConnection(4); }},
+        {"connect", [] { return brick::BrickConnect(); }},
+        {"search", [] { return brick::BrickOpen(); }},
+        {"transaction", [] { return brick::BrickTransact(7); }},
+    };
+    const uint8_t image[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        reconnect();
+        int16_t length = 5;
+        ASSERT_TRUE(brick::BrickSendProgram(length, image));
+        const int writes = sim->writes;
+        std::optional<bool> nested;
+        bool started = false;
+        bool reportKept = false;
+        clock.onIdle = [&] {
+            if (std::exchange(started, true))
+                return;
+            const auto report = ls().Usb.OutReport;
+            nested = command();
+            reportKept = ls().Usb.OutReport == report;
+        };
+        EXPECT_TRUE(brick::BrickEndProgram());
+        clock.onIdle = nullptr;
+        EXPECT_EQ(nested, std::optional<bool>(false));
+        EXPECT_EQ(sim->writes, writes + 1) << "the end packet only";
+        EXPECT_TRUE(reportKept);
+        EXPECT_TRUE(ls().UsbLinkOpen);
+        EXPECT_EQ(sim->device().imageLength, 8);
+        EXPECT_FALSE(sim->device().ran || sim->device().turnedOff || sim->device().disconnected);
     }
 }
 

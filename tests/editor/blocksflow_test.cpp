@@ -1,6 +1,7 @@
 // Building a program in the real workspace: palettes from the tool buttons, the motor
 // dialog's OK, the block menu's commands and quick help, and the palettes' refusals.
 #include "editor/win/formmain.h"
+#include "framefixture.h"
 #include "editor/grid.h"
 #include "app/frame.h"
 #include "app/libraryloader.h"
@@ -74,40 +75,8 @@ using testing_support::TempProgramFolder;
 
 namespace {
 
-class BlocksFlow : public ::testing::Test {
+class BlocksFlow : public testing_support::FrameFixture {
 protected:
-    // Also run again by fresh(), for each case of a table.
-    void SetUp() override
-    {
-        resetEditorState();
-        program::resetProgramState();
-        program::resetPanels();
-        frame = app::createFrame();
-        ed().Config.ShowEmptyIcons = false;
-        frame->resize(1000, 700);
-        frame->show();
-        frame->mnuFileNuevo_Click();
-        frame->formMainWindow()->setGeometry(QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()));
-        frame->formMainWindow()->show();
-        frame->mdiArea()->setActiveSubWindow(frame->formMainWindow());
-        w = frame->formMain();
-        ed().MainAreaWidth = 12000;
-        ed().MainAreaHeight = 9000;
-    }
-    void TearDown() override
-    {
-        settle();
-        frame.reset();
-    }
-    // A new frame for the next case of a table (the first has the fixture's).
-    void fresh(bool first)
-    {
-        if (first)
-            return;
-        TearDown();
-        SetUp();
-    }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Replaces the program as a user would: Abrir of a start-only file, or Nuevo.
     void replaceProgram(bool open)
     {
@@ -119,21 +88,6 @@ protected:
             frame->mnuFileNuevo_Click();
         }
         settle();
-    }
-    QMdiSubWindow *active() const { return frame->mdiArea()->activeSubWindow(); }
-    // The content of the active child window, when it is a T.
-    template <typename T>
-    T *activeWindow() const
-    {
-        return active() ? qobject_cast<T *>(active()->widget()) : nullptr;
-    }
-
-    // The tool button's press, as the user makes it.
-    blocks::BlockPalette *pressTool(int k)
-    {
-        QTest::mousePress(w->imgTools(k), Qt::LeftButton);
-        QTest::mouseRelease(w->imgTools(k), Qt::LeftButton);
-        return activeWindow<blocks::BlockPalette>();
     }
     void clickCell(blocks::BlockPalette *p, int i)
     {
@@ -211,11 +165,6 @@ protected:
         gen.resetOpenSubCount();
         return toolchain::generateProgramSource(gen, *toolchain::readLoadedLibrary());
     }
-
-    TempProgramFolder folder;
-    ScriptedMessages msgs;
-    std::unique_ptr<MDIForm1> frame;
-    formMain *w = nullptr;
 };
 
 } // namespace

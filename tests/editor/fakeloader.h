@@ -60,6 +60,8 @@ public:
     QString controlCode() const override { return code; }
     QString loadedFile() const override { return loaded; }
     QString fallbackReason() const override { return reason; }
+    program::TimeOutWait timeOutWait(program::TimeOut) const override { return wait; }
+    program::SpinWait spinWait() const override { return spin; }
 
     // What a load yields.
     QString model_ = QStringLiteral("K3Q5");
@@ -68,6 +70,10 @@ public:
     QStringList opens{editor::defaultLibraryPath()};
     QString brokenLine;
     bool matches = true;
+    // How the library waits both time-outs.
+    program::TimeOutWait wait;
+    // How it waits the 45-degree time.
+    program::SpinWait spin;
 
     QStringList log;
     // Added to the open and read entries of the log.

@@ -14,34 +14,42 @@ using namespace editor;
 using namespace program;
 
 // The steering pulse lasts 2550 ms at most, so its box takes no more; a 45° spin waits
-// in tenths once per 45°, and its box goes on to 9999.
+// in tenths once per 45°, and its box goes on to 10000.
 TEST(GlobalCfgTyping, MotorTimeBoxesGiveTheirArrowsAValueTheProgramHolds)
 {
     const struct {
         const char *typed;
         int time, spin;
-    } cases[] = {{"400", 400, 400},     {"2550", 2550, 2550},   {"2551", 2550, 2551},  {"3000", 2550, 3000},
-                 {"12000", 2550, 9999}, {"9999", 2550, 9999},   {"-300", 300, 300},    {"", 0, 0},
-                 {"abc", 0, 0},         {"2.5", 2, 2},          {"3.5", 4, 4},         {"-20000", 2550, 9999},
-                 {"1e30", 2550, 9999}};
+    } cases[] = {{"400", 400, 400},      {"2550", 2550, 2550},   {"2551", 2550, 2551},  {"3000", 2550, 3000},
+                 {"12000", 2550, 10000}, {"9999", 2550, 9999},   {"-300", 300, 300},    {"", 0, 0},
+                 {"abc", 0, 0},          {"2.5", 2, 2},          {"3.5", 4, 4},         {"-20000", 2550, 10000},
+                 {"1e30", 2550, 10000}};
     for (const auto &c : cases) {
         EXPECT_EQ(motorTimeTyped(QString::fromLatin1(c.typed)), c.time) << c.typed;
         EXPECT_EQ(motorSpinTyped(QString::fromLatin1(c.typed)), c.spin) << c.typed;
     }
 }
 
-// The brick waits a time-out in whole tenths, and 0 tenths for ever: a time-out shows as
-// it is waited, and one that is not 0 waits a tenth at least.
+// The brick waits a time-out in the steps of the library's placeholders, and 0 steps for
+// ever: a time-out shows as it is waited, and one that is not 0 waits a step at least.
+// The box goes as far as the library's byte of steps, and no further than 20000.
 TEST(GlobalCfgTyping, TimeOutsShowAsTheBrickWaitsThem)
 {
+    const TimeOutWait tenths, hundredths{10, 10}, both{100, 10};
     const struct {
         const char *typed;
-        int shown;
-    } cases[] = {{"0", 0},       {"", 0},         {"abc", 0},     {"-50", 0},       {"0.4", 100},
-                 {"1", 100},     {"50", 100},     {"149", 100},   {"150", 200},     {"250", 200},
-                 {"350", 400},   {"1000", 1000},  {"1049", 1000}, {"20000", 20000}, {"25000", 20000}};
-    for (const auto &c : cases)
-        EXPECT_EQ(timeOutShown(QString::fromLatin1(c.typed)), c.shown) << c.typed;
+        int inTenths, inHundredths, inBoth;
+    } cases[] = {{"0", 0, 0, 0},         {"", 0, 0, 0},         {"abc", 0, 0, 0},           {"-50", 0, 0, 0},
+                 {"0.4", 100, 10, 100},  {"1", 100, 10, 100},   {"50", 100, 50, 100},       {"149", 100, 150, 100},
+                 {"150", 200, 150, 200}, {"250", 200, 250, 200}, {"255", 300, 260, 300},    {"350", 400, 350, 400},
+                 {"1049", 1000, 1050, 1000}, {"2550", 2600, 2550, 2500}, {"20000", 20000, 2550, 2500},
+                 {"25000", 20000, 2550, 2500}};
+    for (const auto &c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(timeOutShown(typed, tenths), c.inTenths) << c.typed;
+        EXPECT_EQ(timeOutShown(typed, hundredths), c.inHundredths) << c.typed;
+        EXPECT_EQ(timeOutShown(typed, both), c.inBoth) << c.typed;
+    }
 }
 
 TEST(GlobalCfgTyping, MotorNamesKeepTenCharactersThatAFileCanHold)
@@ -56,20 +64,101 @@ TEST(GlobalCfgTyping, MotorNamesKeepTenCharactersThatAFileCanHold)
         EXPECT_EQ(motorNameTyped(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;
 }
 
+// A code above the containers names no reference: it opens as it is stored, as a
+// constant, marked as one the program does not build.
 TEST(GlobalCfgOpening, LightReferenceShowsAConstantOrItsContainer)
 {
+    const QString named = QStringLiteral("Fuera de rango: un nivel constante va de 0 a 245 (246 a 250 son los "
+                                         "contenedores), y el programa no se compila con este valor.");
     const struct {
         uint8_t setLuz;
         const char *text;
         int selection;
         bool enabled;
-    } cases[] = {{0, " 0", 0, true},      {150, " 150", 0, true}, {245, " 245", 0, true}, {246, "150", 1, false},
-                 {248, "150", 3, false},  {250, "150", 5, false}, {251, "150", 0, true},  {255, "150", 0, true}};
+        QString mark;
+    } cases[] = {{0, " 0", 0, true, {}},     {150, " 150", 0, true, {}},  {245, " 245", 0, true, {}},
+                 {246, "150", 1, false, {}}, {248, "150", 3, false, {}},  {250, "150", 5, false, {}},
+                 {251, " 251", 0, true, named}, {255, " 255", 0, true, named}};
     for (const auto &c : cases) {
         const LightOpenState s = setLuzOpenState(c.setLuz);
         EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << int(c.setLuz);
         EXPECT_EQ(s.selection, c.selection) << int(c.setLuz);
         EXPECT_EQ(s.enabled, c.enabled) << int(c.setLuz);
+        EXPECT_EQ(s.mark, c.mark) << int(c.setLuz);
+    }
+}
+
+// A stored time opens as the program builds it, one beyond its box's range as it is and
+// marked with why: the steering time and a 45° time or a time-out its library cannot wait
+// stop the build, a 45° time or a time-out beyond the box alone runs as it is.
+TEST(GlobalCfgOpening, TimesBeyondTheirBoxOpenAsTheyAreAndSayWhy)
+{
+    const QString steering = QStringLiteral("Fuera de rango: el programa solo puede activar la direccion hasta 2550 "
+                                            "mSegs, y no se compila con este tiempo.");
+    const auto beyondBox = [](int boxMax) {
+        return QStringLiteral("Fuera de rango (0 a %1), pero el ladrillo lo espera asi: queda como esta mientras "
+                              "no lo cambie.")
+            .arg(boxMax);
+    };
+    const QString box = beyondBox(20000);
+    const auto library = [](int longest) {
+        return QStringLiteral("Fuera de rango: la Libreria solo puede esperarlo hasta %1 mSegs, y el programa no se "
+                              "compila con este tiempo.")
+            .arg(longest);
+    };
+    const struct {
+        int16_t motorTime;
+        const char *text;
+        QString mark;
+    } motor[] = {{0, " 0", {}}, {400, " 400", {}}, {2550, " 2550", {}}, {2551, " 2551", steering},
+                 {3000, " 3000", steering}, {32767, " 32767", steering}};
+    for (const auto &c : motor) {
+        const TimeOpenState s = motorTimeOpenState(c.motorTime);
+        EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << c.motorTime;
+        EXPECT_EQ(s.mark, c.mark) << c.motorTime;
+    }
+    const TimeOutWait tenths, hundredths{10, 10};
+    const struct {
+        int16_t timeOut;
+        TimeOutWait wait;
+        const char *text;
+        QString mark;
+    } timeOuts[] = {{0, tenths, " 0", {}},           {50, tenths, " 100", {}},
+                    {250, tenths, " 200", {}},       {20000, tenths, " 20000", {}},
+                    {20049, tenths, " 20000", {}},   {25000, tenths, " 25000", box},
+                    {25549, tenths, " 25500", box},  {25550, tenths, " 25550", library(25500)},
+                    {32767, tenths, " 32767", library(25500)}, {250, hundredths, " 250", {}},
+                    {2554, hundredths, " 2550", {}}, {2555, hundredths, " 2555", library(2550)},
+                    {25000, hundredths, " 25000", library(2550)}};
+    for (const auto &c : timeOuts) {
+        const TimeOpenState s = timeOutOpenState(c.timeOut, c.wait);
+        EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << c.timeOut << " in steps of " << c.wait.stepMs;
+        EXPECT_EQ(s.mark, c.mark) << c.timeOut << " in steps of " << c.wait.stepMs;
+    }
+    // A library that waits seven 45° times at once holds a byte of tenths for all seven.
+    const SpinWait once, sevenTimes{7};
+    const struct {
+        int16_t motorSpin;
+        SpinWait wait;
+        const char *text;
+        QString mark;
+    } spins[] = {{0, once, " 0", {}},
+                 {1, once, " 100", {}},
+                 {850, once, " 800", {}},
+                 {851, once, " 900", {}},
+                 {10050, once, " 10000", {}},
+                 {10150, once, " 10200", beyondBox(10000)},
+                 {12000, once, " 12000", beyondBox(10000)},
+                 {25549, once, " 25500", beyondBox(10000)},
+                 {25550, once, " 25550", library(25500)},
+                 {32767, once, " 32767", library(25500)},
+                 {3650, sevenTimes, " 3600", {}},
+                 {3651, sevenTimes, " 3651", library(3600)},
+                 {10000, sevenTimes, " 10000", library(3600)}};
+    for (const auto &c : spins) {
+        const TimeOpenState s = motorSpinOpenState(c.motorSpin, c.wait);
+        EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << c.motorSpin << " turns " << c.wait.turns;
+        EXPECT_EQ(s.mark, c.mark) << c.motorSpin << " turns " << c.wait.turns;
     }
 }
 
@@ -77,7 +166,9 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
 {
     GlobalCfgEntries base{.motNameLF = "Izquierdo", .motNameRG = "Derecho", .lightSelection = 0, .setLuz = " 150",
                           .senseTO = " 0", .countTO = " 1000", .motorTime = " 400", .motorSpin = " 800",
-                          .appID = " 31", .dirMode = 0};
+                          .appID = " 31", .dirMode = 0, .spinWait = {}, .senseWait = {}, .countWait = {},
+                          .keptMotorTime = {}, .keptMotorSpin = {}, .keptSetLuz = {}, .keptSenseTO = {},
+                          .keptCountTO = {}};
     EXPECT_EQ(acceptedSettings(base), ProgramSettings{});
 
     const struct {
@@ -97,8 +188,12 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
         {"time 12000", [](auto &e) { e.motorTime = "12000"; }, [](auto &p) { return p.MotorTime; }, 2550},
         {"time 3000", [](auto &e) { e.motorTime = "3000"; }, [](auto &p) { return p.MotorTime; }, 2550},
         {"spin 3000", [](auto &e) { e.motorSpin = "3000"; }, [](auto &p) { return p.MotorSpin; }, 3000},
-        {"spin 40000", [](auto &e) { e.motorSpin = "40000"; }, [](auto &p) { return p.MotorSpin; }, 9999},
+        {"spin 40000", [](auto &e) { e.motorSpin = "40000"; }, [](auto &p) { return p.MotorSpin; }, 10000},
+        {"spin 850", [](auto &e) { e.motorSpin = "850"; }, [](auto &p) { return p.MotorSpin; }, 800},
+        {"spin 0.4", [](auto &e) { e.motorSpin = "0.4"; }, [](auto &p) { return p.MotorSpin; }, 100},
         {"spin -1", [](auto &e) { e.motorSpin = "-1"; }, [](auto &p) { return p.MotorSpin; }, 0},
+        {"spin 10000, seven turns a wait", [](auto &e) { e.motorSpin = "10000"; e.spinWait = {7}; },
+         [](auto &p) { return p.MotorSpin; }, 3600},
         {"sense 25000", [](auto &e) { e.senseTO = "25000"; }, [](auto &p) { return p.SenseTO; }, 20000},
         {"count 1e12", [](auto &e) { e.countTO = "1e12"; }, [](auto &p) { return p.CountTO; }, 20000},
         {"count empty", [](auto &e) { e.countTO = ""; }, [](auto &p) { return p.CountTO; }, 0},
@@ -106,6 +201,20 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
         {"count 1", [](auto &e) { e.countTO = "1"; }, [](auto &p) { return p.CountTO; }, 100},
         {"sense 250", [](auto &e) { e.senseTO = "250"; }, [](auto &p) { return p.SenseTO; }, 200},
         {"count 1049", [](auto &e) { e.countTO = "1049"; }, [](auto &p) { return p.CountTO; }, 1000},
+        {"count 255 in hundredths", [](auto &e) { e.countTO = "255"; e.countWait = {10, 10}; },
+         [](auto &p) { return p.CountTO; }, 260},
+        {"sense 250 in hundredths", [](auto &e) { e.senseTO = "250"; e.senseWait = {10, 10}; },
+         [](auto &p) { return p.SenseTO; }, 250},
+        {"sense 5000 in hundredths", [](auto &e) { e.senseTO = "5000"; e.senseWait = {10, 10}; },
+         [](auto &p) { return p.SenseTO; }, 2550},
+        // A time left as it opened stays as stored, whatever its box shows.
+        {"time kept", [](auto &e) { e.motorTime = " 3000"; e.keptMotorTime = 3000; },
+         [](auto &p) { return p.MotorTime; }, 3000},
+        {"sense kept", [](auto &e) { e.keptSenseTO = 25000; }, [](auto &p) { return p.SenseTO; }, 25000},
+        {"count kept", [](auto &e) { e.countTO = " 100"; e.keptCountTO = 1; }, [](auto &p) { return p.CountTO; }, 1},
+        {"spin kept", [](auto &e) { e.motorSpin = " 800"; e.keptMotorSpin = 850; }, [](auto &p) { return p.MotorSpin; },
+         850},
+        {"light kept", [](auto &e) { e.setLuz = " 251"; e.keptSetLuz = 251; }, [](auto &p) { return p.SetLuz; }, 251},
         {"id 45", [](auto &e) { e.appID = "45"; }, [](auto &p) { return p.AppID; }, 31},
         {"id 33", [](auto &e) { e.appID = "33"; }, [](auto &p) { return p.AppID; }, 31},
         {"id -2", [](auto &e) { e.appID = "-2"; }, [](auto &p) { return p.AppID; }, 0},

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace editor;
@@ -275,13 +276,14 @@ TEST_F(GridEdit, DeleteASubroutineFromItsStart)
         int subroutines;
         int deleted;
         int deletedLength; // 1: only its start block
-        common::MsgAnswer answer;
+        std::optional<common::MsgAnswer> answer; // none: Enter, the box's default
     };
     const Case cases[] = {
         {"2 of 3", 3, 2, 6, common::MsgAnswer::Yes},
         {"8 of 8", 8, 8, 6, common::MsgAnswer::Yes},
         {"1 of 2, holding only its start", 2, 1, 1, common::MsgAnswer::Yes},
         {"2 of 3, answered No", 3, 2, 6, common::MsgAnswer::No},
+        {"2 of 3, answered with Enter", 3, 2, 6, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,7 +312,8 @@ TEST_F(GridEdit, DeleteASubroutineFromItsStart)
         selectSheet(c.deleted);
         s.ProgramChanged = false;
         select(0);
-        msgs.answer(c.answer);
+        if (c.answer)
+            msgs.answer(*c.answer);
         mnuGrafoEliminar_Click();
 
         ASSERT_EQ(msgs.shown.size(), 1);
@@ -319,9 +322,9 @@ TEST_F(GridEdit, DeleteASubroutineFromItsStart)
                   QStringLiteral("Al Borrar el Inicio de la Subrutina Perdera Todo el Contenido de la Misma!\r\n"
                                  "Desea Borrar la Subrutina?"));
         EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
-        EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNo);
+        EXPECT_EQ(msgs.shown[0].buttons, common::MsgButtons::YesNoDefaultNo);
         const ProgramState &p = prog();
-        if (c.answer == common::MsgAnswer::No) {
+        if (c.answer != common::MsgAnswer::Yes) {
             EXPECT_EQ(p.SubroutineCount, c.subroutines);
             EXPECT_EQ(p.ActiveSheet, c.deleted);
             EXPECT_EQ(p.SubLength[c.deleted], c.deletedLength);

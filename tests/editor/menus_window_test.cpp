@@ -24,7 +24,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -188,6 +190,16 @@ TEST_F(FrameMenus, TesterOpensTheTestBench)
     ASSERT_EQ(benches.size(), 1);
     EXPECT_FALSE(benches[0]->isHidden());
     EXPECT_EQ(benches[0]->windowTitle(), QStringLiteral("Probador de Zedadizad K3-USB"));
+
+    // The frame tells the bench the application's own files: no report replaces Config.txt.
+    benches[0]->findChild<QLineEdit *>(QStringLiteral("txtRptName"))->setText(QStringLiteral("Config"));
+    msgs.answer(common::MsgAnswer::Yes);
+    QTest::mouseClick(benches[0]->findChild<QPushButton *>(QStringLiteral("cmdSaveReport")), Qt::LeftButton);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_TRUE(msgs.shown[0].text.endsWith(QStringLiteral("Config.txt es un archivo del programa y no se puede "
+                                                           "reemplazar por un reporte.")))
+        << msgs.shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Config.txt"))));
 }
 
 // The toolbar's "Tester" is the console's button; the menu's "Tester" is the bench's.
@@ -350,7 +362,7 @@ TEST_F(FrameMenus, ClicksReachTheirCommands)
         return false;
     });
     int modified = 0;
-    frame->setWindows({{}, {}, {{Command::GrafoModify, [&] { ++modified; }}}});
+    frame->setWindows({{}, {}, {{Command::GrafoModify, [&] { ++modified; }}}, {}});
 
     frame->toolbarButton(3)->trigger();
     frame->menuAction(QStringLiteral("mnuFileGuardar"))->trigger();
@@ -404,7 +416,7 @@ protected:
             for (auto *build : frame->mdiArea()->findChildren<toolchain::formScreenCompi *>()) {
                 auto *exit = build->findChild<QPushButton *>(QStringLiteral("cmdExit"));
                 // The frame is not shown: shown is what is not hidden.
-                if (exit->isHidden() || !toolchain::ps().Running)
+                if (exit->isHidden() || !toolchain::ps().running)
                     continue;
                 stopped << build->findChild<QLabel *>(QStringLiteral("lblConectStatus"))->text() +
                                QStringLiteral(" / ") + build->findChild<QLabel *>(QStringLiteral("lblError"))->text();

@@ -88,6 +88,12 @@ protected:
         return w;
     }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
+    // The unit beside a number box.
+    QString unitOf(const char *name) const
+    {
+        const QLabel *unit = box(name)->parentWidget()->findChild<QLabel *>();
+        return unit ? unit->text() : QString();
+    }
     common::UpDown *arrows(const char *name) const { return control<common::UpDown>(name); }
     void click(const char *name) const { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
 
@@ -228,55 +234,112 @@ TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
     EXPECT_TRUE(box("txtSetLuz")->isEnabled());
 }
 
-// The steering time and the time-outs show what the program does with them: the box
-// beside each says how far, or in which steps; a program file's values show as they are
-// built, and stay as they were until Aceptar.
+// The steering time, the 45° time and the time-outs show what the program does with
+// them: the box beside each says how far, or in which steps; a program file's values show
+// as they are built, one beyond its box's range as it is, marked with why, and each stays
+// as it was until the user changes that box.
 TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
 {
-    const auto unitOf = [this](const char *name) {
-        const QLabel *unit = box(name)->parentWidget()->findChild<QLabel *>();
-        return unit ? unit->text() : QString();
-    };
     // Focus moves only in an active window.
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     ProgramSettings &p = prog().Settings;
     p.MotorTime = 3000;
-    p.SenseTO = 50;
+    p.MotorSpin = 850;
+    p.SenseTO = 25000;
     p.CountTO = 1;
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(unitOf("txtMotorTime"), QStringLiteral("mSegs (0 a 2550)"));
-    EXPECT_EQ(unitOf("txtMotorSpin"), QStringLiteral("mSegs"));
+    EXPECT_EQ(unitOf("txtMotorSpin"), QStringLiteral("mSegs (pasos de 100)"));
     EXPECT_EQ(unitOf("txtSenseTO"), QStringLiteral("mSegs (pasos de 100)"));
     EXPECT_EQ(unitOf("txtCountTO"), QStringLiteral("mSegs (pasos de 100)"));
     const struct {
         const char *box;
         const char *arrows;
         const char *text;
-    } opened[] = {{"txtMotorTime", "UpDnMotorTime", " 2550"},
-                  {"txtSenseTO", "UpDownSenseTO", " 100"},
-                  {"txtCountTO", "UpDownCountTO", " 100"}};
-    for (const auto &o : opened) {
-        EXPECT_EQ(box(o.box)->text(), QString::fromLatin1(o.text)) << o.box;
-        EXPECT_EQ(arrows(o.arrows)->value(), box(o.box)->text().toInt()) << o.arrows;
+        int value;
+        const char *mark;
+        const char *why;
+    } opened[] = {{"txtMotorTime", "UpDnMotorTime", " 3000", 2550, "lblMotorTimeMark",
+                   "Fuera de rango: el programa solo puede activar la direccion hasta 2550 mSegs, y no se compila "
+                   "con este tiempo."},
+                  {"txtMotorSpin", "UpDnMotorSpin", " 800", 800, "lblMotorSpinMark", ""},
+                  {"txtSenseTO", "UpDownSenseTO", " 25000", 20000, "lblSenseTOMark",
+                   "Fuera de rango (0 a 20000), pero el ladrillo lo espera asi: queda como esta mientras no lo "
+                   "cambie."},
+                  {"txtCountTO", "UpDownCountTO", " 100", 100, "lblCountTOMark", ""}};
+    const auto showsAsOpened = [&] {
+        for (const auto &o : opened) {
+            EXPECT_EQ(box(o.box)->text(), QString::fromLatin1(o.text)) << o.box;
+            EXPECT_EQ(arrows(o.arrows)->value(), o.value) << o.arrows;
+            const QLabel *mark = control<QLabel>(o.mark);
+            EXPECT_EQ(mark->isHidden(), !*o.why) << o.mark;
+            if (*o.why) {
+                EXPECT_EQ(mark->text(), QString::fromLatin1(o.why)) << o.mark;
+            }
+        }
+    };
+    showsAsOpened();
+    // Leaving the boxes, by Tab, changes none of them.
+    for (const int tab : {0, 1}) {
+        control<QTabWidget>("tabConfig")->setCurrentIndex(tab);
+        for (const auto &o : opened) {
+            QLineEdit *b = box(o.box);
+            if (!b->isVisible())
+                continue;
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Tab);
+            EXPECT_FALSE(b->hasFocus()) << o.box;
+        }
     }
-    click("cmdCancel");
+    showsAsOpened();
+    // Aceptar for another change keeps them as they are stored.
+    box("txtAppID")->setText(QStringLiteral("7"));
+    click("cmdOk");
     ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.AppID, 7);
     EXPECT_EQ(p.MotorTime, 3000);
-    EXPECT_EQ(p.SenseTO, 50);
+    EXPECT_EQ(p.MotorSpin, 850);
+    EXPECT_EQ(p.SenseTO, 25000);
     EXPECT_EQ(p.CountTO, 1);
 
-    // A typed time-out shows as it is waited once the box is left, by Tab or by a click
-    // on Aceptar, which stores what the box shows.
+    // A box the user changes, by typing or by its arrows, takes its range, and its mark
+    // goes, leaving its place: the dialog does not move under the pointer.
     ASSERT_NE(open(), nullptr);
-    control<QTabWidget>("tabConfig")->setCurrentIndex(1);
+    showsAsOpened();
+    QCoreApplication::sendPostedEvents();
+    const QPoint aceptar = control<QPushButton>("cmdOk")->mapTo(dialog(), QPoint());
+    box("txtMotorTime")->setFocus();
+    box("txtMotorTime")->selectAll();
+    QTest::keyClicks(box("txtMotorTime"), QStringLiteral("4000"));
+    EXPECT_EQ(box("txtMotorTime")->text(), QStringLiteral(" 2550"));
+    EXPECT_TRUE(control<QLabel>("lblMotorTimeMark")->isHidden());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(control<QPushButton>("cmdOk")->mapTo(dialog(), QPoint()), aceptar);
+    arrows("UpDownSenseTO")->stepDown();
+    EXPECT_EQ(box("txtSenseTO")->text(), QStringLiteral(" 19900"));
+    EXPECT_TRUE(control<QLabel>("lblSenseTOMark")->isHidden());
+    click("cmdOk");
+    ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.MotorTime, 2550);
+    EXPECT_EQ(p.SenseTO, 19900);
+    EXPECT_EQ(p.CountTO, 1);
+
+    // A typed time-out or 45° time shows as it is waited once the box is left, by Tab or
+    // by a click on Aceptar, which stores what the box shows.
+    ASSERT_NE(open(), nullptr);
     const struct {
+        int page;
         const char *box;
         const char *typed;
         const char *shown;
-    } typed[] = {{"txtSenseTO", "50", " 100"}, {"txtSenseTO", "0", "0"},   {"txtSenseTO", "250", " 200"},
-                 {"txtCountTO", "1", " 100"},  {"txtCountTO", "1500", "1500"}};
+    } typed[] = {{0, "txtMotorSpin", "850", " 800"}, {0, "txtMotorSpin", "851", " 900"},
+                 {0, "txtMotorSpin", "50", " 100"},  {0, "txtMotorSpin", "700", "700"},
+                 {1, "txtSenseTO", "50", " 100"},    {1, "txtSenseTO", "0", "0"},
+                 {1, "txtSenseTO", "250", " 200"},   {1, "txtCountTO", "1", " 100"},
+                 {1, "txtCountTO", "1500", "1500"}};
     for (const auto &t : typed) {
+        control<QTabWidget>("tabConfig")->setCurrentIndex(t.page);
         QLineEdit *b = box(t.box);
         b->setFocus();
         b->selectAll();
@@ -294,6 +357,143 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     EXPECT_EQ(p.SenseTO, 100);
     EXPECT_EQ(p.CountTO, 1500);
     EXPECT_EQ(p.MotorTime, 2550);
+    EXPECT_EQ(p.MotorSpin, 700);
+}
+
+// A library whose templates wait the time-outs in hundredths: the boxes go in its steps
+// and as far as its byte of them holds, and a longer stored one is marked as one the
+// program does not build.
+TEST_F(SettingsDialog, TimeOutsGoInTheStepsOfTheLibrary)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    loader.wait = {.stepMs = 10, .finestStepMs = 10};
+    ProgramSettings &p = prog().Settings;
+    p.SenseTO = 25000;
+    p.CountTO = 250;
+    ASSERT_NE(open(), nullptr);
+    control<QTabWidget>("tabConfig")->setCurrentIndex(1);
+    EXPECT_EQ(unitOf("txtSenseTO"), QStringLiteral("mSegs (pasos de 10)"));
+    EXPECT_EQ(arrows("UpDownCountTO")->maximum(), 2550);
+    EXPECT_EQ(box("txtSenseTO")->text(), QStringLiteral(" 25000"));
+    EXPECT_EQ(control<QLabel>("lblSenseTOMark")->text(),
+              QStringLiteral("Fuera de rango: la Libreria solo puede esperarlo hasta 2550 mSegs, y el programa no "
+                             "se compila con este tiempo."));
+    EXPECT_EQ(box("txtCountTO")->text(), QStringLiteral(" 250"));
+    EXPECT_TRUE(control<QLabel>("lblCountTOMark")->isHidden());
+    const struct {
+        const char *typed;
+        const char *shown;
+    } typed[] = {{"255", " 260"}, {"4", " 10"}, {"3000", " 2550"}, {"250", "250"}};
+    for (const auto &t : typed) {
+        QLineEdit *b = box("txtCountTO");
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, QString::fromLatin1(t.typed));
+        QTest::keyClick(b, Qt::Key_Tab);
+        EXPECT_EQ(b->text(), QString::fromLatin1(t.shown)) << t.typed;
+    }
+    click("cmdOk");
+    EXPECT_EQ(p.CountTO, 250);
+    EXPECT_EQ(p.SenseTO, 25000);
+}
+
+// The 45° time and the light reference follow the same rule as the other times: a
+// program file's value opens as it runs, one beyond its box's range as it is, marked
+// with why, and it stays as stored until the user changes its box (or the light's list).
+TEST_F(SettingsDialog, TheFortyFiveDegreeTimeAndTheLightKeepAFilesValue)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ProgramSettings &p = prog().Settings;
+    const auto leave = [this](const char *name) {
+        box(name)->setFocus();
+        QTest::keyClick(box(name), Qt::Key_Tab);
+    };
+    const auto typeInto = [this](const char *name, const char *text) {
+        box(name)->setFocus();
+        box(name)->selectAll();
+        QTest::keyClicks(box(name), QString::fromLatin1(text));
+        QTest::keyClick(box(name), Qt::Key_Tab);
+    };
+    const struct {
+        int16_t stored;
+        const char *text;
+        int arrows;
+        const char *mark;
+    } spins[] = {{850, " 800", 800, ""},
+                 {12049, " 12000", 10000,
+                  "Fuera de rango (0 a 10000), pero el ladrillo lo espera asi: queda como esta mientras no lo "
+                  "cambie."},
+                 {30000, " 30000", 10000,
+                  "Fuera de rango: la Libreria solo puede esperarlo hasta 25500 mSegs, y el programa no se "
+                  "compila con este tiempo."}};
+    for (const auto &c : spins) {
+        SCOPED_TRACE(c.stored);
+        p.MotorSpin = c.stored;
+        ASSERT_NE(open(), nullptr);
+        const QLabel *mark = control<QLabel>("lblMotorSpinMark");
+        EXPECT_EQ(box("txtMotorSpin")->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(arrows("UpDnMotorSpin")->value(), c.arrows);
+        EXPECT_EQ(mark->isHidden(), !*c.mark);
+        EXPECT_EQ(mark->text(), QString::fromLatin1(c.mark));
+        leave("txtMotorSpin");
+        EXPECT_EQ(box("txtMotorSpin")->text(), QString::fromLatin1(c.text));
+        box("txtAppID")->setText(QStringLiteral("7"));
+        click("cmdOk");
+        ASSERT_EQ(dialog(), nullptr);
+        EXPECT_EQ(p.MotorSpin, c.stored);
+
+        ASSERT_NE(open(), nullptr);
+        typeInto("txtMotorSpin", "12000");
+        EXPECT_EQ(box("txtMotorSpin")->text(), QStringLiteral(" 10000"));
+        EXPECT_TRUE(control<QLabel>("lblMotorSpinMark")->isHidden());
+        click("cmdOk");
+        ASSERT_EQ(dialog(), nullptr);
+        EXPECT_EQ(p.MotorSpin, 10000);
+    }
+
+    // A code that names no light reference opens as a constant out of range; the mark
+    // shows while the box and the list are as they opened.
+    p.SetLuz = 251;
+    ASSERT_NE(open(), nullptr);
+    control<QTabWidget>("tabConfig")->setCurrentIndex(1);
+    auto *list = control<QComboBox>("cmbSetLuz");
+    const QLabel *mark = control<QLabel>("lblSetLuzMark");
+    EXPECT_EQ(box("txtSetLuz")->text(), QStringLiteral(" 251"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(box("txtSetLuz")->isEnabled());
+    EXPECT_FALSE(mark->isHidden());
+    EXPECT_EQ(mark->text(), QStringLiteral("Fuera de rango: un nivel constante va de 0 a 245 (246 a 250 son los "
+                                           "contenedores), y el programa no se compila con este valor."));
+    leave("txtSetLuz");
+    EXPECT_EQ(box("txtSetLuz")->text(), QStringLiteral(" 251"));
+    list->setCurrentIndex(2);
+    EXPECT_TRUE(mark->isHidden());
+    list->setCurrentIndex(0);
+    EXPECT_FALSE(mark->isHidden());
+    box("txtAppID")->setText(QStringLiteral("7"));
+    click("cmdOk");
+    ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.SetLuz, 251);
+
+    ASSERT_NE(open(), nullptr);
+    control<QTabWidget>("tabConfig")->setCurrentIndex(1);
+    typeInto("txtSetLuz", "251");
+    EXPECT_EQ(box("txtSetLuz")->text(), QStringLiteral(" 245"));
+    EXPECT_TRUE(control<QLabel>("lblSetLuzMark")->isHidden());
+    click("cmdOk");
+    ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.SetLuz, 245);
+
+    // A library that waits seven 45° times at once takes no more than its byte holds.
+    loader.spin = {7};
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(arrows("UpDnMotorSpin")->maximum(), 3600);
+    typeInto("txtMotorSpin", "5000");
+    EXPECT_EQ(box("txtMotorSpin")->text(), QStringLiteral(" 3600"));
+    click("cmdOk");
+    EXPECT_EQ(p.MotorSpin, 3600);
 }
 
 TEST_F(SettingsDialog, AceptarStoresEverythingAndLoadsTheChosenLibrary)

@@ -138,12 +138,12 @@ TEST(StartupWithTheShippedLibrary, AProgramFolderThatCannotBeWrittenStillLoadsAn
         });
         closer.start(50);
         frame.menuAction(QStringLiteral("mnuTextCompilar"))->trigger();
-        waitUntil([] { return !toolchain::ps().Running; });
+        waitUntil([] { return !toolchain::ps().running; });
         common::setProgramFolder(folder.path());
         EXPECT_TRUE(msgs.shown.isEmpty()) << (msgs.shown.isEmpty() ? "" : msgs.shown[0].text.toStdString());
         EXPECT_FALSE(toolchain::ps().GenSource.isEmpty());
         EXPECT_EQ(common::readWholeFile(cache.file(QStringLiteral("SysTemp.src"))), toolchain::ps().GenSource);
-        EXPECT_TRUE(toolchain::ps().ImageReady);
+        EXPECT_TRUE(toolchain::ps().imageReady);
     }
     editor::setLibraryLoader(previous);
 }

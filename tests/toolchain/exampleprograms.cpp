@@ -48,7 +48,7 @@ std::vector<ExampleProgram> makeExamples()
     add(0, "gorvax_cuadrado.gtf", "Recorrer un cuadrado",
         "Recorrer un cuadrado\n\n"
         "La variable roja cuenta los lados: vale 4 al comenzar. En cada vuelta el robot avanza "
-        "un segundo y medio y dobla a la derecha; el bloque de repetición vuelve a la etiqueta \"Lado\" "
+        "un segundo y medio y dobla 90° a la derecha; el bloque de repetición vuelve a la etiqueta \"Lado\" "
         "tantas veces como indica la variable.\n\n"
         "Si el giro queda corto o largo, ajuste el tiempo de giro en \"Configuracion\", pestaña \"Motores\".\n",
         {}, [] {

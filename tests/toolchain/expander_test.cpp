@@ -242,14 +242,20 @@ TEST_F(Expand, SettingPlaceholders)
         {[&] { s.MotorTime = 2550; }, "_GLOBAL_MOTTIME", "255"},
         {[&] { s.MotorTime = 3000; }, "_GLOBAL_MOTTIME", "255"},
         {[&] { s.MotorTime = -455; }, "_GLOBAL_MOTTIME", "0"},
+        // A pulse shorter than a hundredth is a pulse all the same.
+        {[&] { s.MotorTime = 1; }, "_GLOBAL_MOTTIME", "1"},
+        {[&] { s.MotorTime = 5; }, "_GLOBAL_MOTTIME", "1"},
+        {[&] { s.MotorTime = 0; }, "_GLOBAL_MOTTIME", "0"},
         {[&] { s.DirMode = 1; }, "_GLOBAL_DIRMODE", "1"},
         {[&] { s.AppID = 31; }, "_GLOBAL_APPID", "223"},
         {[&] { s.AppID = 0; }, "_global_appid", "192"},
+        // Whole tenths, halves to even; a turn that is not 0 waits one at least.
         {[&] { s.MotorSpin = 800; }, "_GLOBAL_SPIN_90", "16"},
-        {[&] { s.MotorSpin = 801; }, "_GLOBAL_SPIN_135", "24.03"},
-        {[&] { s.MotorSpin = 1; }, "_GLOBAL_SPIN_45", "0.01"},
-        {[&] { s.MotorSpin = -850; }, "_GLOBAL_SPIN_45", "-8.5"},
-        {[&] { s.MotorSpin = 850; }, "_GLOBAL_SPIN_315", "59.5"},
+        {[&] { s.MotorSpin = 801; }, "_GLOBAL_SPIN_135", "24"},
+        {[&] { s.MotorSpin = 1; }, "_GLOBAL_SPIN_45", "1"},
+        {[&] { s.MotorSpin = 0; }, "_GLOBAL_SPIN_45", "0"},
+        {[&] { s.MotorSpin = -850; }, "_GLOBAL_SPIN_45", "-8"},
+        {[&] { s.MotorSpin = 850; }, "_GLOBAL_SPIN_315", "56"},
         {[&] {}, "_GLOBAL_SPIN_360", "_GLOBAL_SPIN_360"},
     };
     for (const Case &c : cases) {
@@ -257,23 +263,183 @@ TEST_F(Expand, SettingPlaceholders)
         c.set();
         EXPECT_EQ(resolve(c.operand), QByteArray(c.text));
     }
-    // Only a steering time longer than the pulse holds is noted, for the build to stop on.
-    for (const auto &[time, held] : {std::pair{2550, false}, std::pair{2551, true}, std::pair{-3000, false}}) {
-        s.MotorTime = int16_t(time);
-        expandState().MotorTimeHeld = false;
-        resolve("_GLOBAL_MOTTIME");
-        EXPECT_EQ(expandState().MotorTimeHeld, held) << time;
+    // Only a time longer than its placeholder holds is noted, for the build to stop on,
+    // with the longest time that placeholder holds; and a light code that names nothing.
+    const struct {
+        std::function<void()> set;
+        const char *operand;
+        HeldSettings held;
+    } heldCases[] = {
+        {[&] { s.MotorTime = 2550; }, "_GLOBAL_MOTTIME", {}},
+        {[&] { s.MotorTime = 2551; }, "_GLOBAL_MOTTIME", {.motorTime = 2550}},
+        {[&] { s.MotorTime = -3000; }, "_GLOBAL_MOTTIME", {}},
+        {[&] { s.MotorTime = 3000; }, "_GLOBAL_SENSE100_TO", {}},
+        {[&] { s.SenseTO = 25549; }, "_GLOBAL_SENSE100_TO", {}},
+        {[&] { s.SenseTO = 25550; }, "_GLOBAL_SENSE100_TO", {.senseTO = 25500}},
+        {[&] { s.SenseTO = 2554; }, "_GLOBAL_SENSE10_TO", {}},
+        {[&] { s.SenseTO = 2555; }, "_GLOBAL_SENSE10_TO", {.senseTO = 2550}},
+        {[&] { s.CountTO = 25000; }, "_GLOBAL_COUNT100_TO", {}},
+        {[&] { s.CountTO = 25000; }, "_GLOBAL_COUNT10_TO", {.countTO = 2550}},
+        {[&] { s.CountTO = -30000; }, "_GLOBAL_COUNT10_TO", {}},
+        {[&] { s.MotorSpin = 25549; }, "_GLOBAL_SPIN_45", {}},
+        {[&] { s.MotorSpin = 25550; }, "_GLOBAL_SPIN_45", {.motorSpin = 25500}},
+        {[&] { s.MotorSpin = 3650; }, "_GLOBAL_SPIN_315", {}},
+        {[&] { s.MotorSpin = 3651; }, "_GLOBAL_SPIN_315", {.motorSpin = 3600}},
+        {[&] { s.SetLuz = 250; }, "_GLOBAL_LUZ", {}},
+        {[&] { s.SetLuz = 251; }, "_GLOBAL_LUZ", {.setLuz = 250}},
+        {[&] { s.SetLuz = 255; }, "_GLOBAL_SENSE100_TO", {}},
+    };
+    for (const auto &c : heldCases) {
+        SCOPED_TRACE(c.operand);
+        c.set();
+        expandState().heldSettings = {};
+        resolve(c.operand);
+        EXPECT_EQ(expandState().heldSettings, c.held);
     }
-    expandState().MotorTimeHeld = false;
-    s.MotorTime = 3000;
-    resolve("_GLOBAL_SENSE100_TO");
-    EXPECT_FALSE(expandState().MotorTimeHeld);
+    // Two placeholders of one time in a pass, in either order: the one that holds less
+    // counts (the finer step of a time-out, the multiple of the 45-degree time).
+    const struct {
+        std::function<void()> set;
+        QByteArray first, second;
+        std::function<int(const HeldSettings &)> held;
+        int longest;
+    } both[] = {{[&] { s.SenseTO = 30000; }, "_GLOBAL_SENSE100_TO", "_GLOBAL_SENSE10_TO",
+                 [](const HeldSettings &h) { return h.senseTO; }, 2550},
+                {[&] { s.MotorSpin = 30000; }, "_GLOBAL_SPIN_45", "_GLOBAL_SPIN_90",
+                 [](const HeldSettings &h) { return h.motorSpin; }, 12700}};
+    for (const auto &c : both) {
+        c.set();
+        for (const QByteArrayList &order : {QByteArrayList{c.first, c.second}, QByteArrayList{c.second, c.first}}) {
+            expandState().heldSettings = {};
+            for (const QByteArray &operand : order)
+                resolve(operand);
+            EXPECT_EQ(c.held(expandState().heldSettings), c.longest) << order.join(' ').toStdString();
+        }
+    }
 
+    // Each multiple is the 45-degree wait that many times, as the dialog shows it.
     s.MotorSpin = 850;
     QByteArrayList spins;
     for (const char *k : {"45", "90", "135", "180", "225", "270", "315"})
         spins << resolve(QByteArray("_GLOBAL_SPIN_") + k);
-    EXPECT_EQ(spins.join(' '), "8.5 17 25.5 34 42.5 51 59.5");
+    EXPECT_EQ(spins.join(' '), "8 16 24 32 40 48 56");
+}
+
+// A time-out goes in the steps of the placeholders the templates use for it: the coarser
+// one when both are used, held to a byte of the finer one. Comments and the help texts
+// between templates use nothing.
+TEST(ExpandTimeOuts, TheLibraryWaitsATimeOutByItsTemplatesPlaceholders)
+{
+    const program::TimeOutWait tenths{100, 100}, hundredths{10, 10}, both{100, 10};
+    const struct {
+        const char *what;
+        const char *library;
+        program::TimeOutWait sense, count;
+    } cases[] = {
+        {"none", "MOD 12 10 10\n{\n   NOP\n}\n", tenths, tenths},
+        {"tenths", "MOD 12 10 10\n{\n   TOUT _GLOBAL_SENSE100_TO\n   TOUT _GLOBAL_COUNT100_TO\n}\n", tenths,
+         tenths},
+        {"hundredths in any case", "MOD 12 10 10\n{\n   TOUTC _global_sense10_to\n}\n", hundredths, tenths},
+        {"both, in two templates",
+         "MOD 12 10 10\n{\n   TOUTC _GLOBAL_COUNT10_TO\n}\nMOD 13 12 12\n{\n   TOUT _GLOBAL_COUNT100_TO\n}\n",
+         tenths, both},
+        {"in a comment only", "MOD 12 10 10\n{\n   TOUT 5 ; not _GLOBAL_SENSE10_TO\n}\n", tenths, tenths},
+        {"outside a template", "; _GLOBAL_COUNT10_TO\nMOD 12 10 10\n{\n   NOP\n}\nHELP _GLOBAL_COUNT10_TO\n",
+         tenths, tenths},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextLibrary lib{QByteArray(c.library)};
+        EXPECT_EQ(timeOutWait(lib, program::TimeOut::Sense), c.sense);
+        EXPECT_EQ(timeOutWait(lib, program::TimeOut::Count), c.count);
+    }
+    EXPECT_EQ(both.longestMs(), 2550);
+    EXPECT_TRUE(both.holds(2554));
+    EXPECT_FALSE(both.holds(2555));
+    EXPECT_TRUE(tenths.holds(25549));
+    EXPECT_FALSE(tenths.holds(25550));
+}
+
+// The 45-degree time is held to a byte of tenths in the placeholder that waits the most
+// of it at once.
+TEST(ExpandSpins, TheLibraryWaitsTheFortyFiveDegreeTimeByItsTemplatesPlaceholders)
+{
+    const struct {
+        const char *what;
+        const char *library;
+        int turns;
+    } cases[] = {
+        {"none", "MOD 10 12 13\n{\n   NOP\n}\n", 1},
+        {"once", "MOD 10 12 13\n{\n   WAITD _GLOBAL_SPIN_45\n   WAITD _GLOBAL_SPIN_45\n}\n", 1},
+        {"twice, in any case", "MOD 10 12 13\n{\n   WAITD _GLOBAL_SPIN_45\n}\nMOD 10 13 13\n{\n"
+                               "   WAITD _global_spin_90\n}\n", 2},
+        {"seven times", "MOD 10 12 13\n{\n   WAITD _GLOBAL_SPIN_315\n}\n", 7},
+        {"in a comment only", "MOD 10 12 13\n{\n   WAITD 8 ; not _GLOBAL_SPIN_315\n}\n", 1},
+        {"no placeholder", "MOD 10 12 13\n{\n   WAITD _GLOBAL_SPIN_360\n}\n", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(spinWait(TextLibrary{QByteArray(c.library)}).turns, c.turns);
+    }
+    const program::SpinWait once, sevenTimes{7};
+    EXPECT_EQ(once.longestMs(), 25500);
+    EXPECT_TRUE(once.holds(25549));
+    EXPECT_FALSE(once.holds(25550));
+    EXPECT_EQ(sevenTimes.longestMs(), 3600);
+    EXPECT_TRUE(sevenTimes.holds(3650));
+    EXPECT_FALSE(sevenTimes.holds(3651));
+}
+
+// What the templates read of the settings is what an image is stamped with: two settings
+// that wait alike, or that no template reads, build the same image; a setting the build
+// refuses is no other's.
+TEST(ExpandSettings, TheSettingsAsTheTemplatesReadThem)
+{
+    const QByteArray tenths = "MOD 10 12 13\n{\n   WAITD _GLOBAL_SPIN_45\n   TOUT _GLOBAL_SENSE100_TO\n"
+                              "   WAITC _GLOBAL_MOTTIME\n   TLUZ _GLOBAL_LUZ\n}\n";
+    const QByteArray hundredths = "MOD 10 12 13\n{\n   TOUTC _GLOBAL_SENSE10_TO\n}\n";
+    using Set = std::function<void(program::ProgramSettings &)>;
+    const struct {
+        const char *what;
+        QByteArray library;
+        Set a, b;
+        bool alike;
+    } cases[] = {
+        {"a 45° time that turns alike", tenths, [](auto &s) { s.MotorSpin = 850; },
+         [](auto &s) { s.MotorSpin = 800; }, true},
+        {"a 45° time that turns otherwise", tenths, [](auto &s) { s.MotorSpin = 851; },
+         [](auto &s) { s.MotorSpin = 800; }, false},
+        {"a time-out waited alike in tenths", tenths, [](auto &s) { s.SenseTO = 250; },
+         [](auto &s) { s.SenseTO = 200; }, true},
+        {"the same in hundredths", hundredths, [](auto &s) { s.SenseTO = 250; }, [](auto &s) { s.SenseTO = 200; },
+         false},
+        {"a steering pulse alike", tenths, [](auto &s) { s.MotorTime = 404; }, [](auto &s) { s.MotorTime = 400; },
+         true},
+        {"a steering pulse otherwise", tenths, [](auto &s) { s.MotorTime = 406; },
+         [](auto &s) { s.MotorTime = 400; }, false},
+        {"the light reference", tenths, [](auto &s) { s.SetLuz = 246; }, [](auto &s) { s.SetLuz = 247; }, false},
+        {"what no template reads", hundredths, [](auto &s) { s.MotorSpin = 900; s.CountTO = 3000; s.AppID = 2; },
+         [](auto &) {}, true},
+        {"a motor's name", tenths, [](auto &s) { s.MotNameLF = QStringLiteral("Brazo"); }, [](auto &) {}, true},
+        {"two steering times the build refuses", tenths, [](auto &s) { s.MotorTime = 3000; },
+         [](auto &s) { s.MotorTime = 4000; }, false},
+        {"one the build refuses", tenths, [](auto &s) { s.MotorTime = 2560; }, [](auto &s) { s.MotorTime = 2550; },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextLibrary lib{c.library};
+        program::ProgramSettings a, b;
+        c.a(a);
+        c.b(b);
+        EXPECT_EQ(settingsAsRead(lib, a) == settingsAsRead(lib, b), c.alike);
+    }
+    // Reading them notes nothing for the build.
+    program::ProgramSettings refused;
+    refused.MotorTime = 3000;
+    expandState().heldSettings = {};
+    settingsAsRead(TextLibrary{tenths}, refused);
+    EXPECT_FALSE(expandState().heldSettings.any());
 }
 
 TEST_F(Expand, ArithmeticForms)

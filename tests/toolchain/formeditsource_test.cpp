@@ -6,6 +6,7 @@
 #include "app/libraryloader.h"
 #include "app/linkport.h"
 #include "brick/linktest.h"
+#include "editor/model.h"
 #include "editor/win/mdiform1.h"
 #include "toolchain/library.h"
 #include "toolchain/pipeline.h"
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -135,6 +138,23 @@ protected:
         QTextCursor cursor = box(editor)->textCursor();
         cursor.setPosition(position);
         box(editor)->setTextCursor(cursor);
+    }
+
+    // Drops `data` on the box before the character at `position`, as the window system
+    // brings a drag there.
+    static void drop(formEditSource *editor, int position, const QMimeData *data)
+    {
+        QPlainTextEdit *b = box(editor);
+        QTextCursor target(b->document());
+        target.setPosition(position);
+        const QPointF at = b->cursorRect(target).center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at.toPoint(), actions, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b->viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), actions, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b->viewport(), &move);
+        QDropEvent dropped(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b->viewport(), &dropped);
     }
 
     testing_support::TempProgramFolder folder;
@@ -559,6 +579,62 @@ TEST_F(EditorWindow, ArrowsTypedOrPastedStayArrows)
     }
 }
 
+// A mark the editor itself copies, cuts or drags stays a mark where it lands: the text
+// builds with it as the CR it stands for, and Guardar writes that CR. (Text from
+// elsewhere brings no mark: ArrowsTypedOrPastedStayArrows.)
+TEST_F(EditorWindow, AMarkMovedInsideTheEditorStaysAMark)
+{
+    // Shown as "    START", "    WAITS 1←    MOFF 5" and an empty line.
+    const QString start = QStringLiteral("    START\r\n    WAITS 1\r    MOFF 5\r\n");
+    const QString line = QStringLiteral("    WAITS 1\r    MOFF 5");
+    constexpr int kLineStart = 10, kLineEnd = 32, kLastLine = 33;
+    enum class Move { CopyPaste, CutPaste, Drop };
+    struct Case {
+        const char *name;
+        Move move;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Ctrl+C, Ctrl+V", Move::CopyPaste, start + line},
+        {"Ctrl+X, Ctrl+V", Move::CutPaste, QStringLiteral("    START\r\n\r\n") + line},
+        {"dragged and dropped", Move::Drop, start + line},
+    };
+    formEditSource *editor = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->setSourceText(start);
+        QTextCursor selection = box(editor)->textCursor();
+        selection.setPosition(kLineStart);
+        selection.setPosition(kLineEnd, QTextCursor::KeepAnchor);
+        box(editor)->setTextCursor(selection);
+        switch (c.move) {
+        case Move::CopyPaste:
+        case Move::CutPaste:
+            QTest::keyClick(box(editor), c.move == Move::CopyPaste ? Qt::Key_C : Qt::Key_X, Qt::ControlModifier);
+            placeCursor(editor, c.move == Move::CopyPaste ? kLastLine : kLineStart + 1);
+            QTest::keyClick(box(editor), Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Move::Drop:
+            // What the box gives a drag is what it gives a copy. The offscreen platform
+            // runs no drag of its own; dropped from outside the box, it is not moved.
+            QTest::keyClick(box(editor), Qt::Key_C, Qt::ControlModifier);
+            drop(editor, kLastLine, QApplication::clipboard()->mimeData());
+            break;
+        }
+        EXPECT_EQ(editor->sourceText(), c.text) << editor->sourceText().toStdString();
+
+        click(editor, "Compi");
+        EXPECT_EQ(control<QLabel>(editor, "lblErrores")->text(), QStringLiteral("Errores : (0)"));
+        EXPECT_TRUE(control<QPlainTextEdit>(editor, "txtDebug")->toPlainText().isEmpty());
+        msgs.shown.clear();
+        files.result(folder.file("movido.src"));
+        click(editor, "Save");
+        EXPECT_TRUE(msgs.shown.isEmpty());
+        EXPECT_EQ(common::readWholeFile(folder.file("movido.src")), common::toAnsi(c.text));
+        QFile::remove(folder.file("movido.src"));
+    }
+}
+
 // Nuevo and Abrir replace a text changed since it was opened or saved only after the
 // question: Sí saves it through Guardar first, No lets it go, Cancelar keeps it, and so
 // does a save that was cancelled or failed.
@@ -699,8 +775,47 @@ protected:
     }
     void TearDown() override { frame.reset(); }
 
+    // The editor as its menu item opens it.
+    formEditSource *openEditor()
+    {
+        frame->menuAction(QStringLiteral("mnuEditSource"))->trigger();
+        return qobject_cast<formEditSource *>(common::openChild(frame->mdiArea(), QStringLiteral("formEditSource")));
+    }
+    // The editor opened, its text changed by hand to "    NOP\r\n; mio", and closed
+    // again unless it is to stay open.
+    void changeTheText(bool stayOpen)
+    {
+        formEditSource *editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setSourceText(QStringLiteral("    NOP\r\n"));
+        auto *box = editor->findChild<QPlainTextEdit *>(QStringLiteral("rtxtSource"));
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, QStringLiteral("; mio"));
+        ASSERT_TRUE(editor->sourceChanged());
+        if (!stayOpen) {
+            common::closeChild(editor);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // The questions asked, by what they ask about.
+    QStringList asked() const
+    {
+        QStringList about;
+        for (const testing_support::ShownMessage &m : msgs.shown) {
+            EXPECT_EQ(m.title, QStringLiteral("Aviso"));
+            EXPECT_EQ(m.buttons, common::MsgButtons::YesNoCancel);
+            about << m.text;
+        }
+        return about;
+    }
+
+    static inline const QString kChanged = QStringLiteral("    NOP\r\n; mio");
+    static inline const QString kSourceQuestion =
+        QStringLiteral("Desea Guardar los Cambios Realizados en el Codigo Fuente?");
+    static inline const QString kProgramQuestion = QStringLiteral("Desea Guardar los Cambios Realizados en el Programa?");
     testing_support::TempProgramFolder folder;
     testing_support::ScriptedMessages msgs;
+    testing_support::FakeFileChooser files;
     std::unique_ptr<editor::MDIForm1> frame;
 };
 
@@ -736,4 +851,148 @@ TEST_F(EditorFromFrame, AfterCompilarProgramaTheEditorShowsTheGeneratedSource)
     EXPECT_EQ(editor->findChild<QLabel *>(QStringLiteral("lblProgSize"))->text(), progSizeLabel(before + 2));
     EXPECT_TRUE(sim->device().ran);
     EXPECT_EQ(frame->toolbarButton(10)->text(), QStringLiteral("Conectar"));
+}
+
+// A generation gives the editor a new text. One changed by hand, in the open editor or
+// kept by the closed one, is asked about first: Sí saves it through Guardar, No lets it
+// go, Cancelar (or a save that was cancelled) keeps it and builds nothing. An unchanged
+// text asks nothing.
+TEST_F(EditorFromFrame, CompilarProgramaAsksBeforeItReplacesAChangedText)
+{
+    enum class Save { None, Saved, Cancelled };
+    using A = common::MsgAnswer;
+    struct Case {
+        const char *name;
+        const char *item;
+        bool open;
+        std::optional<A> answer; // none: the text did not change
+        Save save;
+        bool built;
+    };
+    const Case cases[] = {
+        {"unchanged, open", "mnuTextCompilar", true, std::nullopt, Save::None, true},
+        {"unchanged, closed", "mnuTextCompilar", false, std::nullopt, Save::None, true},
+        {"No, open", "mnuTextCompilar", true, A::No, Save::None, true},
+        {"No, closed", "mnuTextCompilar", false, A::No, Save::None, true},
+        {"Si, open", "mnuTextCompilar", true, A::Yes, Save::Saved, true},
+        {"Si, closed", "mnuTextCompilar", false, A::Yes, Save::Saved, true},
+        {"Si, save cancelled", "mnuTextCompilar", false, A::Yes, Save::Cancelled, false},
+        {"Cancelar, open", "mnuTextCompilar", true, A::Cancel, Save::None, false},
+        {"Cancelar, closed", "mnuTextCompilar", false, A::Cancel, Save::None, false},
+        {"Cancelar, Compilar, Grabar y Ejecutar", "mnuTextCompiGrabar", false, A::Cancel, Save::None, false},
+    };
+    sim->addBrick();
+    frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+    ASSERT_TRUE(brick::ls().BrickLinkOn);
+    sim->log.clear();
+    const QString saved = folder.file("mio.src");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPipelineState();
+        sfs() = {};
+        ps().GenSource = "    NOP\r\n";
+        msgs.shown.clear();
+        files.clear();
+        QFile::remove(saved);
+        QString text = QStringLiteral("    NOP\r\n");
+        if (c.answer) {
+            changeTheText(c.open);
+            text = kChanged;
+            msgs.answer(*c.answer);
+        } else if (c.open) {
+            ASSERT_NE(openEditor(), nullptr);
+        }
+        if (c.save != Save::None)
+            files.result(c.save == Save::Saved ? std::optional(saved) : std::nullopt);
+
+        frame->menuAction(QString::fromLatin1(c.item))->trigger();
+        EXPECT_EQ(asked(), c.answer ? QStringList{kSourceQuestion} : QStringList());
+        EXPECT_EQ(ps().GenSource.contains("START"), c.built);
+        EXPECT_EQ(common::readWholeFile(saved).value_or("none"),
+                  c.save == Save::Saved ? common::toAnsi(kChanged) : QByteArray("none"));
+        EXPECT_TRUE(sim->log.empty());
+
+        formEditSource *editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->sourceText(), c.built ? common::fromAnsi(ps().GenSource) : text);
+        EXPECT_EQ(editor->sourceChanged(), !c.built);
+        common::closeChild(editor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Salir and the frame's close (its close box, Alt+F4) ask about the program first, as
+// they always did, then about the editor's changed text, open or closed: Cancelar at
+// either keeps the application open with everything as it was, Sí at the text saves
+// it through Guardar, and nothing unchanged is asked about.
+TEST_F(EditorFromFrame, ClosingAsksAboutTheProgramThenAboutTheEditorsText)
+{
+    using A = common::MsgAnswer;
+    struct Case {
+        const char *name;
+        bool programChanged;
+        bool textChanged;
+        bool open;
+        QList<A> answers;
+        int questions; // the program's, then the text's
+        bool closes;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, false, false, {}, 0, true},
+        {"the program, No", true, false, true, {A::No}, 1, true},
+        {"the text, No", false, true, false, {A::No}, 1, true},
+        {"the text, Si", false, true, false, {A::Yes}, 1, true},
+        {"the text, Cancelar", false, true, false, {A::Cancel}, 1, false},
+        {"the open editor's text, Si", false, true, true, {A::Yes}, 1, true},
+        {"the open editor's text, Cancelar", false, true, true, {A::Cancel}, 1, false},
+        {"both, No and No", true, true, false, {A::No, A::No}, 2, true},
+        {"both, No and Cancelar", true, true, true, {A::No, A::Cancel}, 2, false},
+        {"both, Cancelar at the program", true, true, false, {A::Cancel}, 1, false},
+    };
+    const QString saved = folder.file("mio.src");
+    for (const Case &c : cases) {
+        for (const bool salir : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (salir ? ", Salir" : ", close box"));
+            frame.reset();
+            SetUp();
+            sfs() = {};
+            msgs.shown.clear();
+            files.clear();
+            QFile::remove(saved);
+            if (c.textChanged) {
+                changeTheText(c.open);
+            } else if (c.open) {
+                ASSERT_NE(openEditor(), nullptr);
+            }
+            editor::ed().ProgramChanged = c.programChanged;
+            for (const A a : c.answers)
+                msgs.answer(a);
+            const bool saves = !c.answers.isEmpty() && c.answers.back() == A::Yes;
+            if (saves)
+                files.result(saved);
+            int ended = 0;
+            QObject::connect(frame.get(), &editor::MDIForm1::closing, [&ended] { ++ended; });
+
+            if (salir)
+                frame->menuAction(QStringLiteral("mnuFileSalir"))->trigger();
+            else
+                frame->close();
+            QStringList questions;
+            if (c.programChanged)
+                questions << kProgramQuestion;
+            if (c.textChanged)
+                questions << kSourceQuestion;
+            EXPECT_EQ(asked(), questions.mid(0, c.questions));
+            EXPECT_EQ(ended, c.closes ? 1 : 0);
+            EXPECT_EQ(common::readWholeFile(saved).value_or("none"), saves ? common::toAnsi(kChanged) : QByteArray("none"));
+            if (c.closes)
+                continue;
+            // Everything as it was.
+            EXPECT_EQ(editor::ed().ProgramChanged, c.programChanged);
+            formEditSource *editor = openEditor();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->sourceText(), kChanged);
+            EXPECT_TRUE(editor->sourceChanged());
+        }
+    }
 }

@@ -101,7 +101,7 @@ TEST(LibraryHelp, HelpTextAtItsPosition)
 TEST_F(Library, QuickHelpReadsTheLoadedLibraryWithItsOwnPosition)
 {
     ASSERT_TRUE(load({"HLP 10 10 10", "Avanzar|Mueve", "los motores.¡", "HLP 10 11 10", "Sin marca"}, false).ok());
-    const QString path = tc().LoadedLibFile;
+    const QString path = tc().loadedLibFile;
     const int32_t loaderPosition = tc().LibFilePos;
     EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 10, 10)), QStringLiteral("Avanzar\r\nMuevelos motores."));
     EXPECT_EQ(loadedHelpText(tc().HelpIndex(10, 11, 10)), QStringLiteral("Sin marca"));
@@ -260,7 +260,7 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
     EXPECT_TRUE(loadCompLib(tc().CLibFile).ok());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
     EXPECT_EQ(tc().CLibFile, defaultLibPath());
-    EXPECT_EQ(tc().LoadedLibFile, defaultLibPath());
+    EXPECT_EQ(tc().loadedLibFile, defaultLibPath());
     EXPECT_EQ(tc().fallbackReason, common::systemReason(ENOENT));
     EXPECT_TRUE(msgs.shown.isEmpty());
     // The next load that opens what it asked for has no reason to give.
@@ -286,7 +286,7 @@ TEST_F(Library, ALibraryTooLargeToBeOneIsNotRead)
     const QString tooLarge = QString::fromUtf8("El archivo es demasiado largo: tiene 4194305 bytes, mas de los 4194304 que puede tener.");
     EXPECT_TRUE(loadCompLib(huge).ok());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
-    EXPECT_EQ(tc().LoadedLibFile, defaultLibPath());
+    EXPECT_EQ(tc().loadedLibFile, defaultLibPath());
     EXPECT_EQ(tc().fallbackReason, tooLarge);
 
     // Asked for by name alone, it is refused, with its file and its size.
@@ -295,7 +295,7 @@ TEST_F(Library, ALibraryTooLargeToBeOneIsNotRead)
     ASSERT_FALSE(named.ok());
     EXPECT_EQ(named.error().text, QStringLiteral("No se puede abrir la Libreria de Compilacion: ") + huge +
                                       QStringLiteral("\r\n") + tooLarge);
-    EXPECT_TRUE(tc().LoadedLibFile.isEmpty());
+    EXPECT_TRUE(tc().loadedLibFile.isEmpty());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("Desconocido"));
 
     ASSERT_TRUE(testing_support::sparseFile(defaultLibPath(), crlfText({"BRICKMODEL HUGE"}), qint64(64) << 30));
@@ -322,7 +322,7 @@ TEST_F(Library, TemplatesAndHelpAreReadFromTheBytesTheLastLoadRead)
     const QString first = write("first.lib", loaded);
     ASSERT_TRUE(loadCompLib(first).ok());
     tc().CLibFile = folder.file("other.lib");
-    EXPECT_EQ(tc().LoadedLibFile, first);
+    EXPECT_EQ(tc().loadedLibFile, first);
     EXPECT_EQ(readLoadedLibrary(), loaded);
     const int32_t help = tc().HelpIndex(10, 10, 10);
     EXPECT_EQ(loadedHelpText(help), QStringLiteral("Avanzar\r\nlos dos"));

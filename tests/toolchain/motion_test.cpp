@@ -1,7 +1,7 @@
 // What compiled programs do: the source the generator writes with the shipped library
 // is followed instruction by instruction, and the tests check which motor runs, which
-// way and for how long, where a steering vehicle's wheels point, and what a pupil
-// watching the model sees and hears meanwhile.
+// way and for how long, how far a robot turns, where a steering vehicle's wheels point,
+// and what a pupil watching the model sees and hears meanwhile.
 #include "exampleprograms.h"
 #include "goldenprograms.h"
 
@@ -15,6 +15,7 @@
 
 #include "blocks/pcmessage.h"
 #include "common/services.h"
+#include "editor/globalcfg.h"
 #include "editor/programfile.h"
 #include "program/program.h"
 #include "support/fakes.h"
@@ -142,6 +143,9 @@ struct Followed {
     // HALT reached, or a wait for a message when none is left.
     bool halted = false;
     bool waitingForMessage = false;
+    // How far a robot turned in all, in degrees, left positive; a tone's or a
+    // sensor's while turns it too.
+    double turned = 0;
 };
 
 struct Instruction {
@@ -161,28 +165,43 @@ std::string leds(int bits)
     return std::string{"leds "} + (bits & 4 ? 'A' : '-') + (bits & 2 ? 'B' : '-') + (bits & 1 ? 'C' : '-');
 }
 
-// How a robot (motor A left, B right) moves with its two motors.
-std::string robotMotion(Motor a, Motor b)
+// How a robot (motor A left, B right) moves with its two motors, and how far it turns
+// in one 45° time, left positive: a spin on the spot turns 45°, and on one stopped wheel
+// the other wheel alone turns it at half that rate.
+struct RobotMotion {
+    const char *what;
+    double degreesPer45Time;
+};
+RobotMotion robotMotion(Motor a, Motor b)
 {
     struct Row {
         Motor a, b;
-        const char *what;
+        RobotMotion motion;
     };
     static const Row rows[] = {
-        {Off, Off, "still"},
-        {Fwd, Fwd, "forward"},
-        {Back, Back, "back"},
-        {Back, Fwd, "spin left"},
-        {Fwd, Back, "spin right"},
-        {Off, Fwd, "left on the left wheel"},
-        {Fwd, Off, "right on the right wheel"},
-        {Off, Back, "back on the left wheel"},
-        {Back, Off, "back on the right wheel"},
+        {Off, Off, {"still", 0}},
+        {Fwd, Fwd, {"forward", 0}},
+        {Back, Back, {"back", 0}},
+        {Back, Fwd, {"spin left", 45}},
+        {Fwd, Back, {"spin right", -45}},
+        {Off, Fwd, {"left on the left wheel", 22.5}},
+        {Fwd, Off, {"right on the right wheel", -22.5}},
+        {Off, Back, {"back on the left wheel", -22.5}},
+        {Back, Off, {"back on the right wheel", 22.5}},
     };
     for (const Row &r : rows)
         if (r.a == a && r.b == b)
-            return r.what;
-    return "?";
+            return r.motion;
+    return {"?", 0};
+}
+
+// A robot's while as one sees it: the motion, and the angle when it turns.
+std::string robotWhile(Motor a, Motor b, double degrees)
+{
+    const std::string what = robotMotion(a, b).what;
+    if (degrees == 0)
+        return what;
+    return what + ", " + QString::number(std::abs(degrees), 'g', 6).toStdString() + "°";
 }
 
 // A steering vehicle's wheels in activation times of the steering motor: left is
@@ -251,13 +270,14 @@ Followed follow(const QByteArray &source, World w = {})
 
     // How it moves now, as one sees it: in a vehicle motor A alone only moves the wheels.
     const auto motionNow = [&] {
-        return steering ? vehicleMotion(Off, f.b, wheels, wheels, steerMs) : robotMotion(f.a, f.b);
+        return steering ? vehicleMotion(Off, f.b, wheels, wheels, steerMs) : robotMotion(f.a, f.b).what;
     };
     std::string told = motionNow();
     // The last thing seen is a while of this motion, which a like one lengthens.
     struct While {
         Motor a, b;
         int from, to;
+        double degrees;
     };
     std::optional<While> lastWhile;
     const auto see = [&](Seen s) {
@@ -271,29 +291,38 @@ Followed follow(const QByteArray &source, World w = {})
             see({told});
         }
     };
+    // The robot was made to turn 45° in the settings' 45° time, whatever the brick waits.
+    const auto degreesIn = [&](int ms) {
+        if (steering || settings.MotorSpin <= 0)
+            return 0.0;
+        return robotMotion(f.a, f.b).degreesPer45Time * ms / settings.MotorSpin;
+    };
     const auto advance = [&](int ms) {
         if (steering && f.a == Fwd)
             wheels = std::min(wheels + ms, steerMs);
         else if (steering && f.a == Back)
             wheels = std::max(wheels - ms, -steerMs);
         f.time.add({f.a, f.b, f.light, ms});
+        f.turned += degreesIn(ms);
         elapsed += ms;
     };
     const auto pass = [&](int ms) {
         if (ms <= 0)
             return;
         const int from = wheels;
+        const double degrees = degreesIn(ms);
         advance(ms);
         if (lastWhile && lastWhile->a == f.a && lastWhile->b == f.b && lastWhile->to == from) {
             lastWhile->to = wheels;
+            lastWhile->degrees += degrees;
             f.seen.back().ms += ms;
         } else {
             f.seen.push_back({});
             f.seen.back().ms = ms;
-            lastWhile = While{f.a, f.b, from, wheels};
+            lastWhile = While{f.a, f.b, from, wheels, degrees};
         }
         f.seen.back().what = steering ? vehicleMotion(f.a, f.b, lastWhile->from, wheels, steerMs)
-                                      : robotMotion(f.a, f.b);
+                                      : robotWhile(f.a, f.b, lastWhile->degrees);
         told = motionNow();
         if (w.untilMs > 0 && elapsed >= w.untilMs) {
             see({"and so on"});
@@ -593,7 +622,7 @@ TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
     };
     const Followed f = follow(generate(true, 2550, [] { return std::vector{start(), turn(12), end(10)}; }));
     EXPECT_EQ(f.time.spans, (std::vector<Span>{{Fwd, Off, {}, 2550}}));
-    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+    EXPECT_EQ(toolchain::grafoGenerator().heldSettings().motorTime, 0);
 
     struct Case {
         const char *what;
@@ -611,11 +640,17 @@ TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         generate(c.steering, 3000, c.blocks);
-        EXPECT_EQ(toolchain::grafoGenerator().motorTimeHeld(), c.held);
+        EXPECT_EQ(toolchain::grafoGenerator().heldSettings().motorTime != 0, c.held);
     }
     // Every build starts without it.
     generate(true, 400, [] { return std::vector{start(), turn(13), end(10)}; });
-    EXPECT_FALSE(toolchain::grafoGenerator().motorTimeHeld());
+    EXPECT_EQ(toolchain::grafoGenerator().heldSettings().motorTime, 0);
+    // A steering time shorter than the pulse's hundredth still pulses the steering motor.
+    for (int16_t ms = 1; ms <= 5; ++ms) {
+        SCOPED_TRACE(ms);
+        const Followed pulse = follow(generate(true, ms, [] { return std::vector{start(), turn(12), end(10)}; }));
+        EXPECT_EQ(pulse.time.spans, (std::vector<Span>{{Fwd, Off, {}, 10}}));
+    }
 
     const auto timeLimits = [](const QByteArray &source) {
         QStringList limits;
@@ -631,6 +666,42 @@ TEST_F(Motion, SettingsReachTheProgramAsTheDialogShowsThem)
                        },
                        [] { return Sheets{{0, {start(), sensorWait(13, 13), input(10, 10, 1), end(10)}}}; }});
     EXPECT_EQ(timeLimits(source()), (QStringList{"TOUT 1", "TOUT 1"}));
+}
+
+// A robot's turns last the 45° time as the settings dialog shows it: typed, once the box
+// is left, and from a program file, as the box opens with it. The brick waits whole
+// tenths, and a time that is not 0 turns.
+TEST_F(Motion, RobotTurnsLastThe45DegreeTimeTheDialogShows)
+{
+    const struct {
+        const char *typed;
+        int shownMs;
+        bool fromFile; // a program file may hold the typed value as it is
+    } cases[] = {{"0", 0, true},        {"1", 100, true},     {"50", 100, true},      {"800", 800, true},
+                 {"849", 800, true},    {"850", 800, true},   {"851", 900, true},     {"950", 1000, true},
+                 {"9999", 10000, true}, {"10000", 10000, true}, {"12000", 10000, false}, {"0.4", 100, false}};
+    // A spin to the right, then a right turn on one wheel, which waits four 45° times.
+    const auto turns = [](int16_t motorSpin) {
+        loadGoldenProgram({"spin", [=](program::ProgramSettings &s) { s.MotorSpin = motorSpin; },
+                           [] { return Sheets{{0, {start(), turn(15), turn(13), end(10)}}}; }});
+        return follow(source()).time.spans;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(editor::motorSpinShown(typed), c.shownMs);
+        Timeline expected;
+        expected.add({Fwd, Back, {}, c.shownMs});
+        expected.add({Fwd, Off, {}, 4 * c.shownMs});
+        editor::GlobalCfgEntries entries;
+        entries.motorSpin = typed;
+        EXPECT_EQ(turns(editor::acceptedSettings(entries).MotorSpin), expected.spans);
+        if (c.fromFile) {
+            const int16_t stored = int16_t(typed.toInt());
+            EXPECT_EQ(program::spinAsWaited(stored), c.shownMs);
+            EXPECT_EQ(turns(stored), expected.spans);
+        }
+    }
 }
 
 // A recorded route of a steering vehicle: each heading change pulses motor A one way,
@@ -697,7 +768,8 @@ TEST_F(Motion, RecordedRouteStartsLitAndItsLightStepsSwitchIt)
 }
 
 // Every shipped example as its help text tells it, followed through its timed waits
-// and into its subroutines, in a world that answers its sensors.
+// and into its subroutines, in a world that answers its sensors; a robot's turns add up
+// to what its help says.
 TEST_F(Motion, EveryExampleDoesWhatItsHelpSays)
 {
     const auto times = [](int n, const std::vector<Seen> &part) {
@@ -715,33 +787,41 @@ TEST_F(Motion, EveryExampleDoesWhatItsHelpSays)
         counting.insert(counting.end(), {{leds(value)}, {"still", 1000}});
     counting.push_back({"ends"});
     constexpr int k90 = 2 * kSpin45;
+    constexpr int kPivot90 = 4 * kSpin45; // on one wheel, at half a spin's rate
 
     struct Case {
         const char *file;
         World world;
         std::vector<Seen> seen;
+        double turned = 0; // a robot's turns in all, left positive
     };
     const Case cases[] = {
         // Forward 2 s, back 2 s, stop.
         {"gorvax_avanzar.gtf", {}, {{"forward", 2000}, {"back", 2000}, {"ends"}}},
-        // Four sides: a second and a half forward, then right on the right wheel.
-        {"gorvax_cuadrado.gtf", {}, then(times(4, {{"forward", 1500}, {"right on the right wheel", k90}}), {{"ends"}})},
+        // Four sides: a second and a half forward, then 90° right on the right wheel; the
+        // square closes.
+        {"gorvax_cuadrado.gtf",
+         {},
+         then(times(4, {{"forward", 1500}, {"right on the right wheel, 90°", kPivot90}}), {{"ends"}}),
+         -360},
         // Forward until it touches, back a little, a turn, forward again, for ever.
         {"gorvax_obstaculos.gtf",
          {.touches = 2},
-         then(times(2, {{"forward"}, {"touch"}, {"back", 800}, {"spin left", kSpin45}}),
-              {{"forward"}, {"waits for touch"}})},
+         then(times(2, {{"forward"}, {"touch"}, {"back", 800}, {"spin left, 45°", kSpin45}}),
+              {{"forward"}, {"waits for touch"}}),
+         90},
         // Forward while lit; in the dark it spins on the spot until it finds the light.
         {"heltrimo_luz.gtf",
          {.light = {200, 200, 80, 80, 200}},
-         {{"light sensor lit"}, {"forward"}, {"light sensor lit"}, {"light sensor dark"}, {"spin left", kSpin45},
-          {"still"}, {"light sensor dark"}, {"spin left", kSpin45}, {"still"}, {"light sensor lit"}, {"forward"},
-          {"no more light readings"}}},
+         {{"light sensor lit"}, {"forward"}, {"light sensor lit"}, {"light sensor dark"}, {"spin left, 45°", kSpin45},
+          {"still"}, {"light sensor dark"}, {"spin left, 45°", kSpin45}, {"still"}, {"light sensor lit"}, {"forward"},
+          {"no more light readings"}},
+         90},
         // Three times: a turn to one side and a note, to the other and a note; then a melody.
         {"heltrimo_baile.gtf",
          {},
-         then(times(3, {{"spin left", kSpin45}, {"still"}, heard(523, 200), {"spin right", kSpin45}, {"still"},
-                        heard(659, 200)}),
+         then(times(3, {{"spin left, 45°", kSpin45}, {"still"}, heard(523, 200), {"spin right, 45°", kSpin45},
+                        {"still"}, heard(659, 200)}),
               {heard(523, 200), heard(659, 200), heard(784, 400), {"ends"}})},
         // Forward until the crash, then five blinks, each with the OK sound.
         {"heltrimo_alarma.gtf",
@@ -782,10 +862,13 @@ TEST_F(Motion, EveryExampleDoesWhatItsHelpSays)
          {.untilMs = 14000},
          then(times(2, {{"leds A--"}, {"still", 3000}, {"leds -B-"}, {"still", 1000}, {"leds --C"}, {"still", 3000}}),
               {{"and so on"}})},
-        // Motor A alone, B alone, both: a second each.
+        // Motor A alone, B alone, both: a second each; the second wheel turns it back.
         {"ej_motores.gtf",
          {},
-         {{"right on the right wheel", 1000}, {"left on the left wheel", 1000}, {"forward", 1000}, {"ends"}}},
+         {{"right on the right wheel, 28.125°", 1000},
+          {"left on the left wheel, 28.125°", 1000},
+          {"forward", 1000},
+          {"ends"}}},
         {"ej_tacto.gtf", {.touches = 1}, {{"touch"}, {"OK sound"}, {"light on"}, {"still", 1000}, {"light off"}, {"ends"}}},
         // Lit: the front light off; dark: on; and it asks again.
         {"ej_decision.gtf",
@@ -797,8 +880,9 @@ TEST_F(Motion, EveryExampleDoesWhatItsHelpSays)
         // where it looked, where the second begins with its 45 left.
         {"ej_subrutina.gtf",
          {},
-         {{"spin left", kSpin45}, {"forward", 1000}, {"spin right", k90}, {"forward", 1000}, {"spin left", k90},
-          {"forward", 1000}, {"spin right", k90}, {"forward", 1000}, {"spin left", kSpin45}, {"ends"}}},
+         {{"spin left, 45°", kSpin45}, {"forward", 1000}, {"spin right, 90°", k90}, {"forward", 1000},
+          {"spin left, 90°", k90}, {"forward", 1000}, {"spin right, 90°", k90}, {"forward", 1000},
+          {"spin left, 45°", kSpin45}, {"ends"}}},
         // La, then Do, Re, Mi, Fa, Sol.
         {"ej_melodia.gtf",
          {},
@@ -829,7 +913,9 @@ TEST_F(Motion, EveryExampleDoesWhatItsHelpSays)
         told.push_back(c.file);
         SCOPED_TRACE(c.file);
         openShipped(c.file);
-        EXPECT_EQ(follow(source(), c.world).seen, c.seen);
+        const Followed f = follow(source(), c.world);
+        EXPECT_EQ(f.seen, c.seen);
+        EXPECT_NEAR(f.turned, c.turned, 1e-9);
     }
     std::sort(shipped.begin(), shipped.end());
     std::sort(told.begin(), told.end());

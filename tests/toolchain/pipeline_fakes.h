@@ -68,13 +68,13 @@ public:
     }
     int openSubCount() const override { return openSub; }
     int32_t genCodeSize() const override { return int32_t(calls.size()); }
-    bool motorTimeHeld() const override { return heldMotorTime; }
+    HeldSettings heldSettings() const override { return held; }
 
     std::function<QByteArray(const program::GrafoRecord &, int16_t)> text;
     std::vector<Generated> calls;
     qsizetype libraryBytes = -1;
     uint8_t openSub = 0;
-    bool heldMotorTime = false;
+    HeldSettings held;
 };
 
 class FakeBrick final : public BrickPort {

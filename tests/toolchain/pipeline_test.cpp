@@ -1,7 +1,10 @@
 #include "program/panels.h"
+#include "goldenprograms.h"
 #include "pipeline_fakes.h"
 
+#include "toolchain/expander.h"
 #include "toolchain/library.h"
+#include "toolchain/sourcegen.h"
 #include "toolchain/sourcefile.h"
 #include "toolchain/state.h"
 
@@ -9,7 +12,9 @@
 #include "common/syscallspy.h"
 #include "common/services.h"
 #include "common/textfile.h"
+#include "editor/globalcfg.h"
 #include "editor/library.h"
+#include "program/messages.h"
 #include "program/panels.h"
 #include "program/program.h"
 #include "support/fakes.h"
@@ -252,7 +257,7 @@ TEST_F(Pipeline, DownloadFailuresAreNeverReportedAsSuccess)
         EXPECT_EQ(view.closeWaits, 1);
         EXPECT_FALSE(view.hidden);
         EXPECT_EQ(ps().CompiMode, CompiFinished);
-        EXPECT_FALSE(ps().Running);
+        EXPECT_FALSE(ps().running);
     }
 }
 
@@ -363,42 +368,271 @@ TEST_F(Pipeline, OpenSubroutineSkipsAssemblyAndDownload)
     }
 }
 
-// A steering time longer than the brick's pulse (a program file's) stops the build once
-// the source is written: nothing is assembled or sent, and the window says why until
-// "Cerrar".
-TEST_F(Pipeline, ASteeringTimeThePulseCannotHoldStopsTheBuild)
+// A time longer than its placeholder holds (a program file's steering time or time-out)
+// stops the build once the source is written: nothing is assembled or sent, and the
+// window says which and why until "Cerrar".
+TEST_F(Pipeline, ATimeItsPlaceholderCannotHoldStopsTheBuild)
 {
-    common::setProgramFolder(folder.path());
-    program(3);
-    program::prog().Settings.MotorTime = 3000;
-    gen.heldMotorTime = true;
-    ASSERT_TRUE(build(15));
-    EXPECT_EQ(view.statuses,
-              (QStringList{"Abriendo Libreria...", "Compilando Grafos...", "Tiempo de Direccion Fuera de Rango!"}));
-    EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
-    EXPECT_EQ(view.messages,
-              QStringLiteral("Tiempo de activacion de la direccion: 3000 mSegs.\r\n"
-                             "El programa solo puede activarla hasta 2550 mSegs:\r\n"
-                             "corrija el tiempo en Configuracion (Motores)."));
-    EXPECT_EQ(view.exitShown, 1);
-    EXPECT_EQ(view.closeWaits, 1);
-    EXPECT_FALSE(view.hidden);
-    EXPECT_TRUE(QFileInfo::exists(folder.file("SysTemp.src")));
-    EXPECT_EQ(tc().ProgCounter, 0);
-    EXPECT_FALSE(ps().ImageReady);
-    EXPECT_EQ(brick.connects, 0);
-    EXPECT_TRUE(brick.sent.isEmpty());
-    EXPECT_EQ(brick.runs, 0);
-    EXPECT_EQ(ps().CompiMode, CompiFinished);
-    EXPECT_FALSE(ps().Running);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QString steering = QStringLiteral("Tiempo de activacion de la direccion: 3000 mSegs.\r\n"
+                                            "El programa solo puede activarla hasta 2550 mSegs:\r\n"
+                                            "corrija el tiempo en Configuracion (Motores).");
+    const QString count = QStringLiteral("TimeOut para Conteo de Pulsos: 30000 mSegs.\r\n"
+                                         "La Libreria solo puede esperarlo hasta 2550 mSegs:\r\n"
+                                         "corrija el tiempo en Configuracion (Sensores).");
+    const struct {
+        const char *what;
+        HeldSettings held;
+        const char *status;
+        QString messages;
+    } cases[] = {
+        {"the steering time", {.motorTime = 2550}, "Tiempo de Direccion Fuera de Rango!", steering},
+        {"a sensor wait's time-out", {.senseTO = 25500}, "Tiempo de TimeOut Fuera de Rango!",
+         QStringLiteral("TimeOut para Esperas de Sensores: 26000 mSegs.\r\n"
+                        "La Libreria solo puede esperarlo hasta 25500 mSegs:\r\n"
+                        "corrija el tiempo en Configuracion (Sensores).")},
+        {"a count's time-out", {.countTO = 2550}, "Tiempo de TimeOut Fuera de Rango!", count},
+        {"the 45° time", {.motorSpin = 25500}, "Tiempo de Giro Fuera de Rango!",
+         QStringLiteral("Tiempo de Giro de 45°: 30000 mSegs.\r\n"
+                        "La Libreria solo puede esperarlo hasta 25500 mSegs:\r\n"
+                        "corrija el tiempo en Configuracion (Motores).")},
+        {"the light reference", {.setLuz = 250}, "Referencia de Luz Fuera de Rango!",
+         QStringLiteral("Referencia de Luz: 251.\r\n"
+                        "Un nivel va de 0 a 245, y 246 a 250 son los contenedores:\r\n"
+                        "corrija la referencia en Configuracion (Sensores).")},
+        {"both", {.motorTime = 2550, .countTO = 2550}, "Tiempo de Direccion Fuera de Rango!",
+         steering + QStringLiteral("\r\n") + count},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        common::setProgramFolder(folder.path());
+        program(3);
+        program::prog().Settings.MotorTime = 3000;
+        program::prog().Settings.SenseTO = 26000;
+        program::prog().Settings.CountTO = 30000;
+        program::prog().Settings.MotorSpin = 30000;
+        program::prog().Settings.SetLuz = 251;
+        gen.held = c.held;
+        ASSERT_TRUE(build(15));
+        EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", c.status}));
+        EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
+        EXPECT_EQ(view.messages, c.messages);
+        EXPECT_EQ(view.exitShown, 1);
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_FALSE(view.hidden);
+        EXPECT_TRUE(QFileInfo::exists(folder.file("SysTemp.src")));
+        EXPECT_EQ(tc().ProgCounter, 0);
+        EXPECT_FALSE(ps().imageReady);
+        EXPECT_EQ(brick.connects, 0);
+        EXPECT_TRUE(brick.sent.isEmpty());
+        EXPECT_EQ(brick.runs, 0);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        EXPECT_FALSE(ps().running);
+        EXPECT_TRUE(boxes.shown.isEmpty());
 
-    // Within the pulse the same program builds and runs.
-    view = FakeView();
-    gen.heldMotorTime = false;
-    ASSERT_TRUE(build(15));
-    EXPECT_TRUE(view.errors.isEmpty());
-    EXPECT_EQ(brick.runs, 1);
+        // Within what the placeholders hold the same program builds and runs.
+        view = FakeView();
+        gen.held = {};
+        ASSERT_TRUE(build(15));
+        EXPECT_TRUE(view.errors.isEmpty());
+        EXPECT_EQ(brick.runs, 1);
+    }
+}
+
+// The real generator: a stored time runs as the settings dialog shows it with the library
+// in use, or the build stops where the dialog marks it; for the shipped library, which
+// waits the time-outs in tenths, and for one that waits them in hundredths.
+TEST_F(Pipeline, TimesBuildAsTheSettingsDialogShowsThem)
+{
+    auto shipped = common::readWholeFile(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"));
+    ASSERT_TRUE(shipped);
+    QByteArray inHundredths = *shipped;
+    inHundredths.replace("TOUT _GLOBAL_SENSE100_TO", "TOUTC _GLOBAL_SENSE10_TO")
+        .replace("TOUT _GLOBAL_COUNT100_TO", "TOUTC _GLOBAL_COUNT10_TO");
+    ASSERT_FALSE(inHundredths.contains("_GLOBAL_SENSE100_TO") || inHundredths.contains("_GLOBAL_COUNT100_TO"));
+    const QString hundredthsLibrary = folder.file("Centesimas.LIB");
+    ASSERT_TRUE(common::writeWholeFile(hundredthsLibrary, inHundredths).ok());
+
+    constexpr int kRefused = -1;
+    const struct {
+        int16_t motorTime, senseTO, countTO;
+        // What the sensor wait and the count wait, in ms, or kRefused.
+        int tenthsSense, tenthsCount, hundredthsSense, hundredthsCount;
+    } cases[] = {
+        {400, 0, 1000, 0, 1000, 0, 1000},
+        {400, 250, 1, 200, 100, 250, 10},
+        {400, 2550, 2555, 2600, 2600, 2550, kRefused},
+        {400, 25000, 25549, 25000, 25500, kRefused, kRefused},
+        {400, 30000, 0, kRefused, 0, kRefused, 0},
+        {3000, 250, 1000, kRefused, kRefused, kRefused, kRefused},
+    };
+    const struct {
+        const char *name;
+        QString path;
+        program::TimeOutWait wait;
+    } libraries[] = {{"tenths", QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"), {100, 100}},
+                     {"hundredths", hundredthsLibrary, {10, 10}}};
+    for (const auto &lib : libraries) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1: %2, %3, %4").arg(lib.name).arg(c.motorTime).arg(c.senseTO).arg(c.countTO)
+                             .toStdString());
+            SetUp();
+            view = FakeView();
+            ASSERT_TRUE(loadCompLib(lib.path).ok());
+            const LoadedTemplates templates(tc().libBytes);
+            const program::TimeOutWait senseWait = timeOutWait(templates, program::TimeOut::Sense);
+            const program::TimeOutWait countWait = timeOutWait(templates, program::TimeOut::Count);
+            EXPECT_EQ(senseWait, lib.wait);
+            EXPECT_EQ(countWait, lib.wait);
+            using namespace testing_support::commit;
+            testing_support::loadGoldenProgram({"times",
+                                                [&](program::ProgramSettings &s) {
+                                                    s.DirMode = 1;
+                                                    s.MotorTime = c.motorTime;
+                                                    s.SenseTO = c.senseTO;
+                                                    s.CountTO = c.countTO;
+                                                },
+                                                [] {
+                                                    return testing_support::Sheets{
+                                                        {0, {start(), sensorWait(12, 12), input(10, 10, 1), turn(13),
+                                                             end(10)}}};
+                                                }});
+            BuildPipeline pipeline(view, grafoGenerator(), brick);
+            ASSERT_TRUE(pipeline.run(3));
+
+            const bool tenths = lib.wait.stepMs == 100;
+            const int sense = tenths ? c.tenthsSense : c.hundredthsSense;
+            const int count = tenths ? c.tenthsCount : c.hundredthsCount;
+            // The dialog's marks say what does not build.
+            const auto stopsBuild = [](const editor::TimeOpenState &opened) {
+                return opened.mark.contains(QStringLiteral("no se compila"));
+            };
+            const bool marked = stopsBuild(editor::motorTimeOpenState(c.motorTime)) ||
+                                stopsBuild(editor::timeOutOpenState(c.senseTO, senseWait)) ||
+                                stopsBuild(editor::timeOutOpenState(c.countTO, countWait));
+            if (sense == kRefused || count == kRefused) {
+                EXPECT_TRUE(marked);
+                EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
+                EXPECT_EQ(tc().ProgCounter, 0);
+                continue;
+            }
+            EXPECT_FALSE(marked);
+            EXPECT_TRUE(view.errors.isEmpty()) << view.messages.toStdString();
+            EXPECT_TRUE(ps().imageReady);
+            QList<int> waited;
+            for (const QByteArray &line : ps().GenSource.split('\n')) {
+                const QList<QByteArray> words = line.simplified().split(' ');
+                if (words[0] == "TOUT" || words[0] == "TOUTC")
+                    waited << words.value(1).toInt() * (words[0] == "TOUT" ? 100 : 10);
+            }
+            EXPECT_EQ(waited, (QList<int>{sense, count}));
+            // As the dialog shows them.
+            EXPECT_EQ(editor::timeOutOpenState(c.senseTO, senseWait).text.toInt(), sense);
+            EXPECT_EQ(editor::timeOutOpenState(c.countTO, countWait).text.toInt(), count);
+        }
+    }
+}
+
+// The real generator: a robot's turn waits the 45° time as the dialog shows it, and a
+// light block reads the light reference as the dialog shows it; beyond what the library
+// waits, or a code that names no reference, the build stops where the dialog marks it.
+// A program that reads neither builds.
+TEST_F(Pipeline, TheFortyFiveDegreeTimeAndTheLightBuildAsTheDialogShowsThem)
+{
+    constexpr int kRefused = -1;
+    const struct {
+        int16_t motorSpin;
+        uint8_t setLuz;
+        bool reads;
+        int waited; // ms of each 45° wait, or kRefused
+        const char *status;
+    } cases[] = {
+        {850, 150, true, 800, nullptr},
+        {12049, 150, true, 12000, nullptr},
+        {25549, 250, true, 25500, nullptr},
+        {25550, 150, true, kRefused, "Tiempo de Giro Fuera de Rango!"},
+        {800, 251, true, kRefused, "Referencia de Luz Fuera de Rango!"},
+        {30000, 255, false, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.motorSpin << " " << int(c.setLuz));
+        SetUp();
+        view = FakeView();
+        ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
+        using namespace testing_support::commit;
+        testing_support::loadGoldenProgram({"spin and light",
+                                            [&](program::ProgramSettings &s) {
+                                                s.MotorSpin = c.motorSpin;
+                                                s.SetLuz = c.setLuz;
+                                            },
+                                            [&] {
+                                                if (!c.reads)
+                                                    return testing_support::Sheets{
+                                                        {0, {start(), motor(10, true, true), end(10)}}};
+                                                return testing_support::Sheets{
+                                                    {0, {start(), sensorWait(12, 12), turn(13), end(10)}}};
+                                            }});
+        BuildPipeline pipeline(view, grafoGenerator(), brick);
+        ASSERT_TRUE(pipeline.run(3));
+
+        const LoadedTemplates templates(tc().libBytes);
+        const editor::TimeOpenState spin = editor::motorSpinOpenState(c.motorSpin, spinWait(templates));
+        const editor::LightOpenState light = editor::setLuzOpenState(c.setLuz);
+        const bool marked =
+            spin.mark.contains(QStringLiteral("no se compila")) || light.mark.contains(QStringLiteral("no se compila"));
+        if (c.waited == kRefused) {
+            EXPECT_TRUE(marked);
+            EXPECT_EQ(view.statuses.value(2), QString::fromLatin1(c.status));
+            EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
+            EXPECT_EQ(tc().ProgCounter, 0);
+            continue;
+        }
+        EXPECT_TRUE(view.errors.isEmpty()) << view.messages.toStdString();
+        EXPECT_TRUE(ps().imageReady);
+        if (!c.reads)
+            continue;
+        EXPECT_FALSE(marked);
+        QList<int> waits;
+        for (const QByteArray &line : ps().GenSource.split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words[0] == "WAITD")
+                waits << words.value(1).toInt() * 100;
+        }
+        // A turn on one wheel waits four 45° times.
+        EXPECT_EQ(waits, QList<int>(4, c.waited));
+        EXPECT_EQ(spin.text.toInt(), c.waited);
+    }
+}
+
+// One refused build does not refuse the next: once the time is corrected, the same
+// session builds the program.
+TEST_F(Pipeline, ACorrectedTimeBuildsInTheSameSession)
+{
+    using namespace testing_support::commit;
+    for (const auto &[what, tooLong] :
+         {std::pair<const char *, std::function<void(program::ProgramSettings &)>>{
+              "steering", [](program::ProgramSettings &s) { s.MotorTime = 3000; }},
+          {"time-out", [](program::ProgramSettings &s) { s.SenseTO = 30000; }}}) {
+        SCOPED_TRACE(what);
+        SetUp();
+        testing_support::loadGoldenProgram(
+            {"times", [](program::ProgramSettings &s) { s.DirMode = 1; },
+             [] { return testing_support::Sheets{{0, {start(), sensorWait(12, 12), turn(13), end(10)}}}; }});
+        tooLong(program::prog().Settings);
+        view = FakeView();
+        BuildPipeline pipeline(view, grafoGenerator(), brick);
+        ASSERT_TRUE(pipeline.run(3));
+        ASSERT_EQ(view.errors, QStringList{"Error de Configuracion"});
+
+        program::prog().Settings = program::ProgramSettings{};
+        program::prog().Settings.DirMode = 1;
+        view = FakeView();
+        ASSERT_TRUE(pipeline.run(3));
+        EXPECT_TRUE(view.errors.isEmpty()) << view.statuses.join(' ').toStdString();
+        EXPECT_TRUE(ps().imageReady);
+    }
 }
 
 TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
@@ -446,7 +680,8 @@ TEST_F(Pipeline, AnyAssemblerMessageStopsTheBuildAndBlocksALaterDownload)
 // Grabar sends the last image only while it is the one of the program as it is now.
 // Any change the generator would see, another program in its place (New, Abrir, an
 // example) or another library refuses it, waiting for "Cerrar": nothing is connected or
-// sent. What only the grid shows is no change; a compile makes the send go again.
+// sent. What only the grid or the dialogs show is no change; a compile makes the send
+// go again.
 TEST_F(Pipeline, GrabarSendsOnlyTheImageOfTheProgramAsItIsNow)
 {
     const QString otherLibrary = folder.file("Otra.LIB");
@@ -472,7 +707,20 @@ TEST_F(Pipeline, GrabarSendsOnlyTheImageOfTheProgramAsItIsNow)
         {"a block added", [] { program::prog().ProgGrafos[5].Type = 12; }, false},
         {"the last block deleted", [] { program::prog().ProgGrafos[4].Type = 0; }, false},
         {"a subroutine's block", [] { program::prog().SubGrafos[3][0].Type = 12; }, false},
-        {"a setting", [] { program::prog().Settings.MotorTime = 500; }, false},
+        // Every setting a template reads reaches the image; the motor names only the dialogs show.
+        {"the steering time", [] { program::prog().Settings.MotorTime = 500; }, false},
+        {"the 45 degree time", [] { program::prog().Settings.MotorSpin = 900; }, false},
+        // A time as it is waited: one that waits as before is no change.
+        {"the 45 degree time, turning as before", [] { program::prog().Settings.MotorSpin = 849; }, true},
+        {"the steering time, pulsing as before", [] { program::prog().Settings.MotorTime = 404; }, true},
+        {"the count time-out, waiting as before", [] { program::prog().Settings.CountTO = 1049; }, true},
+        {"the light reference", [] { program::prog().Settings.SetLuz = 246; }, false},
+        {"the sensor time-out", [] { program::prog().Settings.SenseTO = 300; }, false},
+        {"the count time-out", [] { program::prog().Settings.CountTO = 300; }, false},
+        {"the steering", [] { program::prog().Settings.DirMode = 1; }, false},
+        {"the program's number", [] { program::prog().Settings.AppID = 3; }, false},
+        {"motor A's name", [] { program::prog().Settings.MotNameLF = QStringLiteral("Brazo"); }, true},
+        {"motor B's name", [] { program::prog().Settings.MotNameRG = QStringLiteral("Pinza"); }, true},
         {"another program of the same blocks", [] { ++program::prog().ProgramNumber; }, false},
         {"another library", [&] { ASSERT_TRUE(loadCompLib(otherLibrary).ok()); }, false},
         {"the source editor built since", [this] {
@@ -596,6 +844,30 @@ TEST_F(Pipeline, EditorTextLinesAndTrailer)
     EXPECT_EQ(ps().EditSource, QStringLiteral("x\r\n    END\r\n"));
 }
 
+// A CR standing alone ends the line it is in as the build reads it, but the editor shows it
+// as a mark within its line: the messages name the editor's lines, in either pass.
+TEST_F(Pipeline, AnEditorTextsMessagesNameTheEditorsLines)
+{
+    struct Case {
+        const char *name;
+        QString source;
+        const char *first; // how the first message starts
+    };
+    const Case cases[] = {
+        {"after a lone CR", QStringLiteral("    NOP\r    NOP\r\n    NOP\r\n    FOO\r\n"), " 3 - Error: "},
+        {"after a lone CR before the line end", QStringLiteral("    NOP\r\r\n    FOO\r\n"), " 2 - Error: "},
+        {"after a lone LF", QStringLiteral("    NOP\n    NOP\r\n    FOO\r\n"), " 2 - Error: "},
+        {"after a lone CR, in the second pass", QStringLiteral("    NOP\r    NOP\r\n    JMP Nada\r\n"), " 2 - Error: "},
+        {"within the line of a lone CR", QStringLiteral("    NOP\r\n    NOP\r    FOO\r\n"), " 2 - Error: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(buildFresh(c.source, 18));
+        EXPECT_EQ(tc().ErrorCount, 1);
+        EXPECT_TRUE(tc().CompiMessages.startsWith(QString::fromLatin1(c.first))) << tc().CompiMessages.toStdString();
+    }
+}
+
 // A text the editor's build cannot take whole is a build error that says why: listed and
 // counted as the assembler's errors are, with the build window open on "Cerrar", and
 // nothing is sent, then or by a later "Grabar".
@@ -631,7 +903,7 @@ TEST_F(Pipeline, AnEditorTextThatCannotBeBuiltWholeIsRefused)
             EXPECT_EQ(view.exitShown, 1);
             EXPECT_EQ(view.closeWaits, 1);
             EXPECT_FALSE(view.hidden);
-            EXPECT_FALSE(ps().ImageReady);
+            EXPECT_FALSE(ps().imageReady);
             EXPECT_EQ(ps().CompiMode, CompiFinished);
             EXPECT_TRUE(brick.sent.isEmpty());
             EXPECT_EQ(brick.connects + brick.runs, 0);
@@ -676,7 +948,7 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
     };
     const Case cases[] = {
         {"no library loaded", [] { EXPECT_FALSE(OpenCompLib(QStringLiteral("/nonexistent/lib.LIB"))); }, 15,
-         editor::kLibraryOpenFailedText},
+         program::kLibraryOpenFailedText},
         {"neither the program folder nor the private one can be written",
          [this] {
              common::setProgramFolder(QStringLiteral("/nonexistent/folder"));
@@ -698,7 +970,7 @@ TEST_F(Pipeline, FileFailuresEndTheRequestWithTheirTexts)
         EXPECT_EQ(view.closeWaits, 1);
         EXPECT_FALSE(view.hidden);
         EXPECT_EQ(ps().CompiMode, CompiFinished);
-        EXPECT_FALSE(ps().Running);
+        EXPECT_FALSE(ps().running);
         EXPECT_TRUE(brick.sent.isEmpty());
 
         // Grabar then says that the program's build failed; a source assembled without

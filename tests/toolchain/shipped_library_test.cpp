@@ -191,7 +191,9 @@ TEST_F(ShippedLibraryKinds, TurnsAndTimeLimitsRunForTheirWholeTime)
     };
     // Path steps drive the representative record's 300 tenths after their turn.
     const Case cases[] = {
-        {{10, 12, 13}, 9999, 0, 0, {200, -1}},
+        // On one wheel a robot turns at half a spin's rate: 90° are four 45° times.
+        {{10, 12, 13}, 9999, 0, 0, {400, -1}},
+        {{10, 13, 13}, 800, 0, 0, {32, -1}},
         {{10, 14, 13}, 9999, 0, 0, {100, -1}},
         {{10, 15, 14}, 9999, 0, 0, {200, -1}},
         {{18, 10, 10}, 9999, 0, 0, {500, -1}},
@@ -243,8 +245,9 @@ TEST_F(ShippedLibraryKinds, PathLightEventsOnlySwitchTheLight)
 }
 
 // Help texts and instruction comments say what the templates do: which variables hold
-// a tone's phases and its period count, that the steering blocks only steer, and that
-// a vehicle with steering goes round in an arc.
+// a tone's phases and its period count, that the steering blocks only steer, that a
+// vehicle with steering goes round in an arc, and how far a robot's turn on one wheel
+// goes.
 TEST_F(ShippedLibraryKinds, HelpTextsSayWhatTheirTemplatesDo)
 {
     struct Case {
@@ -260,7 +263,10 @@ TEST_F(ShippedLibraryKinds, HelpTextsSayWhatTheirTemplatesDo)
         {{10, 13, 14}, {"Mueve la dirección hacia la derecha", "motor de tracción sigue como estaba"}, {"endereza", "avanza"}},
         {{10, 14, 14}, {"avanza en arco", "endereza la dirección"}, {"sobre sí mismo"}},
         {{10, 15, 14}, {"avanza en arco", "endereza la dirección"}, {"sobre sí mismo"}},
-        {{10, 12, 13}, {"Después los dos motores siguen hacia adelante"}, {}},
+        {{10, 12, 13},
+         {"cuatro tiempos de giro de 45°", "dobla 90° hacia la izquierda", "Después los dos motores siguen hacia adelante"},
+         {"dos tiempos"}},
+        {{10, 13, 13}, {"cuatro tiempos de giro de 45°", "dobla 90° hacia la derecha"}, {"dos tiempos"}},
         {{10, 14, 13}, {"Después se detienen los dos motores"}, {}},
     };
     for (const Case &c : cases) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -138,6 +139,64 @@ TEST(SourceBytes, AnArrowTheUserInsertsStaysAnArrow)
     EXPECT_EQ(sourceOfDocument(document), QStringLiteral("xy"));
     document.undo();
     EXPECT_EQ(sourceOfDocument(document), QStringLiteral("x\ry"));
+}
+
+// What the editor itself copies carries its marks as the CR and LF they stand for, and
+// brings them back as marks where it is pasted, in place of the selection and as one
+// edit. Text from elsewhere brings no mark: its arrows stay arrows.
+TEST(SourceBytes, TheEditorsOwnCopyCarriesItsMarks)
+{
+    // Shown as "x←y" and "z↓w": x 0, ← 1, y 2, the break 3, z 4, ↓ 5, w 6.
+    const QString text = QStringLiteral("x\ry\r\nz\nw");
+    struct Case {
+        const char *name;
+        int from, to;
+        QString copied;
+    };
+    const Case cases[] = {
+        {"a mark alone", 1, 2, QStringLiteral("\r")},
+        {"a line and the break after it", 0, 4, QStringLiteral("x\ry\r\n")},
+        {"across the break", 2, 6, QStringLiteral("y\r\nz\n")},
+        {"the whole text", 0, 7, text},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument from;
+        setSourceDocument(from, text);
+        QTextCursor selection(&from);
+        selection.setPosition(c.from);
+        selection.setPosition(c.to, QTextCursor::KeepAnchor);
+        QMimeData data;
+        data.setText(selection.selectedText());
+        addSourceOfSelection(data, selection);
+        EXPECT_EQ(QString::fromUtf8(data.data(QString::fromLatin1(kSourceMimeType))), c.copied);
+
+        // Pasted in place of the "-" of "a-b", the selection of the place.
+        QTextDocument to;
+        setSourceDocument(to, QStringLiteral("a-b"));
+        QTextCursor cursor(&to);
+        cursor.setPosition(1);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        ASSERT_TRUE(insertMimeSource(cursor, data));
+        EXPECT_EQ(sourceOfDocument(to), QStringLiteral("a") + c.copied + QStringLiteral("b"));
+        EXPECT_EQ(cursor.position(), 1 + c.to - c.from);
+        EXPECT_FALSE(firstUnsavableCharacter(sourceOfDocument(to)).has_value());
+        to.undo();
+        EXPECT_EQ(sourceOfDocument(to), QStringLiteral("a-b"));
+    }
+
+    QTextDocument document;
+    setSourceDocument(document, QStringLiteral("a\rb"));
+    QTextCursor cursor(&document);
+    cursor.setPosition(2); // right after the mark, whose format the place offers
+    QMimeData outside;
+    outside.setText(QStringLiteral("\u2190\u2193"));
+    ASSERT_TRUE(insertMimeSource(cursor, outside));
+    EXPECT_EQ(sourceOfDocument(document), QStringLiteral("a\r\u2190\u2193b"));
+    QMimeData noText;
+    noText.setData(QStringLiteral("image/png"), "png");
+    EXPECT_FALSE(insertMimeSource(cursor, noText));
+    EXPECT_EQ(sourceOfDocument(document), QStringLiteral("a\r\u2190\u2193b"));
 }
 
 TEST(SourceBytes, TheFirstCharacterAFileCannotHoldIsFoundWithItsPlace)

@@ -9,8 +9,8 @@
 // generate and assemble load the library and check its control code as the start-up
 // does, and exit with status 1, after the build window's own words on the error stream,
 // wherever the build window would stop: a library that fails its check, a program that
-// Abrir refuses, whose steering time is longer than the brick's pulse or whose
-// subroutine has no end, any assembler message (warnings included), an image larger
+// Abrir refuses, whose steering time or time-out is longer than its placeholder holds
+// or whose subroutine has no end, any assembler message (warnings included), an image larger
 // than the library's memory. Usage errors give status 2.
 //
 // Runs the application's own code, so the printed control code is the one the start-up
@@ -29,6 +29,7 @@
 #include "editor/descriptions.h"
 #include "editor/library.h"
 #include "editor/programfile.h"
+#include "program/messages.h"
 #include "program/program.h"
 
 #include <QCoreApplication>
@@ -117,15 +118,15 @@ int generate(const QString &lib, const QString &programPath)
     gen.resetOpenSubCount();
     const auto library = toolchain::readLoadedLibrary();
     if (!library) {
-        error(QString::fromLatin1(editor::kLibraryOpenFailedText));
+        error(QString::fromLatin1(program::kLibraryOpenFailedText));
         return 1;
     }
     const QByteArray source = toolchain::generateProgramSource(gen, *library);
     std::fwrite(source.constData(), 1, size_t(source.size()), stdout);
     // The build writes the source, then stops here.
-    if (gen.motorTimeHeld()) {
-        error(QString::fromLatin1(toolchain::kMotorTimeHeldStatus) + QStringLiteral("\n") +
-              toolchain::motorTimeHeldText(program::prog().Settings.MotorTime));
+    if (const toolchain::HeldSettings held = gen.heldSettings(); held.any()) {
+        error(toolchain::heldSettingsStatus(held) + QStringLiteral("\n") +
+              toolchain::heldSettingsText(held, program::prog().Settings));
         return 1;
     }
     if (gen.openSubCount() != 0) {

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/services.h"
 #include "common/units.h"
+#include "common/win/clickguard.h"
 #include "common/win/shapewidget.h"
 
 #include <QComboBox>
@@ -198,10 +199,15 @@ void formMotorTour::mousePressEvent(QMouseEvent *event)
 {
     const TourPoint at = toTwips(event->position());
     if (event->button() == Qt::LeftButton) {
-        // The segment is snapped where the button goes down, as a move there would.
-        model_.fixSegment(at);
+        // The segment is snapped where the button goes down, as a move there would. A
+        // double-click at a corner fixes it once: its second click would add a segment
+        // of next to nothing that the drawing does not show.
+        if (model_.fixSegment(at))
+            common::dropSecondClick(event->timestamp());
         refresh();
     } else if (event->button() == Qt::RightButton && TourModel::inside(at)) {
+        // The menu opens under the pointer, where the second click would land.
+        common::dropSecondClick(event->timestamp());
         showTourOptions(event->globalPosition().toPoint());
     }
 }
@@ -214,6 +220,7 @@ void formMotorTour::showTourOptions(QPoint globalPx)
     // A popup takes no activation from the window, so the menu does not end it.
     QMenu menu;
     menu.setObjectName(QString::fromUtf8(def->name));
+    common::guardPopup(&menu);
     for (const editor::MenuItemDef &item : def->items)
         menu.addAction(QString::fromUtf8(item.caption))->setObjectName(QString::fromUtf8(item.name));
     const QPointer<formMotorTour> self(this);

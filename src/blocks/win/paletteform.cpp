@@ -10,6 +10,7 @@
 
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/clickguard.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,7 +38,12 @@ void PaletteCellLabel::mousePressEvent(QMouseEvent *e)
 void PaletteCellLabel::mouseReleaseEvent(QMouseEvent *e)
 {
     e->accept();
-    emit released(index_);
+    // A press taken off the cell before it is let go chooses nothing, as on a button.
+    const bool onCell = rect().contains(e->position().toPoint());
+    // What the cell opens may lie where a double-click's second press lands.
+    if (onCell)
+        common::dropSecondClick(e->timestamp());
+    emit released(index_, onCell);
 }
 
 BlockPalette::BlockPalette(int k) : k_(k)
@@ -68,9 +74,11 @@ BlockPalette::BlockPalette(int k) : k_(k)
 
 void BlockPalette::cellDown(int i) { cells_[static_cast<size_t>(i)]->setPixmap(picture(k_, cellPressedPicture(i))); }
 
-void BlockPalette::cellUp(int i)
+void BlockPalette::cellUp(int i, bool chosen)
 {
     cells_[static_cast<size_t>(i)]->setPixmap(picture(k_, cellReleasedPicture(i)));
+    if (!chosen)
+        return;
     QPointer<BlockPalette> self(this);
     const QMdiSubWindow *frame = common::childFrame(this);
     QMdiArea *area = frame ? frame->mdiArea() : nullptr;

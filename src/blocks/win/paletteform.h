@@ -15,7 +15,8 @@ public:
     PaletteCellLabel(int index, QWidget *parent);
 signals:
     void pressed(int index);
-    void released(int index);
+    // onCell: let go over the cell that had the press.
+    void released(int index, bool onCell);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -40,7 +41,7 @@ public:
 
 private:
     void cellDown(int i);
-    void cellUp(int i);
+    void cellUp(int i, bool chosen);
 
     int k_;
     std::vector<PaletteCellLabel *> cells_;

@@ -1,5 +1,6 @@
 #include "brick/win/formconnecting.h"
 
+#include "common/brickbusy.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
 
@@ -81,6 +82,9 @@ void formConnecting::setProgressValue(int value) { pbarConnect_->setValue(value)
 
 void installConnectingWindow(QMdiArea *area)
 {
+    // One left from another home (made while there was none) would not show on this one.
+    if (g_area != area)
+        closeWindow();
     g_area = area;
     setConnectingViewSource([]() -> ConnectingView * { return openWindow(); });
 }
@@ -88,7 +92,12 @@ void installConnectingWindow(QMdiArea *area)
 void FullComConnect(QMdiArea *area)
 {
     installConnectingWindow(area);
-    if (QMdiSubWindow *sub = common::childFrame(openWindow())) {
+    // A press while a connection or disconnection runs is not another toggle.
+    formConnecting *form = openWindow();
+    const common::BrickExchange exchange(form);
+    if (!exchange)
+        return;
+    if (QMdiSubWindow *sub = common::childFrame(form)) {
         const QWidget *frame = area ? area->window() : nullptr;
         if (frame)
             sub->move(frame->width() / 2 - sub->width() / 2, int(frame->height() / 2.3 - sub->height() / 2.0));

@@ -1,9 +1,11 @@
 #include "brick/win/formfactory.h"
 
+#include "common/brickbusy.h"
 #include "common/services.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
 #include "common/win/shapewidget.h"
+#include "common/win/windowkeys.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -201,6 +203,11 @@ void formFactory::Form_Load(QMdiArea *area)
 
 void formFactory::cmdBegin_Click()
 {
+    // The test holds the brick from its connection to its report; the bench keeps its
+    // keys. A close of the application meanwhile ends it, as it would wait for ever.
+    const common::BrickExchange exchange(this, [this] { test_.stop(); });
+    if (!exchange)
+        return;
     // One test at a time: a second one would interleave its lines with the first.
     cmdBegin_->setEnabled(false);
     test_.run();
@@ -261,9 +268,12 @@ void formFactory::closeEvent(QCloseEvent *event)
 
 bool formFactory::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtHelp_ && event->type() == QEvent::KeyPress)
-        test_.keyDown(factoryKeyCode(static_cast<QKeyEvent *>(event)->key()));
-    else if (watched == frame_ && event->type() == QEvent::Hide && frame_->isHidden())
+    if (watched == txtHelp_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A held key answers one check: its repeats would answer the ones after it unseen.
+        if (!common::repeatOfAHeldKey(key))
+            test_.keyDown(factoryKeyCode(key->key()));
+    } else if (watched == frame_ && event->type() == QEvent::Hide && frame_->isHidden())
         test_.stop();
     return QWidget::eventFilter(watched, event);
 }

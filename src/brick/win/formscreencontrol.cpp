@@ -1,6 +1,7 @@
 #include "brick/win/formscreencontrol.h"
 
 #include "brick/link.h"
+#include "common/brickbusy.h"
 #include "common/numbers.h"
 #include "common/services.h"
 #include "common/units.h"
@@ -310,6 +311,10 @@ bool formScreenControl::pause(int ms)
 
 void formScreenControl::motorButton_Click(MotorButton button)
 {
+    // The pause and the command are one exchange: a click meanwhile is refused.
+    const common::BrickExchange exchange(this);
+    if (!exchange)
+        return;
     for (int ms : motorPauses(ls().BrickModel, button))
         if (!pause(ms))
             return;
@@ -321,6 +326,9 @@ void formScreenControl::motorButton_Click(MotorButton button)
 
 void formScreenControl::LedID_Click(int index)
 {
+    const common::BrickExchange exchange(this);
+    if (!exchange)
+        return;
     if (index < 0 || index > 2 || !pause(kConsolePauseMs))
         return;
     bool &on = state_.LedOn[size_t(index)];
@@ -332,6 +340,9 @@ void formScreenControl::LedID_Click(int index)
 
 void formScreenControl::lblButton_Click(int index)
 {
+    const common::BrickExchange exchange(this);
+    if (!exchange)
+        return;
     if (index == 0) {
         if (pause(kConsolePauseMs))
             turnOff();
@@ -353,6 +364,9 @@ void formScreenControl::turnOff()
 
 void formScreenControl::cmdBeep_Click()
 {
+    const common::BrickExchange exchange(this);
+    if (!exchange)
+        return;
     if (!pause(kConsolePauseMs))
         return;
     // The fields were checked when the click took the focus from them.
@@ -370,6 +384,9 @@ void formScreenControl::cmdBeep_Click()
 
 void formScreenControl::cmdLeerLuz_Click()
 {
+    const common::BrickExchange exchange(this);
+    if (!exchange)
+        return;
     if (!pause(kConsolePauseMs))
         return;
     pBarLuz_->setRange(0, 256);
@@ -387,6 +404,9 @@ void formScreenControl::cmdLeerLuz_Click()
 
 void formScreenControl::cmdFLed_Click()
 {
+    const common::BrickExchange exchange(this);
+    if (!exchange)
+        return;
     if (!pause(kConsolePauseMs))
         return;
     BrickFrontLight(pressFrontLight(state_.FrontLightCount));
@@ -406,7 +426,8 @@ void formScreenControl::slideVol_Change() { lblVol_->setText(volumeLabel(slideVo
 void formScreenControl::Toolbar1_ButtonClick(QAction *button)
 {
     const QString key = button ? button->objectName() : QString();
-    if (!pause(kConsolePauseMs))
+    const common::BrickExchange exchange(this);
+    if (!exchange || !pause(kConsolePauseMs))
         return;
     if (key == QLatin1String("Run")) {
         // The run closed the link: neither the toolbar nor panel 2 may still claim it.

@@ -40,6 +40,8 @@ public:
     }
 };
 
+} // namespace
+
 // X11 sends a held key's repeats as a release and a press of one time stamp, and the
 // flag Qt gives them misses some.
 bool repeatOfAHeldKey(const QKeyEvent *e)
@@ -47,8 +49,6 @@ bool repeatOfAHeldKey(const QKeyEvent *e)
     const HeldKeysState &s = heldKeys();
     return e->isAutoRepeat() || (e->timestamp() != 0 && e->key() == s.releasedKey && e->timestamp() == s.releasedAt);
 }
-
-} // namespace
 
 bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &accept,
                    const std::function<void()> &close)

@@ -14,8 +14,12 @@ namespace common {
 bool takeWindowKey(QWidget *window, QKeyEvent *e, const std::function<void()> &accept,
                    const std::function<void()> &close);
 
-// Watches the application's key releases, by which takeWindowKey knows every repeat of
-// a held key; the application installs it once.
+// Watches the application's key releases, by which takeWindowKey and repeatOfAHeldKey
+// know every repeat of a held key; the application installs it once.
 void watchHeldKeys();
+
+// True for a repeat of a held key: flagged by Qt, or, as X11 sends them, a press with
+// the time stamp of the same key's release just before.
+bool repeatOfAHeldKey(const QKeyEvent *e);
 
 } // namespace common

@@ -11,6 +11,7 @@
 
 #include "common/services.h"
 #include "common/units.h"
+#include "common/win/clickguard.h"
 #include "pictures/imagelist.h"
 #include "program/panels.h"
 
@@ -513,19 +514,22 @@ void formMain::scrbarGrafo_Change(int value)
     scrollBarChanged(value);
 }
 
-void formMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
+bool formMain::imgGrafoScreen_Click(int c, const QPoint &globalPos)
 {
     switch (cellClick(c)) {
-    case CellAction::StartDialog: emit startDialogRequested(); break;
-    case CellAction::BlockMenu: emit blockMenuRequested(globalPos); break;
-    case CellAction::Nothing: break;
+    case CellAction::StartDialog: emit startDialogRequested(); return true;
+    case CellAction::BlockMenu: emit blockMenuRequested(globalPos); return true;
+    case CellAction::Nothing: return false;
     }
+    return false;
 }
 
-void formMain::lblTwo_DblClick(int c, const QPoint &globalPos)
+bool formMain::lblTwo_DblClick(int c, const QPoint &globalPos)
 {
-    if (tagDoubleClick(c, two_[c]->text(), !two_[c]->isHidden()) == CellAction::BlockMenu)
-        emit blockMenuRequested(globalPos);
+    if (tagDoubleClick(c, two_[c]->text(), !two_[c]->isHidden()) != CellAction::BlockMenu)
+        return false;
+    emit blockMenuRequested(globalPos);
+    return true;
 }
 
 void formMain::lblSubTags_Click(int n) { selectSheet(n); }
@@ -554,14 +558,19 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
-    const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+    // What a click opens (a menu, a dialog, a palette) lies under the pointer, or goes as
+    // soon as the workspace is activated: a double-click's second click must reach neither.
     for (int c = 0; c < kGridCells; ++c) {
         if (watched == cells_[c] && type == QEvent::MouseButtonPress) {
-            imgGrafoScreen_Click(c, global);
+            if (imgGrafoScreen_Click(c, global))
+                common::dropSecondClick(mouse->timestamp());
             return true;
         }
         if (watched == two_[c] && type == QEvent::MouseButtonDblClick) {
-            lblTwo_DblClick(c, global);
+            if (lblTwo_DblClick(c, global))
+                common::dropSecondClick(mouse->timestamp());
             return true;
         }
     }
@@ -575,6 +584,7 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
             continue;
         // Any button opens the palette, which presses the button's picture.
         if (type == QEvent::MouseButtonPress) {
+            common::dropSecondClick(mouse->timestamp());
             const QRect r = tools_[i]->geometry();
             emit paletteRequested(i, QPoint(common::pxToTwips(r.right() + 1) + 80, common::pxToTwips(r.top()) - 150));
         }
@@ -587,6 +597,7 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
             examples_[i]->setPixmap(examplePixmap(kExamples[i], true));
         } else if (type == QEvent::MouseButtonRelease) {
             examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
+            common::dropSecondClick(mouse->timestamp());
             emit exampleMenuRequested(i, global);
             ed().PendingRefresh = false;
         }

@@ -58,8 +58,9 @@ public:
     QScrollBar *scrbarGrafo() const { return scroll_; }
 
     // Handlers, also called by tests.
-    void imgGrafoScreen_Click(int c, const QPoint &globalPos);
-    void lblTwo_DblClick(int c, const QPoint &globalPos);
+    // True when the click opened something (the block menu, the start dialog).
+    bool imgGrafoScreen_Click(int c, const QPoint &globalPos);
+    bool lblTwo_DblClick(int c, const QPoint &globalPos);
     void lblSubTags_Click(int n);
     void sbarMain_PanelClick(int panel);
 

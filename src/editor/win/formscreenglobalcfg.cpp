@@ -3,6 +3,7 @@
 #include "editor/config.h"
 #include "editor/globalcfg.h"
 #include "editor/grid.h"
+#include "editor/library.h"
 #include "editor/model.h"
 #include "editor/win/mdiform1.h"
 
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -63,6 +65,9 @@ formScreenGlobalCfg::formScreenGlobalCfg(MDIForm1 *frame) : frame_(frame), tabCo
 {
     setObjectName(QStringLiteral("formScreenGlobalCfg"));
     setWindowTitle(QStringLiteral("Configuracion Global"));
+    spinWait_ = libraryLoader().spinWait();
+    senseWait_ = libraryLoader().timeOutWait(TimeOut::Sense);
+    countWait_ = libraryLoader().timeOutWait(TimeOut::Count);
     tabConfig_->setObjectName(QStringLiteral("tabConfig"));
     const struct {
         const char *caption;
@@ -172,9 +177,21 @@ QWidget *formScreenGlobalCfg::motorsPage()
     // The brick's pulse holds no more: the box says so rather than take a longer time.
     v->addWidget(numberRow(txtMotorTime_, UpDnMotorTime_, "txtMotorTime", "UpDnMotorTime", kMotorTimeMax, 100,
                            motorTimeTyped, QStringLiteral("mSegs (0 a %1)").arg(kMotorTimeMax)));
+    v->addWidget(storedMark(motorTimeMark_, "lblMotorTimeMark", txtMotorTime_));
     v->addWidget(caption("Tiempo de Giro de 45° para Direccion de Motores Independientes", page));
-    v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin", kMotorSpinMax, 100,
-                           motorSpinTyped, QStringLiteral("mSegs")));
+    // The brick waits a turn in whole tenths: a typed time shows as it turns once the box is left.
+    v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin",
+                           motorSpinBoxMax(spinWait_), kMotorSpinStep, motorSpinTyped,
+                           QStringLiteral("mSegs (pasos de %1)").arg(kMotorSpinStep)));
+    v->addWidget(storedMark(motorSpinMark_, "lblMotorSpinMark", txtMotorSpin_));
+    connect(txtMotorSpin_, &QLineEdit::editingFinished, this, [this] {
+        // Only what the user typed: a stored time left alone stays as it opened.
+        if (!txtMotorSpin_->isModified())
+            return;
+        const int turned = motorSpinShown(txtMotorSpin_->text(), spinWait_);
+        if (common::readNumber(txtMotorSpin_->text()) != turned)
+            txtMotorSpin_->setText(common::spaced(turned));
+    });
     v->addStretch(1);
     return page;
 }
@@ -195,22 +212,30 @@ QWidget *formScreenGlobalCfg::sensorsPage()
     v->addWidget(caption("Nivel de Luz para Reportar Estado Iluminado", page));
     v->addWidget(numberRow(txtSetLuz_, UpDownLuz_, "txtSetLuz", "UpDownLuz", kLightConstantMax, 1, anyNumber,
                            QStringLiteral("(0 a 245)")));
+    v->addWidget(storedMark(setLuzMark_, "lblSetLuzMark", txtSetLuz_, cmbSetLuz_));
     connect(cmbSetLuz_, &QComboBox::currentIndexChanged, this, [this](int i) {
         txtSetLuz_->setEnabled(i == 0);
         UpDownLuz_->setEnabled(i == 0);
     });
-    // The brick waits a time-out in whole tenths: a typed one shows as it is waited once
-    // the box is left, and one that is not 0 waits at least a tenth.
-    const QString timeOutUnit = QStringLiteral("mSegs (pasos de %1)").arg(kTimeOutStep);
+    // The brick waits a time-out in the steps of the library's placeholders: a typed one
+    // shows as it is waited once the box is left, and one that is not 0 waits a step at least.
+    const auto timeOutUnit = [](const TimeOutWait &wait) {
+        return QStringLiteral("mSegs (pasos de %1)").arg(wait.stepMs);
+    };
     v->addWidget(caption("Tiempo de TimeOut para Conteo de Pulsos (Entradas)", page));
-    v->addWidget(numberRow(txtCountTO_, UpDownCountTO_, "txtCountTO", "UpDownCountTO", kTimeOutMax, kTimeOutStep,
-                           anyNumber, timeOutUnit));
+    v->addWidget(numberRow(txtCountTO_, UpDownCountTO_, "txtCountTO", "UpDownCountTO", timeOutBoxMax(countWait_),
+                           kTimeOutStep, anyNumber, timeOutUnit(countWait_)));
+    v->addWidget(storedMark(countTOMark_, "lblCountTOMark", txtCountTO_));
     v->addWidget(caption("Tiempo de TimeOut para Esperas de Sensores (0 es Infinito)", page));
-    v->addWidget(numberRow(txtSenseTO_, UpDownSenseTO_, "txtSenseTO", "UpDownSenseTO", kTimeOutMax, kTimeOutStep,
-                           anyNumber, timeOutUnit));
-    for (QLineEdit *box : {txtCountTO_, txtSenseTO_})
-        connect(box, &QLineEdit::editingFinished, this, [box] {
-            const int waited = timeOutShown(box->text());
+    v->addWidget(numberRow(txtSenseTO_, UpDownSenseTO_, "txtSenseTO", "UpDownSenseTO", timeOutBoxMax(senseWait_),
+                           kTimeOutStep, anyNumber, timeOutUnit(senseWait_)));
+    v->addWidget(storedMark(senseTOMark_, "lblSenseTOMark", txtSenseTO_));
+    for (const auto &[box, wait] : {std::pair{txtCountTO_, countWait_}, std::pair{txtSenseTO_, senseWait_}})
+        connect(box, &QLineEdit::editingFinished, this, [box, wait] {
+            // Only what the user typed: a stored time-out left alone stays as it opened.
+            if (!box->isModified())
+                return;
+            const int waited = timeOutShown(box->text(), wait);
             if (common::readNumber(box->text()) != waited)
                 box->setText(common::spaced(waited));
         });
@@ -279,6 +304,49 @@ QWidget *formScreenGlobalCfg::compilerPage()
     return page;
 }
 
+bool formScreenGlobalCfg::StoredMark::untouched() const
+{
+    return box->text() == opened && (!list || list->currentIndex() == openedSelection);
+}
+
+QLabel *formScreenGlobalCfg::storedMark(StoredMark &mark, const char *name, QLineEdit *box, QComboBox *list)
+{
+    mark.box = box;
+    mark.list = list;
+    mark.label = named(caption("", nullptr), name);
+    mark.label->setStyleSheet(QStringLiteral("color: #c00000;"));
+    mark.label->hide();
+    // A changed value lies in the box's range. Its place stays, so that the dialog does
+    // not move under the pointer.
+    const auto follow = [&mark] {
+        if (mark.label->text().isEmpty())
+            return;
+        QSizePolicy kept = mark.label->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        mark.label->setSizePolicy(kept);
+        mark.label->setVisible(mark.untouched());
+    };
+    connect(box, &QLineEdit::textChanged, mark.label, follow);
+    if (list)
+        connect(list, &QComboBox::currentIndexChanged, mark.label, follow);
+    return mark.label;
+}
+
+void formScreenGlobalCfg::openStored(StoredMark &mark, common::UpDown *arrows, const TimeOpenState &state)
+{
+    // The arrows go as far as the box takes; the box shows the value as it is stored.
+    arrows->setValue(int(common::readNumber(state.text)));
+    {
+        const QSignalBlocker blocked(mark.box);
+        mark.box->setText(state.text);
+    }
+    mark.opened = state.text;
+    if (mark.list)
+        mark.openedSelection = mark.list->currentIndex();
+    mark.label->setText(state.mark);
+    mark.label->setVisible(!state.mark.isEmpty());
+}
+
 void formScreenGlobalCfg::loadValues()
 {
     const AppConfig &c = ed().Config;
@@ -287,16 +355,16 @@ void formScreenGlobalCfg::loadValues()
     // The stored names, not the fixed pair of the steering mode.
     txtMotNameLF_->setText(motorNameTyped(p.MotNameLF));
     txtMotNameRG_->setText(motorNameTyped(p.MotNameRG));
-    txtMotorTime_->setText(common::spaced(std::clamp<int>(p.MotorTime, 0, kMotorTimeMax)));
-    txtMotorSpin_->setText(common::spaced(std::clamp<int>(p.MotorSpin, 0, kMotorSpinMax)));
+    openStored(motorTimeMark_, UpDnMotorTime_, motorTimeOpenState(p.MotorTime));
+    openStored(motorSpinMark_, UpDnMotorSpin_, motorSpinOpenState(p.MotorSpin, spinWait_));
     const LightOpenState light = setLuzOpenState(p.SetLuz);
-    txtSetLuz_->setText(light.text);
     cmbSetLuz_->setCurrentIndex(light.selection);
     txtSetLuz_->setEnabled(light.enabled);
     UpDownLuz_->setEnabled(light.enabled);
+    openStored(setLuzMark_, UpDownLuz_, {light.text, light.mark});
     // As the brick waits them: a file's 50 ms waits a tenth.
-    txtSenseTO_->setText(common::spaced(timeOutAsWaited(std::clamp<int>(p.SenseTO, 0, kTimeOutMax))));
-    txtCountTO_->setText(common::spaced(timeOutAsWaited(std::clamp<int>(p.CountTO, 0, kTimeOutMax))));
+    openStored(senseTOMark_, UpDownSenseTO_, timeOutOpenState(p.SenseTO, senseWait_));
+    openStored(countTOMark_, UpDownCountTO_, timeOutOpenState(p.CountTO, countWait_));
     txtAppID_->setText(common::spaced(std::min<int>(p.AppID, kAppIdMax)));
     cmbComInUse_->setCurrentIndex(c.ComInUse >= 1 && c.ComInUse <= 4 ? c.ComInUse - 1 : -1);
     chkShowEmptyIcons_->setChecked(c.ShowEmptyIcons);
@@ -362,6 +430,18 @@ void formScreenGlobalCfg::cmdOk_Click()
     e.motorSpin = txtMotorSpin_->text();
     e.appID = txtAppID_->text();
     e.dirMode = optDirAuto_->isChecked() ? 1 : 0;
+    e.spinWait = spinWait_;
+    e.senseWait = senseWait_;
+    e.countWait = countWait_;
+    // A value the user left alone stays as stored, also one beyond its box's range.
+    const auto kept = [](const StoredMark &mark, auto stored) {
+        return mark.untouched() ? std::optional(stored) : std::nullopt;
+    };
+    e.keptMotorTime = kept(motorTimeMark_, p.Settings.MotorTime);
+    e.keptMotorSpin = kept(motorSpinMark_, p.Settings.MotorSpin);
+    e.keptSetLuz = kept(setLuzMark_, p.Settings.SetLuz);
+    e.keptSenseTO = kept(senseTOMark_, p.Settings.SenseTO);
+    e.keptCountTO = kept(countTOMark_, p.Settings.CountTO);
     const ProgramSettings settings = acceptedSettings(e);
     const bool settingsChanged = !(settings == p.Settings);
     p.Settings = settings;

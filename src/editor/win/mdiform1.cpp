@@ -12,10 +12,12 @@
 #include "editor/model.h"
 #include "editor/programfile.h"
 
+#include "common/brickbusy.h"
 #include "common/services.h"
 #include "common/textfile.h"
 #include "common/units.h"
 #include "common/win/childwindow.h"
+#include "common/win/clickguard.h"
 #include "program/panels.h"
 #include "pictures/imagelist.h"
 
@@ -32,7 +34,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QToolButton>
 
 #include <algorithm>
@@ -55,6 +59,9 @@ const ::pictures::ImageList &toolbarPictures()
 // Every caption the link display gives button 10.
 const char *const kConnectCaptions[] = {"Conectar", "Conectado!", "Automatico"};
 constexpr int kConnectButton = 10;
+// A console button or a step of the monitor's pad holds the brick for a few
+// milliseconds: greyed at once, the frame would blink at every one.
+constexpr int kGreyWhenBusyAfterMs = 100;
 constexpr int kWebPictureLeftTw = 10100;
 constexpr int kWebPictureWidthTw = 5200;
 
@@ -91,6 +98,10 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     });
     // While an insert or replace waits the block menu offers only its help.
     connect(popupMenu(QStringLiteral("mnuGrafo")), &QMenu::aboutToShow, this, &MDIForm1::updateMenuItems);
+    busyGrey_ = new QTimer(this);
+    busyGrey_->setSingleShot(true);
+    busyGrey_->setInterval(kGreyWhenBusyAfterMs);
+    connect(busyGrey_, &QTimer::timeout, this, &MDIForm1::greyWhileBusy);
     setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
     setOpenProgram([] { return OpenProgram(QString()); });
     setOpenExample([](const QString &file) { return OpenProgram(file); });
@@ -171,6 +182,8 @@ void MDIForm1::createMenus()
     }
     for (const MenuDef &def : popupMenuDefs()) {
         auto *menu = new QMenu(QString::fromUtf8(def.caption), this);
+        // They open where the pointer is, at the click that opens them.
+        common::guardPopup(menu);
         fill(menu, def);
         popups_.push_back(menu);
     }
@@ -254,8 +267,26 @@ void MDIForm1::placeWebPicture()
     picWeb_->move(std::max(common::twipsToPx(kWebPictureLeftTw), end + gap), picWeb_->y());
 }
 
+bool MDIForm1::event(QEvent *e)
+{
+    // The frame's window hears of a close before the frame and the windows that watch it.
+    if (e->type() == QEvent::WinIdChange && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QMainWindow::event(e);
+}
+
 bool MDIForm1::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == windowHandle()) {
+        if (e->type() != QEvent::Close || !common::brickBusy())
+            return false;
+        // The exchange ends in sight first: a send is not left to go on, and start the
+        // program, after the window has gone. The questions come once it has ended.
+        e->ignore();
+        closeWhenFree_ = true;
+        common::stopBrickExchange();
+        return true;
+    }
     switch (e->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -693,8 +724,46 @@ void MDIForm1::CheckLibControlCode()
     }
 }
 
+void MDIForm1::showBrickBusy(bool busy)
+{
+    if (busy) {
+        busyGrey_->start();
+        return;
+    }
+    busyGrey_->stop();
+    for (const QPointer<QWidget> &w : std::exchange(greyed_, {}))
+        if (w)
+            w->setEnabled(true);
+    // Queued: the exchange's caller still has its last steps to take.
+    if (std::exchange(closeWhenFree_, false))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void MDIForm1::greyWhileBusy()
+{
+    if (!common::brickBusy())
+        return;
+    const QObject *own = common::brickBusyWindow();
+    std::vector<QWidget *> parts{menuBar(), toolbar_};
+    parts.insert(parts.end(), popups_.begin(), popups_.end());
+    for (QMdiSubWindow *sub : area_->subWindowList())
+        if (sub->widget() != own)
+            parts.push_back(sub);
+    for (QWidget *w : parts) {
+        if (!w->isEnabled())
+            continue;
+        w->setEnabled(false);
+        greyed_.emplace_back(w);
+    }
+}
+
 void MDIForm1::closeEvent(QCloseEvent *e)
 {
+    // The workspace has asked about the program; the source editor's text comes next.
+    if (windows_.sourceMayGo && !windows_.sourceMayGo()) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
     if (e->isAccepted())
         emit closing();

@@ -20,6 +20,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
+class QTimer;
 class QToolBar;
 
 namespace editor {
@@ -36,6 +37,8 @@ struct FrameWindows {
     // What each window command opens (editor::windowOf). A command without an entry
     // opens nothing and its menu item is greyed.
     std::map<Command, std::function<void()>> open;
+    // The source editor's save question before the application ends; false keeps it open.
+    std::function<bool()> sourceMayGo;
 };
 
 class MDIForm1 : public QMainWindow, public brick::LinkDisplay, private CommandHost {
@@ -67,7 +70,8 @@ public:
     // workspace, shows the link state and draws the start block. False when the
     // question was cancelled and the program stays.
     bool mnuFileNuevo_Click();
-    // Salir: closes the frame without asking.
+    // Salir: closes the frame, after the save questions of the program and of the
+    // source editor's text.
     void mnuFileSalir_Click();
     // Fills the five example menus from zk_list1.txt (the start-up does it once); a
     // malformed entry ends the list there with a notice naming the file.
@@ -108,6 +112,12 @@ public:
     // workspace fitted, the library check. Runs queued after resizes and state changes.
     void Form_Resize();
 
+    // While the brick is busy its commands are refused at once; once it stays busy the
+    // menus, the toolbar and every child window but the exchange's own are greyed. A
+    // close asked meanwhile (Salir, the close box) waits for the exchange to end, and
+    // stops a bench test.
+    void showBrickBusy(bool busy);
+
     // LinkDisplay: the toolbar's link buttons and status panels 1 and 2.
     void setButtonPicture(int button, int picture) override;
     void setButtonCaption(int button, const QString &caption) override;
@@ -124,6 +134,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
     // Keeps the web picture clear of the toolbar's buttons as they move.
     bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -162,6 +173,7 @@ private:
     // At the frame's width / 2 and height / `heightDivisor`.
     void placeCentred(QMdiSubWindow *child, double heightDivisor);
     void CheckLibControlCode();
+    void greyWhileBusy();
 
     QMdiArea *area_;
     QToolBar *toolbar_ = nullptr;
@@ -185,6 +197,9 @@ private:
     bool libraryBoxOpen_ = false;
     bool libraryReadAtStart_ = false;
     bool libraryReportedAtStart_ = false;
+    QTimer *busyGrey_ = nullptr;
+    std::vector<QPointer<QWidget>> greyed_;
+    bool closeWhenFree_ = false;
 };
 
 } // namespace editor

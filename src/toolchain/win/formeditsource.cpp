@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace toolchain {
 
@@ -54,18 +55,27 @@ constexpr int16_t kEditorSend = CompiDownload | CompiFromEditor;                
 constexpr int16_t kEditorCompileSendRun = kEditorCompile | CompiDownload | CompiRun;     // 30
 constexpr int kAfterBuildWaitMs = 250;
 
-// The text box. A paste or a drop takes the place's format without the editor's mark,
-// so that a pasted arrow stays an arrow.
+// The text box. Its own copy, cut and drag carry the editor's marks; text from
+// elsewhere takes the place's format without them, so that a pasted arrow stays an arrow.
 class SourceBox final : public QPlainTextEdit {
 protected:
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        // Every form the box gives others, in data that lists one more.
+        const std::unique_ptr<QMimeData> given(QPlainTextEdit::createMimeDataFromSelection());
+        auto *data = new QMimeData;
+        for (const QString &format : given->formats())
+            data->setData(format, given->data(format));
+        addSourceOfSelection(*data, textCursor());
+        return data;
+    }
     void insertFromMimeData(const QMimeData *source) override
     {
-        if (isReadOnly() || !source || !source->hasText())
+        if (isReadOnly() || !source)
             return;
         QTextCursor cursor = textCursor();
-        cursor.beginEditBlock();
-        cursor.insertText(source->text(), insertedFormat(cursor.charFormat()));
-        cursor.endEditBlock();
+        if (!insertMimeSource(cursor, *source))
+            return;
         setTextCursor(cursor);
         ensureCursorVisible();
     }
@@ -75,7 +85,7 @@ protected:
 
 formEditSource *formEditSource::showEditor(QMdiArea *area)
 {
-    auto *editor = area->findChild<formEditSource *>();
+    formEditSource *editor = openOn(area);
     if (!editor) {
         editor = new formEditSource(area);
         // Left at half the area less half its width, top at half the area less its
@@ -88,6 +98,11 @@ formEditSource *formEditSource::showEditor(QMdiArea *area)
     editor->showLinkPictures();
     common::showChild(editor);
     return editor;
+}
+
+formEditSource *formEditSource::openOn(QMdiArea *area)
+{
+    return qobject_cast<formEditSource *>(common::openChild(area, QStringLiteral("formEditSource")));
 }
 
 formEditSource::formEditSource(QMdiArea *area)
@@ -173,16 +188,15 @@ bool formEditSource::sourceChanged() const { return rtxtSource_->document()->isM
 
 bool formEditSource::mayReplaceText()
 {
-    if (!sourceChanged())
-        return true;
-    // Neither Nuevo nor Abrir can be undone.
-    const common::MsgAnswer a =
-        common::showMessage(QStringLiteral("Aviso"),
-                            QStringLiteral("Desea Guardar los Cambios Realizados en el Codigo Fuente?"),
-                            common::MsgIcon::Question, common::MsgButtons::YesNoCancel);
-    if (a == common::MsgAnswer::Cancel)
-        return false;
-    return a == common::MsgAnswer::No || SaveSource();
+    // Nothing that replaces the text can be undone.
+    return !sourceChanged() || askToSaveSource([this] { return SaveSource(); });
+}
+
+bool formEditSource::sourceMayGo(QMdiArea *area)
+{
+    if (formEditSource *open = openOn(area))
+        return open->mayReplaceText();
+    return closedSourceMayGo();
 }
 
 void formEditSource::OpenSource()
@@ -248,7 +262,7 @@ void formEditSource::runButton(const QString &key)
 void formEditSource::buildFromEditor(int16_t request)
 {
     // A build waiting for its "Cerrar" holds the pipeline; this one is not started.
-    if (ps().Running)
+    if (ps().running)
         return;
     AllowUnload_ = false;
     if (request & CompiFromEditor)

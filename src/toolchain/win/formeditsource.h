@@ -18,6 +18,8 @@ class formEditSource final : public QWidget {
 public:
     // Opens the editor on `area`, or brings forward the one already open.
     static formEditSource *showEditor(QMdiArea *area);
+    // The editor open on `area`; not one that has closed and waits for its deletion.
+    static formEditSource *openOn(QMdiArea *area);
 
     // Loads a .src file into the editor, after the question when the text changed;
     // saves the editor's text to one, true when it was saved.
@@ -34,6 +36,10 @@ public:
     void setSourceText(const QString &text);
     // The text changed since it was opened or saved.
     bool sourceChanged() const;
+    // The editor's text, in the open editor or kept by the closed one, may be replaced
+    // by a code generation or go with the application: asks first when it changed, as
+    // Nuevo does. False when it is to stay.
+    static bool sourceMayGo(QMdiArea *area);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -41,8 +47,9 @@ protected:
 private:
     explicit formEditSource(QMdiArea *area);
     void runButton(const QString &key);
-    // Nuevo and Abrir replace a changed text only after the save question: false when
-    // the text is to stay (Cancelar, or a save that failed or was cancelled).
+    // Nuevo, Abrir, a code generation and the end of the application take a changed
+    // text only after the save question: false when the text is to stay (Cancelar, or a
+    // save that failed or was cancelled).
     bool mayReplaceText();
     // The brick's buttons show whether the toolbar has the link on.
     void showLinkPictures();

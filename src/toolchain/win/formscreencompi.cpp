@@ -1,8 +1,10 @@
 #include "toolchain/win/formscreencompi.h"
 
+#include "common/brickbusy.h"
 #include "common/processstate.h"
 
 #include "toolchain/sourcegen.h"
+#include "toolchain/win/formeditsource.h"
 
 #include "common/win/childwindow.h"
 #include "common/win/windowkeys.h"
@@ -123,13 +125,26 @@ BuildSeams &buildSeams()
 
 bool formScreenCompi::Build(QMdiArea *area, int16_t request)
 {
-    if (ps().Running)
+    if (ps().running)
         return false;
+    // A generation gives the source editor its new text: a changed one is asked about
+    // before anything is built, and an open editor closes, to open on the new one.
+    if (request & CompiGenerate) {
+        if (!formEditSource::sourceMayGo(area))
+            return false;
+        if (formEditSource *editor = formEditSource::openOn(area))
+            common::closeChild(editor);
+    }
     QPointer<formScreenCompi> window = new formScreenCompi(area);
-    window->run(request);
+    bool ran = false;
+    {
+        // The whole build holds the brick, its waits for "Cerrar" too.
+        const common::BrickExchange exchange(window);
+        ran = exchange && window->run(request);
+    }
     if (window)
         common::closeChild(window);
-    return true;
+    return ran;
 }
 
 formScreenCompi::formScreenCompi(QMdiArea *area)
@@ -183,7 +198,7 @@ formScreenCompi::formScreenCompi(QMdiArea *area)
     // one, but never while its pipeline runs.
     Q_ASSERT(area_);
     const auto deactivated = [this] {
-        if (!ps().Running)
+        if (!ps().running)
             common::closeChild(this);
     };
     common::addChild(area_, this, {.deactivated = deactivated, .fixedSize = false})->resize(420, 200);
@@ -253,12 +268,17 @@ void formScreenCompi::waitForClose()
 {
     if (closeRequested_)
         return;
+    const common::ExchangeWait marked;
     QEventLoop loop;
     connect(cmdExit_, &QPushButton::clicked, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-void formScreenCompi::processEvents() { QCoreApplication::processEvents(); }
+void formScreenCompi::processEvents()
+{
+    const common::ExchangeWait marked;
+    QCoreApplication::processEvents();
+}
 
 void formScreenCompi::hideWindow() { common::childFrame(this)->hide(); }
 
@@ -274,7 +294,7 @@ void formScreenCompi::keyPressEvent(QKeyEvent *e)
 void formScreenCompi::closeEvent(QCloseEvent *e)
 {
     // The pipeline holds this window until it ends.
-    if (ps().Running) {
+    if (ps().running) {
         e->ignore();
         return;
     }

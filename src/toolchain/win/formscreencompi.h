@@ -26,7 +26,8 @@ class formScreenCompi final : public QWidget, public BuildView {
     Q_OBJECT
 public:
     // The whole build: opens the window on `area`, runs the pipeline, closes the window.
-    // False, opening nothing, while another build runs.
+    // False, opening nothing, while another build runs, or when a generation would
+    // replace the source editor's changed text and the user keeps it.
     static bool Build(QMdiArea *area, int16_t request);
 
     // A child window of `area`, shown by the pipeline.
