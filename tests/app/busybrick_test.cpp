@@ -69,7 +69,7 @@ public:
         QObject::connect(closer, &QTimer::timeout, frame.get(), [this] {
             for (auto *build : frame->mdiArea()->findChildren<toolchain::formScreenCompi *>()) {
                 auto *exit = build->findChild<QPushButton *>(QStringLiteral("cmdExit"));
-                if (!exit->isVisible() || !toolchain::ps().Running)
+                if (!exit->isVisible() || !toolchain::ps().running)
                     continue;
                 stopped << build->findChild<QLabel *>(QStringLiteral("lblConectStatus"))->text();
                 exit->click();
@@ -461,7 +461,7 @@ TEST_F(BusyBrick, ClosingWhileTheBrickIsBusyWaitsForTheExchangeToEnd)
         bool buildRanAtClose = false;
         QObject::connect(frame.get(), &editor::MDIForm1::closing, [&] {
             writesAtClose = sim->writes;
-            buildRanAtClose = toolchain::ps().Running;
+            buildRanAtClose = toolchain::ps().running;
         });
         bool asked = false;
         bool shownAfterAsking = false;
