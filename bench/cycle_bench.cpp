@@ -2,9 +2,10 @@
 // program again and again, and prints the resident memory and the heap in use after 1,
 // 10, 100 and the last cycle: a replaced program and a closed dialog must leave nothing
 // behind, so the figures level off. Abrir goes through the file-chooser seam to the
-// application's own file dialog, answered as a user does (the file's name typed in,
-// then accepted); with "fake" the tests' chooser answers instead, which leaves out what
-// the dialog keeps. "cycle_bench [cycles] [fake]"; 300 cycles by default.
+// application's own file dialog, answered as a user does: the file's name typed in key
+// by key (the list and its completer follow each key, and repaint), then Enter. With
+// "fake" the tests' chooser answers instead, which leaves out what the dialog keeps.
+// "cycle_bench [cycles] [fake]"; 300 cycles by default.
 #include "programfolder.h"
 #include "startedframe.h"
 
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -88,10 +90,26 @@ private:
             return;
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (name && painted_) {
+            if (name && painted_ && !typing_) {
                 painted_ = false;
-                name->setText(path_);
-                QMetaObject::invokeMethod(dialog, "accept");
+                typing_ = true;
+                // Keys reach the active window only, and the list, while the name box has
+                // no focus, writes the name of what it selects over what was typed.
+                dialog->activateWindow();
+                if (!QTest::qWaitForWindowActive(dialog))
+                    std::fprintf(stderr, "the file dialog did not become active\n");
+                name->setFocus();
+                // Where a key goes: the completer's list, while it is shown, takes it first.
+                const auto target = [name] {
+                    QWidget *popup = QApplication::activePopupWidget();
+                    return popup ? popup : static_cast<QWidget *>(name);
+                };
+                for (const QChar c : path_) {
+                    QTest::keyClick(target(), c.toLatin1());
+                    QCoreApplication::processEvents();
+                }
+                QTest::keyClick(target(), Qt::Key_Return);
+                typing_ = false;
             }
             if (name)
                 return;
@@ -105,6 +123,7 @@ private:
     QString path_;
     QTimer poll_;
     bool painted_ = false;
+    bool typing_ = false; // the keys let the timer run again meanwhile
 };
 
 } // namespace

@@ -14,7 +14,15 @@ namespace common {
 struct FileError {
     QString title = QStringLiteral("Error");
     QString text;
+    // A writer's only: the file already holds the new bytes, and what failed came after
+    // (its folder could not be synced).
+    bool written = false;
 };
+
+// Why a system call failed, in the application's own words: the system's text would
+// be English whatever the language of the windows.
+QString systemReason(int error);
+inline FileError systemError(int error) { return FileError{.text = systemReason(error)}; }
 
 // What a reader gives: the value, or the failure. True when the value is there.
 template <typename T>

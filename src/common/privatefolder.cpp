@@ -1,10 +1,10 @@
 #include "common/privatefolder.h"
 
+#include "common/descriptor.h"
 #include "common/textfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,29 +17,6 @@ namespace common {
 namespace {
 
 constexpr mode_t kPrivateMode = 0700;
-constexpr int kTempNameTries = 100;
-
-FileError systemError(int error) { return FileError{.text = qt_error_string(error)}; }
-
-// Closes the descriptor it holds when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    // The close's own result: a write may only fail there.
-    int reset()
-    {
-        const int result = fd_ >= 0 ? ::close(fd_) : 0;
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 QString homeFolder()
 {
@@ -48,48 +25,6 @@ QString homeFolder()
         return home;
     const passwd *user = ::getpwuid(::geteuid());
     return user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
-}
-
-// Every name is written relative to the folder that was opened: what was checked is
-// what gets written, even if the folder is moved meanwhile. `shown` names the file to
-// the user.
-FileResult<void> writeInFolder(int folder, const QString &name, const QByteArray &bytes, const QString &shown)
-{
-    const QByteArray target = QFile::encodeName(name);
-    if (target.isEmpty() || target.contains('/') || target == "." || target == "..")
-        return systemError(EINVAL);
-    // The file at the name, never where a link there points.
-    const FileResult<std::optional<unsigned>> mode = replacedMode(folder, target, false, shown);
-    if (!mode)
-        return mode.error();
-    QByteArray temp;
-    int fd = -1;
-    for (int i = 0; i < kTempNameTries && fd < 0; ++i) {
-        temp = "." + target + "." + QByteArray::number(QRandomGenerator::system()->generate(), 36);
-        fd = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return systemError(errno);
-    }
-    if (fd < 0)
-        return systemError(EEXIST);
-    Descriptor file(fd);
-    const auto fail = [&](int error) {
-        file.reset();
-        ::unlinkat(folder, temp.constData(), 0);
-        return systemError(error);
-    };
-    if (const std::optional<int> error = writeAll(file.get(), bytes))
-        return fail(*error);
-    if (*mode && ::fchmod(file.get(), mode_t(**mode)) != 0)
-        return fail(errno);
-    if (::fsync(file.get()) != 0)
-        return fail(errno);
-    if (file.reset() != 0)
-        return fail(errno);
-    // A rename replaces a link at the name itself, never what it points to.
-    if (::renameat(folder, temp.constData(), folder, target.constData()) != 0)
-        return fail(errno);
-    return syncFolder(folder);
 }
 
 // Why the private folder cannot be opened, as the user is told it.
@@ -118,10 +53,7 @@ QString privateFolderPath()
 
 FileResult<void> writeFileNoFollow(const QString &folder, const QString &name, const QByteArray &bytes)
 {
-    const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
-        return systemError(errno);
-    return writeInFolder(dir.get(), name, bytes, QDir(folder).filePath(name));
+    return writeFileInFolder(folder, name, bytes, QDir(folder).filePath(name));
 }
 
 FileResult<void> writePrivateFile(const QString &name, const QByteArray &bytes)
@@ -148,7 +80,7 @@ FileResult<void> writePrivateFile(const QString &name, const QByteArray &bytes)
         return FileError{.text = QStringLiteral("La carpeta %1 pertenece a otro usuario").arg(path)};
     if ((st.st_mode & 07777) != kPrivateMode && ::fchmod(dir.get(), kPrivateMode) != 0)
         return systemError(errno);
-    return writeInFolder(dir.get(), name, bytes, QDir(path).filePath(name));
+    return writeFileInFolder(dir.get(), name, bytes, QDir(path).filePath(name));
 }
 
 } // namespace common

@@ -13,8 +13,8 @@ namespace common {
 QString privateFolderPath();
 
 // Writes `bytes` whole as `name` in `folder`: into a new file there, then renamed over
-// the name, so that a link at the name is replaced and never followed. A failed write
-// leaves the old file as it was. Otherwise as writeWholeFile(): the replaced file's
+// the name, so that a link at the name is replaced and never followed. Otherwise as
+// writeWholeFile(): a failed write leaves the old file as it was, the replaced file's
 // permission bits are kept, one that may not be written is refused, and the file and
 // the folder are synced.
 FileResult<void> writeFileNoFollow(const QString &folder, const QString &name, const QByteArray &bytes);

@@ -118,6 +118,18 @@ QString withExtension(const QString &path, const QString &extension)
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
 }
 
+bool reportWrite(const FileResult<void> &written, const QString &failure)
+{
+    if (written.ok())
+        return true;
+    if (written.error().written) {
+        showMessage(QStringLiteral("Aviso"), written.error().text, MsgIcon::Exclamation);
+        return true;
+    }
+    showMessage(written.error().title, failure + QStringLiteral("\r\n") + written.error().text, MsgIcon::Critical);
+    return false;
+}
+
 bool replaceAllowed(const QString &path)
 {
     const QFileInfo there(path);

@@ -75,6 +75,10 @@ inline void showFileError(const FileError &error, MsgIcon icon = MsgIcon::None)
     messages().show(error.title, error.text, icon, MsgButtons::Ok);
 }
 
+// After a save: true when the file holds the new bytes. A failure is shown after
+// `failure` and a line end; a file whose folder could not be synced (a failure marked
+// `written`) holds them, and the user is warned that it may not be on the disk yet.
+bool reportWrite(const FileResult<void> &written, const QString &failure);
 // `path` with `extension` (".gtf") appended unless it already ends in it, in any letter case.
 QString withExtension(const QString &path, const QString &extension);
 // The question before a file that is there is replaced: "El archivo ... ya existe.

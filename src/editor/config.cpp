@@ -38,17 +38,15 @@ bool isOne(const QString &line) { return line.startsWith(u'1'); }
 
 constexpr int kConfigLines = 7;
 
-// The lines a Config.txt holds, whatever its line ends; empty ones after the seventh
-// (the writers' eighth line) hold nothing.
-QStringList heldLines(const QByteArray &bytes)
-{
-    QStringList lines = common::ansiLines(bytes);
-    while (lines.size() > kConfigLines && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
+// The lines the reader takes, whatever their line ends.
+QStringList heldLines(const QByteArray &bytes) { return common::ansiLines(bytes).mid(0, kConfigLines); }
 
 } // namespace
+
+common::FileResult<QByteArray> readConfigFile(const QString &path)
+{
+    return common::readLeadingLines(path, kConfigLines, kMaxConfigBytes);
+}
 
 ConfigReading parseConfig(const QByteArray &bytes, const AppConfig &start)
 {
@@ -101,7 +99,7 @@ common::FileResult<void> StoreConfig()
     // Unchanged lines are not written again, whatever their line ends: the file stays as
     // the user left it, and a program folder that cannot be written (a read-only
     // installation) starts and keeps its settings without a failure.
-    const common::FileResult<QByteArray> held = common::readWholeFile(ed().ConfigFile, kMaxConfigBytes);
+    const common::FileResult<QByteArray> held = readConfigFile(ed().ConfigFile);
     if (held && heldLines(*held) == heldLines(bytes))
         return {};
     return common::writeWholeFile(ed().ConfigFile, bytes);

@@ -28,6 +28,10 @@ int16_t withDontShow(int16_t dontShows, int16_t bit, bool on);
 // Seven short lines; far more is no Config.txt.
 constexpr qint64 kMaxConfigBytes = 64 * 1024;
 
+// The bytes of Config.txt's seven lines, which are all the reader takes: a longer file
+// is read when they end within kMaxConfigBytes, else refused as too long.
+common::FileResult<QByteArray> readConfigFile(const QString &path);
+
 QString configFilePath();     // Config.txt in the program folder
 QString defaultLibraryPath(); // Clib_K3Q5_USB0.LIB in the program folder
 
@@ -47,9 +51,9 @@ QByteArray serializeConfig(const AppConfig &config);
 // True when Config.txt, a Windows-1252 file, holds `text` unchanged.
 bool configCanHold(const QString &text);
 
-// StoreConfig: the whole file, through QSaveFile, from ed().Config to ed().ConfigFile;
-// nothing is written when the file already holds exactly these lines, whatever its
-// line ends and empty lines after the last.
+// StoreConfig: the whole file, written whole, from ed().Config to ed().ConfigFile;
+// nothing is written when the file's seven lines already are these, whatever their
+// line ends and whatever comes after them.
 common::FileResult<void> StoreConfig();
 
 } // namespace editor

@@ -297,13 +297,10 @@ bool SaveProgram(bool saveAs)
     if (!mayReplace(path))
         return false;
     const QByteArray bytes = serializeProgram();
-    if (const common::FileResult<void> written = common::writeWholeFile(path, bytes); !written.ok()) {
-        common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("No se pudo guardar el programa en ") + path +
-                                QStringLiteral("\r\n") + written.error().text,
-                            common::MsgIcon::Critical);
+    // A file whose folder could not be synced holds the program: it is saved.
+    if (!common::reportWrite(common::writeWholeFile(path, bytes),
+                             QStringLiteral("No se pudo guardar el programa en ") + path))
         return false;
-    }
     s.ProgramPath = path;
     if (ask) {
         s.ProgramTitle = fileNameOf(path);

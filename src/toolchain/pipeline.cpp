@@ -312,18 +312,21 @@ bool BuildPipeline::generateStage()
     // folder takes the file, so that the program still builds; a shared folder would
     // let another account's file or link stand in its place.
     sourceFile_ = common::programFile(name);
+    // A folder that could not be synced still holds the new file, which is read back at once.
     const common::FileResult<void> written = common::writeFileNoFollow(common::programFolder(), name, p.GenSource);
-    if (!written.ok()) {
+    const bool inPlace = written.ok() || written.error().written;
+    if (!inPlace) {
         const QString inProgramFolder = sourceFile_;
         sourceFile_ = QDir(common::privateFolderPath()).filePath(name);
-        if (const common::FileResult<void> again = common::writePrivateFile(name, p.GenSource); !again.ok()) {
+        if (const common::FileResult<void> again = common::writePrivateFile(name, p.GenSource);
+            !again.ok() && !again.error().written) {
             stopWithFileError(kSourceWriteFailed, inProgramFolder + kCrLf + written.error().text + kCrLf +
                                                       sourceFile_ + kCrLf + again.error().text);
             return false;
         }
     }
     // Where to find it: a kept source always, the scratch file when it is not beside the program.
-    if (!written.ok() || config_.storeScrFile())
+    if (!inPlace || config_.storeScrFile())
         sourceNote_ = QString::fromLatin1(kSourcePlaceLabel) + sourceFile_;
     showList(QString());
     program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));

@@ -262,14 +262,8 @@ bool saveSourceFile(const QString &text)
     sfs().LastSourcePath = *chosen;
     // Written whole and then put in place: no byte of an older, longer file remains,
     // and a failed write leaves that file as it was.
-    if (const common::FileResult<void> written = common::writeWholeFile(*chosen, saveSourceBytes(text)); !written.ok()) {
-        common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("No se pudo guardar el archivo fuente en ") + *chosen + kCrLf +
-                                written.error().text,
-                            common::MsgIcon::Critical);
-        return false;
-    }
-    return true;
+    return common::reportWrite(common::writeWholeFile(*chosen, saveSourceBytes(text)),
+                               QStringLiteral("No se pudo guardar el archivo fuente en ") + *chosen);
 }
 
 bool askToSaveSource(const std::function<bool()> &save)

@@ -170,7 +170,7 @@ TEST(PrivateFolder, TheFirstFolderThatCannotBeMadeSaysWhy)
         }
         ::chmod(QFile::encodeName(home).constData(), 0755);
         ASSERT_FALSE(written.ok());
-        EXPECT_EQ(written.error().text, qt_error_string(EACCES));
+        EXPECT_EQ(written.error().text, common::systemReason(EACCES));
         EXPECT_TRUE(folderEntries(home).isEmpty());
     }
 }
@@ -220,14 +220,14 @@ TEST(PrivateFolder, AFailedWriteKeepsTheOldFile)
         written = common::writeFileNoFollow(folder.path(), QStringLiteral("SysTemp.src"), QByteArray(100, 'x'));
     }
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error().text, qt_error_string(EFBIG));
+    EXPECT_EQ(written.error().text, common::systemReason(EFBIG));
     EXPECT_EQ(common::readWholeFile(file), QByteArray("old"));
     EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("SysTemp.src")});
 
     const common::FileResult<void> nowhere =
         common::writeFileNoFollow(folder.filePath(QStringLiteral("SysTemp.src/sub")), QStringLiteral("x"), "x");
     ASSERT_FALSE(nowhere.ok());
-    EXPECT_EQ(nowhere.error().text, qt_error_string(ENOTDIR));
+    EXPECT_EQ(nowhere.error().text, common::systemReason(ENOTDIR));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdarg>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,9 @@ struct Spy {
     QList<testing_support::Synced> synced;
     QByteArray failingFolder;
     int failure = 0;
+    int folderSyncFailure = 0;
+    QByteArray failingOpen;
+    int openFailure = 0;
 };
 
 Spy &spy()
@@ -43,7 +48,29 @@ extern "C" int fsync(int fd)
         spy().synced << testing_support::Synced{n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString(),
                                                 folder};
     }
+    struct stat st {};
+    if (spy().folderSyncFailure && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = spy().folderSyncFailure;
+        return -1;
+    }
     return next(fd);
+}
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(const char *, int, ...)>("open");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    if (spy().openFailure && spy().failingOpen == path) {
+        errno = spy().openFailure;
+        return -1;
+    }
+    return next(path, flags, mode);
 }
 
 extern "C" int mkdir(const char *path, mode_t mode) noexcept
@@ -75,5 +102,17 @@ MkdirFailure::MkdirFailure(const QString &path, int error)
 }
 
 MkdirFailure::~MkdirFailure() { spy().failure = 0; }
+
+FolderSyncFailure::FolderSyncFailure(int error) { spy().folderSyncFailure = error; }
+
+FolderSyncFailure::~FolderSyncFailure() { spy().folderSyncFailure = 0; }
+
+OpenFailure::OpenFailure(const QString &path, int error)
+{
+    spy().failingOpen = QFile::encodeName(path);
+    spy().openFailure = error;
+}
+
+OpenFailure::~OpenFailure() { spy().openFailure = 0; }
 
 } // namespace testing_support

@@ -1,7 +1,9 @@
 #pragma once
-// Two system calls of this test binary, which defines them in front of the C library:
-// fsync is watched (which files and folders were synced, in order), mkdir can be made
-// to fail for one path, as a folder the account may not write makes it fail.
+// System calls of this test binary, which defines them in front of the C library: fsync
+// is watched (which files and folders were synced, in order) and can be made to fail
+// for folders, as a disk that fails its writes makes it fail; mkdir and open can be
+// made to fail for one path, as a folder the account may not write or list makes them
+// fail. Every failure holds for root too.
 #include <QList>
 #include <QString>
 
@@ -30,6 +32,24 @@ public:
     ~MkdirFailure();
     MkdirFailure(const MkdirFailure &) = delete;
     MkdirFailure &operator=(const MkdirFailure &) = delete;
+};
+
+// For its lifetime fsync of every folder fails with `error`, after syncing nothing.
+class FolderSyncFailure {
+public:
+    explicit FolderSyncFailure(int error);
+    ~FolderSyncFailure();
+    FolderSyncFailure(const FolderSyncFailure &) = delete;
+    FolderSyncFailure &operator=(const FolderSyncFailure &) = delete;
+};
+
+// For its lifetime open of `path` fails with `error` and opens nothing.
+class OpenFailure {
+public:
+    OpenFailure(const QString &path, int error);
+    ~OpenFailure();
+    OpenFailure(const OpenFailure &) = delete;
+    OpenFailure &operator=(const OpenFailure &) = delete;
 };
 
 } // namespace testing_support

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
+#include <functional>
 #include <optional>
 
 using namespace common;
@@ -64,10 +64,11 @@ TEST(TextFile, AFailedWriteKeepsTheOlderFile)
             written = writeWholeFile(path, newer);
         }
         ASSERT_FALSE(written->ok()) << size;
-        // Part of the bytes went, the rest could not: the system's reason, never "Unknown error".
-        EXPECT_EQ(written->error().text, QString::fromLocal8Bit(std::strerror(EFBIG))) << size;
+        // Part of the bytes went, the rest could not: the reason, never "Unknown error".
+        EXPECT_EQ(written->error().text, systemReason(EFBIG)) << size;
         EXPECT_EQ(readWholeFile(path), older) << size;
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"x.txt"}) << "no temporary file is left";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.txt"})
+            << "no temporary file is left";
     }
 }
 
@@ -86,11 +87,11 @@ TEST(TextFile, AReadStopsAtItsBound)
         {sized("empty", 0), 0, {}},
         {sized("whole", bound), bound, {}},
         {sized("one more", bound + 1), {},
-         QString::fromUtf8("El archivo esta dañado: tiene 1001 bytes, mas de los 1000 que puede tener.")},
+         QString::fromUtf8("El archivo es demasiado largo: tiene 1001 bytes, mas de los 1000 que puede tener.")},
         {sized("huge", qint64(64) << 30), {},
-         QString::fromUtf8("El archivo esta dañado: tiene 68719476736 bytes, mas de los 1000 que puede tener.")},
+         QString::fromUtf8("El archivo es demasiado largo: tiene 68719476736 bytes, mas de los 1000 que puede tener.")},
         {QStringLiteral("/dev/zero"), {},
-         QString::fromUtf8("El archivo esta dañado: tiene mas de los 1000 bytes que puede tener.")},
+         QString::fromUtf8("El archivo es demasiado largo: tiene mas de los 1000 bytes que puede tener.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -103,6 +104,86 @@ TEST(TextFile, AReadStopsAtItsBound)
             EXPECT_EQ(read.error().text, c.refusal);
         }
     }
+}
+
+// Only the first lines are taken: a file past its bound is read when they end within
+// it, and refused as too long when they do not.
+TEST(TextFile, LeadingLinesOfALongFile)
+{
+    testing_support::TempProgramFolder folder;
+    constexpr qint64 bound = 100;
+    const QByteArray tail(200, 'x');
+    struct Case { const char *what; QByteArray bytes; std::optional<QByteArray> read; };
+    const Case cases[] = {
+        {"fewer lines", "a\r\nb", "a\r\nb"},
+        {"more lines within the bound", "a\r\nb\r\nc\r\nd\r\n", "a\r\nb\r\nc\r\n"},
+        {"lines whole, the rest past the bound", "a\r\nb\nc\r" + tail, "a\r\nb\nc\r"},
+        {"the last line ends at the bound", "a\r\nb\r\n" + QByteArray(bound - 8, 'c') + "\r\n" + tail,
+         "a\r\nb\r\n" + QByteArray(bound - 8, 'c') + "\r\n"},
+        {"the last line goes past the bound", "a\r\nb\r\n" + tail, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.file("lines.txt");
+        ASSERT_TRUE(writeWholeFile(path, c.bytes).ok());
+        const FileResult<QByteArray> read = readLeadingLines(path, 3, bound);
+        if (c.read) {
+            EXPECT_EQ(read, *c.read);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().text,
+                      QString::fromUtf8("El archivo es demasiado largo: tiene %1 bytes, mas de los 100 que puede tener.")
+                          .arg(c.bytes.size()));
+        }
+    }
+}
+
+// The reasons are the application's own Spanish words (the system's would be English),
+// the same from every reader and writer.
+TEST(TextFile, ReasonsInSpanish)
+{
+    const struct {
+        int error;
+        const char *reason;
+    } reasons[] = {
+        {ENOSPC, "No queda espacio libre en el disco"},
+        {EDQUOT, "Esta cuenta ya usó todo el espacio que tiene en el disco"},
+        {EROFS, "El disco es de solo lectura: no se puede escribir en él"},
+        {EACCES, "No tiene permiso para usar este archivo o carpeta"},
+        {EPERM, "No tiene permiso para esta operación"},
+        {EFBIG, "El archivo supera el tamaño máximo permitido"},
+        {ENOENT, "El archivo o la carpeta no existe"},
+        {ENOTDIR, "Una parte de la ruta no es una carpeta"},
+        {EISDIR, "Es una carpeta, no un archivo"},
+        {ENAMETOOLONG, "El nombre del archivo es demasiado largo"},
+        {EIO, "Error de lectura o escritura en el disco"},
+        {EMFILE, "Hay demasiados archivos abiertos"},
+        {EPROTO, "Error del sistema número 71"},
+    };
+    for (const auto &r : reasons)
+        EXPECT_EQ(systemReason(r.error), QString::fromUtf8(r.reason)) << r.error;
+
+    testing_support::TempProgramFolder folder;
+    const QString longName = folder.file(QString(300, u'n'));
+    const struct {
+        const char *what;
+        std::function<FileError()> fail;
+        int error;
+    } failures[] = {
+        {"a file that is not there", [&] { return readWholeFile(folder.file("none.txt")).error(); }, ENOENT},
+        {"a folder read as a file", [&] { return readWholeFile(folder.path()).error(); }, EISDIR},
+        {"a name too long to read", [&] { return readLeadingLines(longName, 7, 100).error(); }, ENAMETOOLONG},
+        {"a name too long to write", [&] { return writeWholeFile(longName, "x").error(); }, ENAMETOOLONG},
+        {"a folder that is not there", [&] { return writeWholeFile(folder.file("no/x.txt"), "x").error(); }, ENOENT},
+        {"a file made in a file", [&] { return createFileIfMissing(folder.file("lines.txt/x")).error(); }, ENOTDIR},
+        {"a size limit", [&] {
+             const testing_support::FileSizeLimit full(2);
+             return writeWholeFile(folder.file("x.txt"), "abc").error();
+         }, EFBIG},
+    };
+    ASSERT_TRUE(writeWholeFile(folder.file("lines.txt"), "a").ok());
+    for (const auto &f : failures)
+        EXPECT_EQ(f.fail().text, systemReason(f.error)) << f.what;
 }
 
 TEST(TextFile, CreateIfMissingKeepsAnExistingFile)

@@ -1,6 +1,7 @@
 // The promise every writer of whole files makes: the file it replaces keeps its mode,
-// one the user made read-only is refused and kept, and the file and its folder are on
-// the disk once the write is done.
+// one the user made read-only is refused and kept, the file and its folder are on the
+// disk once the write is done (or the failure says the file is written but not made
+// sure of), and what a killed write left is cleared away.
 #include "common/privatefolder.h"
 #include "common/textfile.h"
 
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -126,6 +130,101 @@ TEST_F(Writers, TheFileAndThenItsFolderAreSynced)
                 return !s.folder && QFileInfo(s.path).absolutePath() == folder;
             });
             EXPECT_NE(fileSync, synced.end());
+        }
+    }
+}
+
+// A folder whose sync fails after the rename (a disk that fails its writes): the file
+// already holds the new bytes, and the failure says so instead of "not saved".
+TEST_F(Writers, AFolderSyncThatFailsSaysTheFileIsWritten)
+{
+    for (const Writer &w : writers()) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(common::writeWholeFile(file(w), "old").ok());
+        common::FileResult<void> written;
+        {
+            const testing_support::FolderSyncFailure failing(EIO);
+            written = w.write("new");
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_TRUE(written.error().written);
+        EXPECT_EQ(written.error().text,
+                  QString::fromUtf8("El archivo %1 se guardó, pero no se pudo confirmar que quedara grabado en el "
+                                    "disco: %2")
+                      .arg(file(w), common::systemReason(EIO)));
+        EXPECT_EQ(common::readWholeFile(file(w)), QByteArray("new"));
+        EXPECT_EQ(folderEntries(w.folder), QStringList{QStringLiteral("SysTemp.src")});
+    }
+}
+
+// A folder that cannot be opened for its sync (one the account may write but not list)
+// is found out before the rename: the old file stays, and the failure is a plain one.
+TEST_F(Writers, AFolderThatCannotBeOpenedIsRefusedBeforeTheRename)
+{
+    for (const Writer &w : writers()) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(common::writeWholeFile(file(w), "old").ok());
+        common::FileResult<void> written;
+        {
+            const testing_support::OpenFailure unlisted(w.folder, EACCES);
+            written = w.write("new");
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_FALSE(written.error().written);
+        EXPECT_EQ(written.error().text, common::systemReason(EACCES));
+        EXPECT_EQ(common::readWholeFile(file(w)), QByteArray("old"));
+        EXPECT_EQ(folderEntries(w.folder), QStringList{QStringLiteral("SysTemp.src")});
+    }
+}
+
+// A write killed before its new file was named leaves that file: the next write of the
+// same name removes it once it is old. Whatever could be someone else's stays: a write
+// in progress, another file's, another account's, a link, a folder, a name of the user's.
+TEST_F(Writers, AKilledWritesLeftoverIsRemovedByTheNext)
+{
+    enum class Kind { File, Link, Folder };
+    struct Case {
+        const char *what;
+        const char *name;
+        bool old;
+        Kind kind;
+        bool removed;
+        bool asRootOnly = false; // another account's file
+    };
+    const Case cases[] = {
+        {"an old leftover", ".SysTemp.src.k3j9x0qa.tmp", true, Kind::File, true},
+        {"a write in progress", ".SysTemp.src.k3j9x0qb.tmp", false, Kind::File, false},
+        {"another file's leftover", ".Robot.src.k3j9x0qa.tmp", true, Kind::File, false},
+        {"a link by that name", ".SysTemp.src.k3j9x0qc.tmp", true, Kind::Link, false},
+        {"a folder by that name", ".SysTemp.src.k3j9x0qd.tmp", true, Kind::Folder, false},
+        {"the user's hidden copy", ".SysTemp.src.copia.tmp", true, Kind::File, false},
+        {"the user's copy", "SysTemp.src.k3j9x0", true, Kind::File, false},
+        {"another account's leftover", ".SysTemp.src.k3j9x0qe.tmp", true, Kind::File, false, true},
+    };
+    const timespec longAgo[2] = {{::time(nullptr) - 11 * 60, 0}, {::time(nullptr) - 11 * 60, 0}};
+    for (const Writer &w : writers()) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << w.name << ", " << c.what);
+            if (c.asRootOnly && ::geteuid() != 0)
+                continue;
+            const QString path = QDir(w.folder).filePath(QString::fromLatin1(c.name));
+            switch (c.kind) {
+            case Kind::File: ASSERT_TRUE(common::writeWholeFile(path, "half a source").ok()); break;
+            case Kind::Link: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); break;
+            case Kind::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+            }
+            if (c.asRootOnly) {
+                ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            }
+            if (c.old) {
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
+            }
+            ASSERT_TRUE(w.write("new").ok());
+            EXPECT_EQ(common::readWholeFile(file(w)), QByteArray("new"));
+            EXPECT_EQ(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !c.removed);
+            QFile::remove(path);
+            QDir().rmdir(path);
+            EXPECT_EQ(folderEntries(w.folder), QStringList{QStringLiteral("SysTemp.src")});
         }
     }
 }

@@ -128,7 +128,8 @@ TEST(ConfigFile, StoreConfigReplacesTheWholeFile)
 }
 
 // Lines that say what Config.txt would say are left as they are, whatever their line
-// ends; a line that says something else brings the whole file.
+// ends and whatever follows the seventh, which nothing reads; a line that says
+// something else brings the whole file.
 TEST(ConfigFile, StoreConfigWritesOnlyOtherLines)
 {
     testing_support::TempProgramFolder folder;
@@ -148,6 +149,7 @@ TEST(ConfigFile, StoreConfigWritesOnlyOtherLines)
         {"line feeds only", QByteArray(lines).replace("\r\n", "\n"), false},
         {"no empty eighth line", lines.chopped(2), false},
         {"more empty lines at the end", lines + "\r\n\r\n", false},
+        {"notes after the seventh line", lines + "notas\r\n", false},
         {"another library", QByteArray(lines).replace("/x/Mi.LIB", "/x/Otra.LIB"), true},
         {"a line short", QByteArray(lines).replace("/x/Mi.LIB\r\n", ""), true},
         {"an empty line between", QByteArray(lines).replace("\r\n2\r\n", "\r\n\r\n2\r\n"), true},

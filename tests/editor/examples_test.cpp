@@ -164,5 +164,5 @@ TEST(ExampleNames, HelpTextIsTheFileWithItsLineEnds)
     const common::FileResult<QString> huge = readHelpText(QStringLiteral("enorme.txt"));
     ASSERT_FALSE(huge);
     EXPECT_EQ(huge.error().text,
-              QString::fromUtf8("El archivo esta dañado: tiene 1048577 bytes, mas de los 1048576 que puede tener."));
+              QString::fromUtf8("El archivo es demasiado largo: tiene 1048577 bytes, mas de los 1048576 que puede tener."));
 }

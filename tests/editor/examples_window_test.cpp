@@ -149,7 +149,7 @@ TEST_F(ExampleMenus, AHelpThatCannotBeShownIsSaid)
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Aviso"));
     EXPECT_EQ(messages.shown[0].icon, common::MsgIcon::Exclamation);
     EXPECT_EQ(messages.shown[0].text,
-              huge + QString::fromUtf8("\r\nEl archivo esta dañado: tiene 1048577 bytes, mas de los 1048576 que puede tener."));
+              huge + QString::fromUtf8("\r\nEl archivo es demasiado largo: tiene 1048577 bytes, mas de los 1048576 que puede tener."));
 }
 
 // The help follows the program on screen: a cancelled Nuevo keeps it, window and all;

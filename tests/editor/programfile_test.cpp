@@ -5,6 +5,7 @@
 #include "program/panels.h"
 #include "editor/programfile.h"
 
+#include "common/syscallspy.h"
 #include "common/textfile.h"
 #include "support/fakes.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 using namespace editor;
 using namespace program;
@@ -435,7 +437,7 @@ TEST_F(ProgramFiles, AFileLongerThanAnyProgramIsRefused)
         EXPECT_FALSE(open(path));
         ASSERT_EQ(msgs.shown.size(), 2);
         EXPECT_EQ(msgs.shown[1].text, QStringLiteral("No se pudo abrir el programa ") + path +
-                                          QString::fromUtf8("\r\nEl archivo esta dañado: tiene %1 bytes, mas de los "
+                                          QString::fromUtf8("\r\nEl archivo es demasiado largo: tiene %1 bytes, mas de los "
                                                             "149408 que puede tener.")
                                               .arg(size));
         EXPECT_EQ(serializeProgram(), before);
@@ -820,6 +822,38 @@ TEST_F(ProgramFiles, ASaveOnAFullDiskKeepsTheOlderFile)
         EXPECT_TRUE(msgs.shown.back().text.startsWith(QStringLiteral("No se pudo guardar el programa en ") + path));
         EXPECT_TRUE(ed().ProgramChanged);
     }
+}
+
+// A folder whose sync fails after the rename: the file holds the program, so the save
+// says so instead of "not saved", the program is saved, and the next Guardar asks
+// nothing about another window.
+TEST_F(ProgramFiles, AFolderThatCannotBeSyncedStillSavesTheProgram)
+{
+    const QString path = folder.file("Mio.gtf");
+    saveAs(path);
+    append(13, 10, 10, 5);
+    ed().ProgramChanged = true;
+    msgs.shown.clear();
+    bool saved = false;
+    {
+        const testing_support::FolderSyncFailure failing(EIO);
+        saved = SaveProgram(false);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(common::readWholeFile(path), serializeProgram());
+    EXPECT_FALSE(ed().ProgramChanged);
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+    EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
+    EXPECT_EQ(msgs.shown[0].text, QString::fromUtf8("El archivo %1 se guardó, pero no se pudo confirmar que quedara "
+                                                    "grabado en el disco: Error de lectura o escritura en el disco")
+                                      .arg(path));
+    append(13, 10, 10, 6);
+    ed().ProgramChanged = true;
+    msgs.shown.clear();
+    EXPECT_TRUE(SaveProgram(false));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(common::readWholeFile(path), serializeProgram());
 }
 
 TEST_F(ProgramFiles, NamesFromTheExampleList)

@@ -158,9 +158,9 @@ TEST(StartupWithTheShippedLibrary, AConfiguredLibraryThatCannotBeOpenedIsSaidWit
         QString reason;
     };
     const Case cases[] = {
-        {"missing", -1, qt_error_string(ENOENT)},
+        {"missing", -1, common::systemReason(ENOENT)},
         {"too large", 4 * 1024 * 1024 + 1,
-         QString::fromUtf8("El archivo esta dañado: tiene 4194305 bytes, mas de los 4194304 que puede tener.")},
+         QString::fromUtf8("El archivo es demasiado largo: tiene 4194305 bytes, mas de los 4194304 que puede tener.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

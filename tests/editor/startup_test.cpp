@@ -472,7 +472,7 @@ TEST_F(Startup, AHugeConfigOrExampleListNeverStopsTheStartUp)
         start();
         ASSERT_EQ(msgs.shown.size(), 1);
         EXPECT_EQ(msgs.shown[0].text,
-                  c.reportedAs + QString::fromUtf8("El archivo esta dañado: tiene %1 bytes, mas de los %2 que puede "
+                  c.reportedAs + QString::fromUtf8("El archivo es demasiado largo: tiene %1 bytes, mas de los %2 que puede "
                                                    "tener.")
                                      .arg(c.size)
                                      .arg(c.bound));
@@ -480,6 +480,42 @@ TEST_F(Startup, AHugeConfigOrExampleListNeverStopsTheStartUp)
         EXPECT_EQ(welcomes, 1);
         EXPECT_EQ(prog().ProgLength, 1);
     }
+}
+
+// A Config.txt past its bound whose seven lines are whole (notes added below them):
+// the start-up takes the library, the interface and the flags without a word, and
+// neither it nor an unchanged "Aceptar" of the settings replaces the file.
+TEST_F(Startup, AConfigLongerThanItsBoundKeepsItsSevenLines)
+{
+    const QString configured = folder.file(QStringLiteral("Otra.LIB"));
+    lib.opens << configured;
+    QByteArray config = "1\r\n2\r\n0\r\n1\r\n1\r\n3\r\n" + configured.toUtf8() + "\r\n\r\n";
+    while (config.size() < 70 * 1024)
+        config += "notas del profesor\r\n";
+    ASSERT_TRUE(common::writeWholeFile(folder.file(QStringLiteral("Config.txt")), config).ok());
+    start();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(welcomes, 0);
+    EXPECT_EQ(lib.loaded, configured);
+    const AppConfig &c = ed().Config;
+    EXPECT_EQ(c.CLibFile, configured);
+    EXPECT_EQ(c.ComInUse, 2);
+    EXPECT_FALSE(c.ShowEmptyIcons);
+    EXPECT_TRUE(c.StoreScrFile);
+    EXPECT_TRUE(c.FullMode);
+    EXPECT_EQ(c.DontShows, 3);
+    EXPECT_TRUE(frame->toolbarButton(5)->isVisible());
+    EXPECT_EQ(configBytes(), config);
+
+    frame->menuAction(QStringLiteral("mnuConfig"))->trigger();
+    auto *settings = frame->mdiArea()->findChild<QWidget *>(QStringLiteral("formScreenGlobalCfg"));
+    ASSERT_NE(settings, nullptr);
+    click(settings->findChild<QPushButton *>(QStringLiteral("cmdOk")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->mdiArea()->findChild<QWidget *>(QStringLiteral("formScreenGlobalCfg")), nullptr);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(ed().Config.CLibFile, configured);
+    EXPECT_EQ(configBytes(), config);
 }
 
 TEST_F(Startup, OneLibraryFailureBoxWhileTheMaximiseArrives)
@@ -624,7 +660,7 @@ TEST_F(Startup, AModeThatCannotBeKeptNamesConfigTxt)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(msgs.shown[0].text, folder.file(QStringLiteral("Config.txt")) + QStringLiteral(" - 75 ") +
-                                      QString::fromLocal8Bit(std::strerror(EFBIG)));
+                                      common::systemReason(EFBIG));
     EXPECT_EQ(configBytes(), before);
 }
 

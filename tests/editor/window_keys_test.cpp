@@ -318,3 +318,27 @@ TEST_F(WindowKeysOnABrick, EnterInAFreshlyOpenedMonitorOrConsoleMovesNothing)
         EXPECT_EQ(sim->device().motors, 0);
     }
 }
+
+// The application's composition watches the key releases itself: without that watch, a
+// held Escape's repeats as X11 sends them (unflagged) would each be a press.
+TEST(HeldKeysInTheApplication, TheCompositionWatchesThem)
+{
+    app::installProcessSeams();
+    testing_support::TempProgramFolder folder;
+    testing_support::ScriptedMessages msgs;
+    testing_support::FakeFileChooser files;
+    const std::unique_ptr<MDIForm1> frame = app::createFrame();
+    frame->resize(1000, 700);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->Toolbar1_ButtonClick(frame->toolbarButton(13));
+    QWidget *console = common::openChild(frame->mdiArea(), QStringLiteral("formScreenControl"));
+    ASSERT_NE(console, nullptr);
+    const QPointer<QWidget> window = common::childFrame(console);
+    ASSERT_FALSE(window.isNull());
+    press(QApplication::focusWidget(), Qt::Key_Escape, Press::Paired);
+    EXPECT_TRUE(!window.isNull() && window->isVisible()) << "a held Escape closed it";
+    press(QApplication::focusWidget(), Qt::Key_Escape, Press::Again);
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "Escape again closes it";
+}

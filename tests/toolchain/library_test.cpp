@@ -261,7 +261,7 @@ TEST_F(Library, MissingLibraryFallsBackToTheDefaultSilently)
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
     EXPECT_EQ(tc().CLibFile, defaultLibPath());
     EXPECT_EQ(tc().loadedLibFile, defaultLibPath());
-    EXPECT_EQ(tc().fallbackReason, qt_error_string(ENOENT));
+    EXPECT_EQ(tc().fallbackReason, common::systemReason(ENOENT));
     EXPECT_TRUE(msgs.shown.isEmpty());
     // The next load that opens what it asked for has no reason to give.
     EXPECT_TRUE(loadCompLib(defaultLibPath()).ok());
@@ -283,7 +283,7 @@ TEST_F(Library, ALibraryTooLargeToBeOneIsNotRead)
     write("Clib_K3Q5_USB0.LIB", crlfText({"BRICKMODEL DEFAULTLIB"}));
     const QString huge = folder.file("huge.lib");
     ASSERT_TRUE(testing_support::sparseFile(huge, crlfText({"BRICKMODEL HUGE"}), kMaxLibraryBytes + 1));
-    const QString tooLarge = QString::fromUtf8("El archivo esta dañado: tiene 4194305 bytes, mas de los 4194304 que puede tener.");
+    const QString tooLarge = QString::fromUtf8("El archivo es demasiado largo: tiene 4194305 bytes, mas de los 4194304 que puede tener.");
     EXPECT_TRUE(loadCompLib(huge).ok());
     EXPECT_EQ(tc().LibBrickModel, QStringLiteral("DEFAULTLIB"));
     EXPECT_EQ(tc().loadedLibFile, defaultLibPath());

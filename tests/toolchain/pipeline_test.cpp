@@ -9,6 +9,7 @@
 #include "toolchain/state.h"
 
 #include "common/codepage.h"
+#include "common/syscallspy.h"
 #include "common/services.h"
 #include "common/textfile.h"
 #include "editor/globalcfg.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -1047,6 +1049,24 @@ TEST_F(Pipeline, TheSourceGoesToTheUsersOwnFolderWhereTheProgramFolderCannotBeWr
         EXPECT_EQ(view.messages, c.told ? QStringLiteral("Archivo Fuente: ") + file : QString());
         EXPECT_FALSE(brick.sent.isEmpty());
     }
+}
+
+// A program folder whose sync fails after the rename still holds the new source: the
+// build goes on with it, and nothing goes to the private folder.
+TEST_F(Pipeline, ASourceWhoseFolderCannotBeSyncedIsBuiltWhereItIs)
+{
+    QDir(cache.folder()).removeRecursively();
+    program(3);
+    {
+        const testing_support::FolderSyncFailure failing(EIO);
+        ASSERT_TRUE(build(15));
+    }
+    EXPECT_EQ(view.statuses.last(), QStringLiteral("Terminado!"));
+    EXPECT_TRUE(view.errors.isEmpty());
+    EXPECT_EQ(common::readWholeFile(folder.file("SysTemp.src")), ps().GenSource);
+    EXPECT_FALSE(QFileInfo::exists(cache.folder()));
+    EXPECT_TRUE(view.messages.isEmpty());
+    EXPECT_FALSE(brick.sent.isEmpty());
 }
 
 // The line of the source's place comes before the assembler's messages.

@@ -421,7 +421,7 @@ TEST_F(SourceDialogs, AFileLargerThanAnySourceIsRefused)
     EXPECT_EQ(openSourceFile(), std::nullopt);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].text, QStringLiteral("No se pudo abrir el archivo fuente ") + path +
-                                      QString::fromUtf8("\r\nEl archivo esta dañado: tiene 16777217 bytes, mas de "
+                                      QString::fromUtf8("\r\nEl archivo es demasiado largo: tiene 16777217 bytes, mas de "
                                                         "los 16777216 que puede tener."));
 }
 

@@ -247,13 +247,9 @@ void formFactory::cmdSaveReport_Click()
     // Every bench starts at the same name: an earlier day's report may be there.
     if (!common::replaceAllowed(*path))
         return;
-    if (const common::FileResult<void> written = writeFactoryReport(*path, report_); !written.ok()) {
-        common::showMessage(QStringLiteral("Error"),
-                            QStringLiteral("No se pudo guardar el reporte en ") + *path + QStringLiteral("\r\n") +
-                                written.error().text,
-                            common::MsgIcon::Critical);
+    if (!common::reportWrite(writeFactoryReport(*path, report_),
+                             QStringLiteral("No se pudo guardar el reporte en ") + *path))
         return;
-    }
     lblHelp_->setText(QStringLiteral("Reportes guardados en ") + *path);
 }
 

@@ -8,7 +8,10 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -61,25 +64,63 @@ public:
     }
 };
 
+// The file list's header asks its model for the picture before "Nombre" at every paint,
+// and the file system model makes a new one each time: each went into the pixmap cache
+// under a key of its own and stayed, some KB for every file dialog of a session. The
+// header gets one picture for the whole run instead, as it looked.
+class SharedHeaderPicture final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const QVariant made = QIdentityProxyModel::headerData(section, orientation, role);
+        if (role != Qt::DecorationRole || !made.canConvert<QPixmap>())
+            return made;
+        return QVariant::fromValue(sharedPicture(made));
+    }
+
+private:
+    // Kept by the application, whose end takes the pixmap along.
+    static QPixmap sharedPicture(const QVariant &made)
+    {
+        static QPointer<QObject> holder;
+        if (!holder) {
+            holder = new QObject(qApp);
+            holder->setProperty("picture", qvariant_cast<QPixmap>(made));
+        }
+        return qvariant_cast<QPixmap>(holder->property("picture"));
+    }
+};
+
+// Answers as QFileDialog's own static functions do, with the header above.
+std::optional<QString> chooseFile(QFileDialog::AcceptMode mode, const QString &title, const QString &start,
+                                  const QString &filter, QFileDialog::Options options = {})
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, start, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOptions(options);
+    dialog.setProxyModel(new SharedHeaderPicture(&dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString f = dialog.selectedFiles().value(0);
+    if (f.isEmpty())
+        return std::nullopt;
+    return f;
+}
+
 class DialogFiles final : public FileChooser {
 public:
     std::optional<QString> openFile(const QString &title, const QString &folder,
                                     const QString &filter) override
     {
-        const QString f = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
+        return chooseFile(QFileDialog::AcceptOpen, title, folder, filter);
     }
     std::optional<QString> saveFile(const QString &title, const QString &suggested,
                                     const QString &filter) override
     {
         // The caller asks before a file is replaced, for the name it will really write.
-        const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter,
-                                                       nullptr, QFileDialog::DontConfirmOverwrite);
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
+        return chooseFile(QFileDialog::AcceptSave, title, suggested, filter, QFileDialog::DontConfirmOverwrite);
     }
 };
 

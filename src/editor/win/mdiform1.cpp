@@ -441,7 +441,7 @@ void MDIForm1::OpenConfig()
     if (s.ConfigFile.isEmpty())
         s.ConfigFile = configFilePath();
     const ConfigReading r =
-        parseConfig(common::readWholeFile(s.ConfigFile, kMaxConfigBytes).value_or(QByteArray()), s.Config);
+        parseConfig(readConfigFile(s.ConfigFile).value_or(QByteArray()), s.Config);
     if (r.useDefaults)
         return;
     s.Config = r.config;
@@ -573,7 +573,7 @@ bool MDIForm1::readOrWriteConfig()
     // and one that cannot be written (a read-only program folder) is reported once by
     // the write below. Only a library that does not open stops it.
     (void)common::createFileIfMissing(s.ConfigFile);
-    const common::FileResult<QByteArray> bytes = common::readWholeFile(s.ConfigFile, kMaxConfigBytes);
+    const common::FileResult<QByteArray> bytes = readConfigFile(s.ConfigFile);
     // One box for the file: a Config.txt that cannot be read (a folder) cannot be written either.
     const bool unreadable = !bytes && QFile::exists(s.ConfigFile);
     if (unreadable)
