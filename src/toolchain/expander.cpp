@@ -298,8 +298,7 @@ QByteArray settingsAsRead(const TemplateSource &library, const program::ProgramS
                   {held.motorSpin, settings.MotorSpin},
                   {held.setLuz, settings.SetLuz},
                   {held.senseTO, settings.SenseTO},
-                  {held.countTO, settings.CountTO},
-                  {held.dirMode, settings.DirMode}};
+                  {held.countTO, settings.CountTO}};
     for (const auto &[h, value] : stored)
         out += h != 0 ? plainBytes(value) + '\n' : QByteArray("-\n");
     return out;
