@@ -185,6 +185,26 @@ TEST_F(SettingsDialog, LightReferenceOpensAsConstantOrContainer)
     }
 }
 
+// Every caption of every tab reads on one line: the dialog is as wide as its widest
+// row, and a caption that wraps beside a box breaks a phrase in two. The marks of
+// stored values may take two lines.
+TEST_F(SettingsDialog, EveryCaptionReadsOnOneLine)
+{
+    ASSERT_NE(open(), nullptr);
+    auto *tabs = control<QTabWidget>("tabConfig");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        for (const QLabel *label : tabs->widget(i)->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->objectName().endsWith(u"Mark"))
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing());
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
+    }
+}
+
 TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
 {
     ASSERT_NE(open(), nullptr);

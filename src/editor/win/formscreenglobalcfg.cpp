@@ -313,7 +313,8 @@ QWidget *formScreenGlobalCfg::compilerPage()
 
     auto *id = named(new QGroupBox(QStringLiteral("Numero de ID del Programa (0 a 31)"), page), "fraAppID");
     auto *idRow = new QHBoxLayout(id);
-    idRow->addWidget(caption("Identificacion por omision", id));
+    // One line: wrapped beside the box, it took the least width and broke in two.
+    idRow->addWidget(new QLabel(QStringLiteral("Identificacion por omision"), id));
     idRow->addWidget(numberRow(txtAppID_, UpDnAppID_, "txtAppID", "UpDnAppID", kAppIdMax, 1, anyNumber, {}));
     v->addWidget(id);
 
