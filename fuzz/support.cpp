@@ -135,13 +135,17 @@ void checkAssembly(const QByteArray &source)
     const ToolchainState start = tc();
     resetAssembly();
     ToolchainState &s = tc();
-    // The lines as the build reads them: each ends at a CR, line feeds are dropped.
+    // The lines as the build reads them: each ends at a CR, line feeds are dropped; one
+    // that ends at a CR without its LF shares its number with the next, as an editor shows it.
     QList<QByteArray> lines = source.split('\r');
     if (source.isEmpty() || source.endsWith('\r'))
         lines.removeLast();
+    const auto endsAtALoneCr = [&lines](qsizetype i) { return i + 1 < lines.size() && !lines[i + 1].startsWith('\n'); };
     // The address each line starts at in pass 0.
     std::vector<decltype(s.ProgCounter)> firstPass;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && endsAtALoneCr(i - 1))
+            --s.LineNumber;
         if (s.CompiPass == 0) {
             FUZZ_CHECK(size_t(i) == firstPass.size());
             firstPass.push_back(s.ProgCounter);

@@ -487,16 +487,26 @@ void assembleSource(const QByteArray &source)
     ToolchainState &s = tc();
     qsizetype pos = 0;
     bool ended = source.isEmpty();
+    // A CR standing alone ends the line read but not the line a text editor numbers, as
+    // in the source editor's build: the messages name the same lines for the same file.
+    bool sameLine = false;
     while (!ended) {
         QString line;
+        bool loneCr = false;
         while (pos < source.size()) {
             const char b = source[pos++];
-            if (b == '\r')
+            if (b == '\r') {
+                loneCr = pos < source.size() && source[pos] != '\n';
                 break;
+            }
             if (b != '\n')
                 line += common::ansiToChar(static_cast<unsigned char>(b));
         }
-        if (CompileLine(line))
+        if (sameLine)
+            --s.LineNumber;
+        const bool rewound = CompileLine(line);
+        sameLine = loneCr && !rewound;
+        if (rewound)
             pos = 0;
         ended = pos >= source.size();
         if (s.CompiDone || s.ProgCounter > kImageLimit)

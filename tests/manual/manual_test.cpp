@@ -451,6 +451,32 @@ TEST(Manual, QuotesTheApplicationsMessagesAsItShowsThem)
         {"14-configuracion.md", "corrija el tiempo en Configuracion (Motores)."},
         {"15-problemas.md", "Error al Abrir la Libreria!"},
         {"15-problemas.md", "Se usa la Libreria"},
+        {"15-problemas.md", "Tiempo de Giro Fuera de Rango!"},
+        {"15-problemas.md", "Tiempo de TimeOut Fuera de Rango!"},
+        {"15-problemas.md", "Referencia de Luz Fuera de Rango!"},
+        {"15-problemas.md", "No queda espacio libre en el disco"},
+        {"15-problemas.md", "El disco es de solo lectura: no se puede escribir en él"},
+        {"15-problemas.md", "No tiene permiso para usar este archivo o carpeta"},
+        {"15-problemas.md", "El archivo es demasiado largo: tiene ",
+         "El archivo es demasiado largo: tiene N bytes, mas de los 149408 que puede tener."},
+        {"07-ejemplos.md", "El archivo es demasiado largo: tiene ",
+         "El archivo es demasiado largo: tiene N bytes, mas de los 1048576 que puede tener."},
+        {"05-editar.md", "Al Borrar el Inicio de la Subrutina Perdera Todo el Contenido de la Misma!"},
+        {"05-editar.md", "Desea Borrar la Subrutina?"},
+        {"13-probador.md", "USB: CONEXION PERDIDA"},
+        {"14-configuracion.md", "Tiempo de Giro de 45° para Direccion de Motores Independientes"},
+        {"14-configuracion.md", "mSegs (pasos de ", "mSegs (pasos de 100)"},
+        {"14-configuracion.md", "Fuera de rango: el programa solo puede activar la direccion hasta ",
+         "Fuera de rango: el programa solo puede activar la direccion hasta 2550 mSegs, y no se compila con este "
+         "tiempo."},
+        {"14-configuracion.md", "Fuera de rango: la Libreria solo puede esperarlo hasta ",
+         "Fuera de rango: la Libreria solo puede esperarlo hasta 25500 mSegs, y el programa no se compila con este "
+         "tiempo."},
+        {"14-configuracion.md", "Fuera de rango (0 a ",
+         "Fuera de rango (0 a 20000), pero el ladrillo lo espera asi: queda como esta mientras no lo cambie."},
+        {"14-configuracion.md", "Fuera de rango: un nivel constante va de 0 a ",
+         "Fuera de rango: un nivel constante va de 0 a 245 (246 a 250 son los contenedores), y el programa no se "
+         "compila con este valor."},
     };
     QHash<QString, QString> chapter;
     for (const auto &[name, text] : chapters())

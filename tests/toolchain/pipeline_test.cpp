@@ -2,6 +2,7 @@
 #include "goldenprograms.h"
 #include "pipeline_fakes.h"
 
+#include "toolchain/assembler.h"
 #include "toolchain/expander.h"
 #include "toolchain/library.h"
 #include "toolchain/sourcegen.h"
@@ -988,6 +989,10 @@ TEST_F(Pipeline, AnEditorTextsMessagesNameTheEditorsLines)
         ASSERT_TRUE(buildFresh(c.source, 18));
         EXPECT_EQ(tc().ErrorCount, 1);
         EXPECT_TRUE(tc().CompiMessages.startsWith(QString::fromLatin1(c.first))) << tc().CompiMessages.toStdString();
+        // The same file assembled from its bytes (libtool, a generated source) names the same lines.
+        const QString fromEditor = tc().CompiMessages;
+        assembleSource(common::toAnsi(c.source) + "    END\r\n");
+        EXPECT_EQ(tc().CompiMessages, fromEditor);
     }
 }
 
