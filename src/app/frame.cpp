@@ -47,6 +47,7 @@ std::unique_ptr<editor::MDIForm1> createFrame()
     brick::setLinkDisplay(frame.get());
     editor::MDIForm1 *f = frame.get();
     common::setBrickBusyView([f](bool busy) { f->showBrickBusy(busy); });
+    common::setMainWindow(f);
     brick::setApplicationFiles(applicationFiles);
     toolchain::buildSeams() = {nullptr, &linkPort(),
                                {[] { return editor::ed().Config.StoreScrFile; },

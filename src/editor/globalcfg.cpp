@@ -123,6 +123,15 @@ LightOpenState setLuzOpenState(uint8_t setLuz)
                 .arg(kLightCodeMax)};
 }
 
+DirModeOpenState dirModeOpenState(uint8_t dirMode)
+{
+    if (dirMode <= kDirModeMax)
+        return {dirMode, {}};
+    return {-1, QStringLiteral("Fuera de rango: el tipo guardado (%1) no es Tipo Robot (0) ni Tipo Auto (1), y "
+                               "el programa no se compila hasta que elija uno.")
+                    .arg(dirMode)};
+}
+
 QString motorNameTyped(const QString &text)
 {
     QString out = common::withAnsiBytesOnly(text);
@@ -143,12 +152,15 @@ ProgramSettings acceptedSettings(const GlobalCfgEntries &e)
     p.MotorTime = e.keptMotorTime.value_or(int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax)));
     p.MotorSpin = e.keptMotorSpin.value_or(int16_t(motorSpinShown(e.motorSpin, e.spinWait)));
     p.AppID = uint8_t(clampedNumber(e.appID, 0, kAppIdMax));
-    p.DirMode = e.dirMode != 0 ? 1 : 0;
+    p.DirMode = e.keptDirMode.value_or(e.dirMode != 0 ? 1 : 0);
     return p;
 }
 
 bool applyDirModeToRecords(uint8_t dirMode)
 {
+    // Kept from a file until a type is chosen, and so are the turns.
+    if (dirMode > kDirModeMax)
+        return false;
     const uint8_t variant = dirMode != 0 ? DireccionAuto : DireccionRobot;
     bool changed = false;
     const auto apply = [&](GrafoRecord &r) {

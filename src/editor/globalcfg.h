@@ -60,6 +60,15 @@ struct LightOpenState {
 };
 LightOpenState setLuzOpenState(uint8_t setLuz);
 
+// How the steering type opens: the option chosen (0 "Tipo Robot", 1 "Tipo Auto", -1
+// neither, for a type that is neither) and the mark of one that is neither; Aceptar
+// keeps it while no option is chosen.
+struct DirModeOpenState {
+    int selection = 0;
+    QString mark;
+};
+DirModeOpenState dirModeOpenState(uint8_t dirMode);
+
 // A motor name as the box keeps it: no "%" (it separates the fields of the settings
 // text in program files), no character without a Windows-1252 byte, at most ten.
 QString motorNameTyped(const QString &text);
@@ -86,12 +95,14 @@ struct GlobalCfgEntries {
     std::optional<uint8_t> keptSetLuz;
     std::optional<int16_t> keptSenseTO;
     std::optional<int16_t> keptCountTO;
+    std::optional<uint8_t> keptDirMode;
 };
 // The settings Aceptar stores: every number typed within its range, a kept value as it is.
 program::ProgramSettings acceptedSettings(const GlobalCfgEntries &e);
 
 // Every turn block (Motores, Subtypes 12..15) of the main and the eight subroutine
-// sheets gets the Variant of the steering mode. True when a record changed.
+// sheets gets the Variant of the steering mode; a mode that is neither type leaves them
+// as they are. True when a record changed.
 bool applyDirModeToRecords(uint8_t dirMode);
 // Every block of every sheet gets its description again (they quote the light
 // reference, the steering and the library's code sizes).

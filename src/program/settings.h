@@ -28,6 +28,10 @@ constexpr int kSpinStepsMax = 255;
 // containers; a higher one names none.
 constexpr int kLightCodeMax = 250;
 
+// The steering type: 0 two independent motors ("Tipo Robot"), 1 one motor that steers
+// ("Tipo Auto"). A program file holds a byte, and a higher one is neither.
+constexpr int kDirModeMax = 1;
+
 struct ProgramSettings {
     QString MotNameRG = QStringLiteral("Derecho");   // motor B
     QString MotNameLF = QStringLiteral("Izquierdo"); // motor A

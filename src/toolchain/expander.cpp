@@ -121,7 +121,7 @@ std::optional<QByteArray> settingValue(const QByteArray &name, const program::Pr
     if (name == "_GLOBAL_COUNT100_TO") return timeOutRatio(s.CountTO, kTimeOutStep, held.countTO);
     if (name == "_GLOBAL_COUNT10_TO") return timeOutRatio(s.CountTO, kTimeOutHundredthsStep, held.countTO);
     if (name == "_GLOBAL_MOTTIME") return motorTime(s.MotorTime, held);
-    if (name == "_GLOBAL_DIRMODE") return plainBytes(s.DirMode);
+    if (name == "_GLOBAL_DIRMODE") return plainBytes(steeringType(s.DirMode, held));
     if (name == "_GLOBAL_APPID") return plainBytes(s.AppID | 192);
     for (int i = kFirstSpinPlaceholder; i < int(std::size(kSettingsPlaceholders)); ++i)
         if (name == kSettingsPlaceholders[i])
@@ -256,6 +256,13 @@ QByteArray VarName(int16_t code)
 }
 
 uint8_t ClampByte(int32_t value) { return value < 0 ? 0 : value > 255 ? 255 : static_cast<uint8_t>(value); }
+
+uint8_t steeringType(uint8_t dirMode, HeldSettings &held)
+{
+    if (dirMode > program::kDirModeMax)
+        held.dirMode = program::kDirModeMax;
+    return dirMode;
+}
 
 program::TimeOutWait timeOutWait(const TemplateSource &library, program::TimeOut which)
 {

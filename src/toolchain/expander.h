@@ -59,6 +59,9 @@ QByteArray VarName(int16_t code);
 QByteArray spacedBytes(long long value);
 // 0..255 as they are; above 255 gives 255, below 0 gives 0.
 uint8_t ClampByte(int32_t value);
+// The steering type as a template or a route's steps take it; one that is neither type
+// is noted in `held`, for the build to stop on.
+uint8_t steeringType(uint8_t dirMode, HeldSettings &held);
 // How the library's templates wait a time-out, by the placeholders they use for it;
 // the tenths when they use none.
 program::TimeOutWait timeOutWait(const TemplateSource &library, program::TimeOut which);

@@ -105,6 +105,11 @@ GenState &genState()
 }
 void resetGenState() { g_gen = GenState{}; }
 
+bool hasRouteSteps(const program::GrafoRecord &record)
+{
+    return record.Type == program::Motores && record.Subtype == program::MotorRecorrido && record.Arg1 > 0;
+}
+
 void startGenerationPass()
 {
     genState().GenFlags = 0;
@@ -153,17 +158,19 @@ QByteArray GenerateGrafoCode(const TemplateSource &library, program::GrafoRecord
         }
     }
 
-    if (T == program::Motores && S == program::MotorRecorrido && record.Arg1 > 0) {
+    if (hasRouteSteps(record)) {
         const program::PayloadBytes &tour = record.Payload;
         const uint8_t zoom = tour[0];
         if (record.Arg1 > kMaxTourSteps)
             record.Arg1 = kMaxTourSteps;
+        // A robot's steps for a type that is neither, which stops the build.
+        const int stepType = steeringType(settings.DirMode, expandState().heldSettings) == 1 ? 19 : 18;
         for (int k = 0; k < record.Arg1; ++k) {
             const uint8_t tenths = tour[1 + 3 * k];
             const uint8_t turn = tour[2 + 3 * k];
             const uint8_t light = tour[3 + 3 * k] & 15;
             record.Arg2 = scaledTenths(record.Arg2, zoom, tenths);
-            const TemplateKey step{settings.DirMode == 1 ? 19 : 18, turn, light};
+            const TemplateKey step{stepType, turn, light};
             if (out.has(step)) {
                 out.expand(step, true);
             } else {

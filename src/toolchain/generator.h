@@ -22,6 +22,9 @@ void resetGenState();
 // What a generation pass starts from: no header written yet, no flags, labels numbered from 1.
 void startGenerationPass();
 
+// A recorded path with steps: each takes the template of its turn for the steering type.
+bool hasRouteSteps(const program::GrafoRecord &record);
+
 // The source text of `record` on `sheet` (0 main, n subroutine n), ending with CR LF.
 // A recorded path writes its step count (at most 20) and its last step's scaled time
 // back into the record. Settings come from program::prog().Settings.

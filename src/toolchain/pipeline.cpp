@@ -4,6 +4,7 @@
 
 #include "toolchain/assembler.h"
 #include "toolchain/expander.h"
+#include "toolchain/generator.h"
 #include "toolchain/library.h"
 #include "toolchain/sourcefile.h"
 #include "toolchain/sourcegen.h"
@@ -36,6 +37,7 @@ const char *const kMotorTimeHeldStatus = "Tiempo de Direccion Fuera de Rango!";
 const char *const kMotorSpinHeldStatus = "Tiempo de Giro Fuera de Rango!";
 const char *const kLightHeldStatus = "Referencia de Luz Fuera de Rango!";
 const char *const kTimeOutHeldStatus = "Tiempo de TimeOut Fuera de Rango!";
+const char *const kDirModeHeldStatus = "Tipo de Direccion Fuera de Rango!";
 const char *const kNotCompiledText = "Programa No Compilado desde que se Abrio o Cambio!";
 const char *const kNotCompiledLabel = "Programa Sin Compilar";
 const char *const kBuildFailedText = "La Compilacion del Programa Tuvo Errores!";
@@ -94,9 +96,12 @@ QByteArray programContent()
     // The settings as the templates read them: a time as it is waited, and no motor name,
     // which only the dialogs show.
     out << settingsAsRead(LoadedTemplates(tc().libBytes), e.Settings);
-    forEachGeneratedRecord([&out](const program::GrafoRecord &r, int16_t sheet) {
+    forEachGeneratedRecord([&out, &e](const program::GrafoRecord &r, int16_t sheet) {
         out << sheet << r.Type << r.Subtype << r.Variant << r.Arg1 << r.Arg2 << r.Result << r.Text;
         out.writeRawData(reinterpret_cast<const char *>(r.Payload.data()), int(r.Payload.size()));
+        // Its steps' templates follow the steering type, also where no template reads it.
+        if (hasRouteSteps(r))
+            out << e.Settings.DirMode;
     });
     return bytes;
 }
@@ -126,7 +131,8 @@ QString memoryExceededText(int32_t size)
 
 QString heldSettingsStatus(const HeldSettings &held)
 {
-    const char *status = held.motorTime != 0   ? kMotorTimeHeldStatus
+    const char *status = held.dirMode != 0     ? kDirModeHeldStatus
+                         : held.motorTime != 0 ? kMotorTimeHeldStatus
                          : held.motorSpin != 0 ? kMotorSpinHeldStatus
                          : held.setLuz != 0    ? kLightHeldStatus
                                                : kTimeOutHeldStatus;
@@ -137,6 +143,10 @@ QString heldSettingsStatus(const HeldSettings &held)
 QString heldSettingsText(const HeldSettings &held, const program::ProgramSettings &settings)
 {
     QStringList lines;
+    if (held.dirMode != 0)
+        lines << QStringLiteral("Tipo de Direccion: %1.").arg(settings.DirMode)
+              << QStringLiteral("Solo hay Tipo Robot (0) y Tipo Auto (%1):").arg(held.dirMode)
+              << QStringLiteral("elija el tipo en Configuracion (Motores).");
     if (held.motorTime != 0)
         lines << QStringLiteral("Tiempo de activacion de la direccion: %1 mSegs.").arg(settings.MotorTime)
               << QStringLiteral("El programa solo puede activarla hasta %1 mSegs:").arg(held.motorTime)
@@ -330,7 +340,8 @@ bool BuildPipeline::generateStage()
         sourceNote_ = QString::fromLatin1(kSourcePlaceLabel) + sourceFile_;
     showList(QString());
     program::setMemoryPanel(program::memoryPanelText(gen_.genCodeSize(), brick_.memSize(), t.LibBrickMem));
-    // Assembled, the pulse or the wait would end sooner than the settings say.
+    // Assembled, it would run otherwise than the settings dialog shows: a pulse or a wait
+    // shorter, a light reference or a steering type that is none.
     if (const HeldSettings held = gen_.heldSettings(); held.any()) {
         stop(heldSettingsStatus(held), QStringLiteral("Error de Configuracion"),
              heldSettingsText(held, program::prog().Settings));

@@ -117,6 +117,7 @@ extern const char *const kMotorTimeHeldStatus; // a steering time the pulse cann
 extern const char *const kMotorSpinHeldStatus; // a 45-degree time its placeholders cannot hold
 extern const char *const kLightHeldStatus;     // a light reference that names nothing
 extern const char *const kTimeOutHeldStatus;   // a time-out its placeholder cannot hold
+extern const char *const kDirModeHeldStatus;   // a steering type that is neither type
 // A build that held settings: the status, and the lines that say which and how far each goes.
 QString heldSettingsStatus(const HeldSettings &held);
 QString heldSettingsText(const HeldSettings &held, const program::ProgramSettings &settings);

@@ -58,15 +58,19 @@ private:
 
 // Settings a generation pass used beyond what their placeholders hold, for the build
 // to stop on rather than run them otherwise than the settings say: for each time, the
-// longest its placeholder holds, in ms, and for the light reference the last code it
-// takes; 0 while it fitted.
+// longest its placeholder holds, in ms, and for the light reference and the steering
+// type the last code each takes; 0 while it fitted.
 struct HeldSettings {
     int motorTime = 0;
     int motorSpin = 0;
     int setLuz = 0;
     int senseTO = 0;
     int countTO = 0;
-    bool any() const { return motorTime != 0 || motorSpin != 0 || setLuz != 0 || senseTO != 0 || countTO != 0; }
+    int dirMode = 0;
+    bool any() const
+    {
+        return motorTime != 0 || motorSpin != 0 || setLuz != 0 || senseTO != 0 || countTO != 0 || dirMode != 0;
+    }
     friend bool operator==(const HeldSettings &, const HeldSettings &) = default;
 };
 

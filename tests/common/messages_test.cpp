@@ -130,3 +130,35 @@ TEST(MessageBoxes, ADefaultNoQuestionTakesNoForEnterAndEscape)
     common::setFileChooser(nullptr);
     common::setDocumentOpener(nullptr);
 }
+
+// A box asked while no window is active (the second question of a close, once the
+// first is answered) belongs to the main window all the same; otherwise to the active one.
+TEST(MessageBoxes, ABoxBelongsToTheActiveWindowOrElseToTheMainWindow)
+{
+    common::installWidgetServices();
+    QWidget main;
+    QWidget other;
+    common::setMainWindow(&main);
+    main.show();
+    other.show();
+    const auto parentOfABox = [] {
+        QWidget *parent = nullptr;
+        QTimer::singleShot(0, [&parent] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            parent = box->parentWidget();
+            box->reject();
+        });
+        common::showMessage(QStringLiteral("Aviso"), QStringLiteral("Desea Guardar los Cambios?"),
+                            common::MsgIcon::Question, MsgButtons::YesNoCancel);
+        return parent;
+    };
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(parentOfABox(), &main);
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(parentOfABox(), &other);
+    common::setMainWindow(nullptr);
+    common::setMessageService(nullptr);
+}

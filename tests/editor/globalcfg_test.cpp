@@ -168,7 +168,7 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
                           .senseTO = " 0", .countTO = " 1000", .motorTime = " 400", .motorSpin = " 800",
                           .appID = " 31", .dirMode = 0, .spinWait = {}, .senseWait = {}, .countWait = {},
                           .keptMotorTime = {}, .keptMotorSpin = {}, .keptSetLuz = {}, .keptSenseTO = {},
-                          .keptCountTO = {}};
+                          .keptCountTO = {}, .keptDirMode = {}};
     EXPECT_EQ(acceptedSettings(base), ProgramSettings{});
 
     const struct {
@@ -220,6 +220,7 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
         {"id -2", [](auto &e) { e.appID = "-2"; }, [](auto &p) { return p.AppID; }, 0},
         {"id 4.5", [](auto &e) { e.appID = "4.5"; }, [](auto &p) { return p.AppID; }, 4},
         {"auto steering", [](auto &e) { e.dirMode = 7; }, [](auto &p) { return p.DirMode; }, 1},
+        {"steering kept", [](auto &e) { e.keptDirMode = 2; }, [](auto &p) { return p.DirMode; }, 2},
     };
     for (const auto &c : cases) {
         GlobalCfgEntries e = base;
@@ -265,6 +266,13 @@ TEST(GlobalCfgAccept, SteeringModeSetsTheVariantOfTurnBlocksOnEverySheet)
     EXPECT_TRUE(applyDirModeToRecords(0));
     EXPECT_EQ(p.SubGrafos[8][128 - 3].Variant, DireccionRobot);
     EXPECT_EQ(p.ProgGrafos[600 - 3].Variant, DireccionRobot);
+    // A file's type that is neither, kept until one is chosen, leaves every turn as it is.
+    p.ProgGrafos[600 - 3].Variant = DireccionAuto;
+    for (const uint8_t neither : {2, 255}) {
+        EXPECT_FALSE(applyDirModeToRecords(neither));
+        EXPECT_EQ(p.SubGrafos[8][128 - 3].Variant, DireccionRobot);
+        EXPECT_EQ(p.ProgGrafos[600 - 3].Variant, DireccionAuto);
+    }
 }
 
 class GlobalCfgLibrary : public ::testing::Test {

@@ -185,6 +185,26 @@ TEST_F(SettingsDialog, LightReferenceOpensAsConstantOrContainer)
     }
 }
 
+// Every caption of every tab reads on one line: the dialog is as wide as its widest
+// row, and a caption that wraps beside a box breaks a phrase in two. The marks of
+// stored values may take two lines.
+TEST_F(SettingsDialog, EveryCaptionReadsOnOneLine)
+{
+    ASSERT_NE(open(), nullptr);
+    auto *tabs = control<QTabWidget>("tabConfig");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        for (const QLabel *label : tabs->widget(i)->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->objectName().endsWith(u"Mark"))
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing());
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
+    }
+}
+
 TEST_F(SettingsDialog, TypedValuesBringTheArrowsWithThemWithinRange)
 {
     ASSERT_NE(open(), nullptr);
@@ -494,6 +514,63 @@ TEST_F(SettingsDialog, TheFortyFiveDegreeTimeAndTheLightKeepAFilesValue)
     EXPECT_EQ(box("txtMotorSpin")->text(), QStringLiteral(" 3600"));
     click("cmdOk");
     EXPECT_EQ(p.MotorSpin, 3600);
+}
+
+// A steering type a file holds that is neither opens with no option chosen, marked, and
+// stays, with the turns as they are, until the user chooses one.
+TEST_F(SettingsDialog, ASteeringTypeThatIsNeitherIsKeptUntilOneIsChosen)
+{
+    ProgramSettings &p = prog().Settings;
+    const QString neither = QStringLiteral("Fuera de rango: el tipo guardado (%1) no es Tipo Robot (0) ni Tipo "
+                                           "Auto (1), y el programa no se compila hasta que elija uno.");
+    const struct {
+        uint8_t stored;
+        bool robot, autoType;
+        // The turns of the main sheet and of the subroutine after Aceptar.
+        uint8_t mainTurn, subTurn;
+    } cases[] = {{0, true, false, DireccionRobot, DireccionRobot},
+                 {1, false, true, DireccionAuto, DireccionAuto},
+                 {2, false, false, DireccionAuto, DireccionRobot},
+                 {255, false, false, DireccionAuto, DireccionRobot}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.stored));
+        p.DirMode = c.stored;
+        p.MotNameLF = QStringLiteral("Brazo");
+        prog().ProgGrafos[1].Variant = DireccionAuto;
+        prog().SubGrafos[2][1].Variant = DireccionRobot;
+        ASSERT_NE(open(), nullptr);
+        const QLabel *mark = control<QLabel>("lblDirModeMark");
+        EXPECT_EQ(control<QRadioButton>("optDirRobot")->isChecked(), c.robot);
+        EXPECT_EQ(control<QRadioButton>("optDirAuto")->isChecked(), c.autoType);
+        const bool isNeither = !c.robot && !c.autoType;
+        EXPECT_EQ(mark->isHidden(), !isNeither);
+        EXPECT_EQ(mark->text(), isNeither ? neither.arg(c.stored) : QString());
+        // Another field changed: the type stays as stored.
+        box("txtAppID")->setText(QStringLiteral("7"));
+        click("cmdOk");
+        ASSERT_EQ(dialog(), nullptr);
+        EXPECT_EQ(p.DirMode, c.stored);
+        EXPECT_EQ(p.MotNameLF, QStringLiteral("Brazo"));
+        EXPECT_EQ(prog().ProgGrafos[1].Variant, c.mainTurn);
+        EXPECT_EQ(prog().SubGrafos[2][1].Variant, c.subTurn);
+
+        // Chosen, it is stored, with its names and its turns.
+        ASSERT_NE(open(), nullptr);
+        click("optDirRobot");
+        EXPECT_TRUE(control<QLabel>("lblDirModeMark")->isHidden());
+        click("cmdOk");
+        ASSERT_EQ(dialog(), nullptr);
+        EXPECT_EQ(p.DirMode, 0);
+        EXPECT_EQ(p.MotNameLF, QStringLiteral("Izquierdo"));
+        EXPECT_EQ(prog().ProgGrafos[1].Variant, DireccionRobot);
+    }
+    // Cancelar keeps it as well.
+    p.DirMode = 2;
+    ASSERT_NE(open(), nullptr);
+    click("optDirAuto");
+    click("cmdCancel");
+    ASSERT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.DirMode, 2);
 }
 
 TEST_F(SettingsDialog, AceptarStoresEverythingAndLoadsTheChosenLibrary)

@@ -300,4 +300,32 @@ TEST_F(Workspace, EscapeOrClosingTheSaveQuestionKeepsTheProgram)
     common::setFileChooser(chooser);
 }
 
+// A question asked while no window is active, as the source editor's after the
+// program's at a close, belongs to the frame: its icon, and above it.
+TEST_F(Workspace, AQuestionWhileNoWindowIsActiveBelongsToTheFrame)
+{
+    common::MessageService *scripted = common::setMessageService(nullptr);
+    common::installWidgetServices();
+    ed().ProgramChanged = true;
+    QApplication::setActiveWindow(nullptr);
+    QWidget *parent = nullptr;
+    bool asked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!asked)
+            parent = box->parentWidget();
+        asked = true;
+        box->reject();
+    });
+    poll.start(10);
+    EXPECT_FALSE(frame->close());
+    poll.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(parent, frame.get());
+    common::setMessageService(scripted);
+}
+
 } // namespace

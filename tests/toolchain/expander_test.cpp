@@ -288,6 +288,10 @@ TEST_F(Expand, SettingPlaceholders)
         {[&] { s.SetLuz = 250; }, "_GLOBAL_LUZ", {}},
         {[&] { s.SetLuz = 251; }, "_GLOBAL_LUZ", {.setLuz = 250}},
         {[&] { s.SetLuz = 255; }, "_GLOBAL_SENSE100_TO", {}},
+        {[&] { s.DirMode = 1; }, "_GLOBAL_DIRMODE", {}},
+        {[&] { s.DirMode = 2; }, "_GLOBAL_DIRMODE", {.dirMode = 1}},
+        {[&] { s.DirMode = 255; }, "_GLOBAL_DIRMODE", {.dirMode = 1}},
+        {[&] { s.DirMode = 255; }, "_GLOBAL_APPID", {}},
     };
     for (const auto &c : heldCases) {
         SCOPED_TRACE(c.operand);

@@ -222,6 +222,20 @@ TEST_F(Generate, RecordedPath)
     program::prog().Settings.DirMode = 0;
     GrafoRecord l = path(0, {{0, 18, 0x1B}});
     EXPECT_EQ(after(l), QByteArray("    PATH \r\n    LIGHTOFF \r\n    PATHEND \r\n\r\n"));
+    EXPECT_FALSE(expandState().heldSettings.any());
+
+    // A type that is neither is noted for the build to stop on; a path without steps
+    // reads none.
+    for (const uint8_t neither : {2, 255}) {
+        program::prog().Settings.DirMode = neither;
+        startGenerationPass();
+        GrafoRecord none = path(0, {});
+        after(none);
+        EXPECT_FALSE(expandState().heldSettings.any());
+        GrafoRecord n = path(0, {{4, 12, 10}});
+        after(n);
+        EXPECT_EQ(expandState().heldSettings, HeldSettings{.dirMode = 1}) << int(neither);
+    }
 }
 
 TEST_F(Generate, PathStepsWithoutCode)

@@ -402,6 +402,15 @@ TEST_F(Pipeline, ATimeItsPlaceholderCannotHoldStopsTheBuild)
                         "corrija la referencia en Configuracion (Sensores).")},
         {"both", {.motorTime = 2550, .countTO = 2550}, "Tiempo de Direccion Fuera de Rango!",
          steering + QStringLiteral("\r\n") + count},
+        {"the steering type", {.dirMode = 1}, "Tipo de Direccion Fuera de Rango!",
+         QStringLiteral("Tipo de Direccion: 2.\r\n"
+                        "Solo hay Tipo Robot (0) y Tipo Auto (1):\r\n"
+                        "elija el tipo en Configuracion (Motores).")},
+        {"the steering type and its time", {.motorTime = 2550, .dirMode = 1}, "Tipo de Direccion Fuera de Rango!",
+         QStringLiteral("Tipo de Direccion: 2.\r\n"
+                        "Solo hay Tipo Robot (0) y Tipo Auto (1):\r\n"
+                        "elija el tipo en Configuracion (Motores).\r\n") +
+             steering},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,6 +424,7 @@ TEST_F(Pipeline, ATimeItsPlaceholderCannotHoldStopsTheBuild)
         program::prog().Settings.CountTO = 30000;
         program::prog().Settings.MotorSpin = 30000;
         program::prog().Settings.SetLuz = 251;
+        program::prog().Settings.DirMode = 2;
         gen.held = c.held;
         ASSERT_TRUE(build(15));
         EXPECT_EQ(view.statuses, (QStringList{"Abriendo Libreria...", "Compilando Grafos...", c.status}));
@@ -604,6 +614,119 @@ TEST_F(Pipeline, TheFortyFiveDegreeTimeAndTheLightBuildAsTheDialogShowsThem)
         // A turn on one wheel waits four 45° times.
         EXPECT_EQ(waits, QList<int>(4, c.waited));
         EXPECT_EQ(spin.text.toInt(), c.waited);
+    }
+}
+
+// A library like the shipped one whose templates read no steering type: only a route's
+// steps follow it.
+QByteArray libraryReadingNoSteeringType()
+{
+    auto shipped = common::readWholeFile(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB"));
+    EXPECT_TRUE(shipped);
+    QByteArray bytes = shipped.value_or(QByteArray());
+    bytes.replace("DB _GLOBAL_DIRMODE", "DB 0");
+    EXPECT_FALSE(bytes.contains("_GLOBAL_DIRMODE"));
+    return bytes;
+}
+
+// The real generator: the steering type runs as the dialog shows it, and a file's type
+// that is neither stops the build of a program that reads it, where the dialog marks
+// it: the shipped library's header reads it, and a route's steps.
+TEST_F(Pipeline, TheSteeringTypeBuildsAsTheDialogShowsIt)
+{
+    const QString readingNone = folder.file("SinTipo.LIB");
+    ASSERT_TRUE(common::writeWholeFile(readingNone, libraryReadingNoSteeringType()).ok());
+    const QString shipped = QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB");
+    // What the route's straight step drives: both motors of a robot, a vehicle's drive motor.
+    const char *const robot = "MFWD 6";
+    const char *const vehicle = "MFWD 2";
+    const struct {
+        uint8_t stored;
+        QString library;
+        bool route;
+        const char *runs; // the route's first motor line, "" without a route; null: refused
+    } cases[] = {
+        {0, shipped, true, robot},       {1, shipped, true, vehicle},    {2, shipped, true, nullptr},
+        {255, shipped, false, nullptr},  {0, readingNone, true, robot},  {1, readingNone, true, vehicle},
+        {2, readingNone, true, nullptr}, {255, readingNone, true, nullptr}, {2, readingNone, false, ""},
+        {255, readingNone, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.stored) << " " << c.library.toStdString() << " route " << c.route);
+        SetUp();
+        view = FakeView();
+        ASSERT_TRUE(loadCompLib(c.library).ok());
+        using namespace testing_support::commit;
+        testing_support::loadGoldenProgram({"steering", [&](program::ProgramSettings &s) { s.DirMode = c.stored; },
+                                            [&] {
+                                                if (!c.route)
+                                                    return testing_support::Sheets{
+                                                        {0, {start(), motor(10, true, true), end(10)}}};
+                                                return testing_support::Sheets{
+                                                    {0, {start(), path(0, {TourStep{5, 12, 10}}), end(10)}}};
+                                            }});
+        BuildPipeline pipeline(view, grafoGenerator(), brick);
+        ASSERT_TRUE(pipeline.run(3));
+
+        const bool marked = editor::dirModeOpenState(c.stored).mark.contains(QStringLiteral("no se compila"));
+        if (!c.runs) {
+            EXPECT_TRUE(marked);
+            EXPECT_EQ(view.statuses.value(2), QStringLiteral("Tipo de Direccion Fuera de Rango!"));
+            EXPECT_EQ(view.errors, QStringList{"Error de Configuracion"});
+            EXPECT_TRUE(view.messages.startsWith(QStringLiteral("Tipo de Direccion: %1.").arg(c.stored)))
+                << view.messages.toStdString();
+            EXPECT_EQ(tc().ProgCounter, 0);
+            EXPECT_FALSE(ps().imageReady);
+            continue;
+        }
+        EXPECT_TRUE(view.errors.isEmpty()) << view.messages.toStdString();
+        EXPECT_TRUE(ps().imageReady);
+        EXPECT_EQ(marked, c.stored > 1);
+        QByteArray firstMotor;
+        for (const QByteArray &line : ps().GenSource.split('\n'))
+            if (line.simplified().startsWith("MFWD") && firstMotor.isEmpty() && c.route)
+                firstMotor = line.simplified();
+        EXPECT_EQ(firstMotor, QByteArray(c.runs));
+    }
+}
+
+// Grabar sends the image of the program as it is now: where no template reads the
+// steering type, it reaches the image only through a route's steps.
+TEST_F(Pipeline, TheSteeringTypeReachesTheImageStampOnlyWhereItReachesTheImage)
+{
+    const QString readingNone = folder.file("SinTipo.LIB");
+    ASSERT_TRUE(common::writeWholeFile(readingNone, libraryReadingNoSteeringType()).ok());
+    using namespace testing_support::commit;
+    for (const bool route : {true, false}) {
+        SCOPED_TRACE(route ? "a route" : "no route");
+        SetUp();
+        ASSERT_TRUE(loadCompLib(readingNone).ok());
+        testing_support::loadGoldenProgram({"steering", [](program::ProgramSettings &) {}, [route] {
+                                                return testing_support::Sheets{
+                                                    {0, {start(), route ? path(0, {TourStep{5, 12, 10}}) : turn(13),
+                                                         end(10)}}};
+                                            }});
+        program::prog().AutoConnect = true;
+        view = FakeView();
+        BuildPipeline pipeline(view, grafoGenerator(), brick);
+        ASSERT_TRUE(pipeline.run(3));
+        ASSERT_TRUE(ps().imageReady);
+        const auto image = tc().ProgBytes;
+
+        program::prog().Settings.DirMode = 1;
+        view = FakeView();
+        brick = FakeBrick();
+        ASSERT_TRUE(pipeline.run(4));
+        if (route) {
+            EXPECT_EQ(view.statuses, QStringList{kNotCompiledText});
+            EXPECT_TRUE(brick.sent.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(view.statuses.mid(1), (QStringList{"Enviando...", "Terminado!"}));
+        EXPECT_FALSE(brick.sent.isEmpty());
+        // It was the same image.
+        ASSERT_TRUE(pipeline.run(3));
+        EXPECT_TRUE(tc().ProgBytes == image);
     }
 }
 

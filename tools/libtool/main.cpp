@@ -9,9 +9,10 @@
 // generate and assemble load the library and check its control code as the start-up
 // does, and exit with status 1, after the build window's own words on the error stream,
 // wherever the build window would stop: a library that fails its check, a program that
-// Abrir refuses, whose steering time or time-out is longer than its placeholder holds
-// or whose subroutine has no end, any assembler message (warnings included), an image larger
-// than the library's memory. Usage errors give status 2.
+// Abrir refuses, whose settings the templates cannot build as the settings dialog shows
+// them (a time longer than its placeholder holds, a light reference or a steering type
+// that is none) or whose subroutine has no end, any assembler message (warnings
+// included), an image larger than the library's memory. Usage errors give status 2.
 //
 // Runs the application's own code, so the printed control code is the one the start-up
 // check expects in the library's ZEMOBYTECODE line. After editing a library:

@@ -21,12 +21,23 @@ namespace common {
 
 namespace {
 
+QPointer<QWidget> g_mainWindow;
+
+// Between two questions (the program's, then the source editor's at a close) no window
+// is active yet: the box still belongs to the application's main window, with its icon
+// and above it, rather than to none.
+QWidget *dialogParent()
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : g_mainWindow.data();
+}
+
 class BoxMessages final : public MessageService {
 public:
     MsgAnswer show(const QString &title, const QString &text, MsgIcon icon,
                    MsgButtons buttons) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(dialogParent());
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {
@@ -96,7 +107,7 @@ private:
 std::optional<QString> chooseFile(QFileDialog::AcceptMode mode, const QString &title, const QString &start,
                                   const QString &filter, QFileDialog::Options options = {})
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, start, filter);
+    QFileDialog dialog(dialogParent(), title, start, filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOptions(options);
@@ -174,6 +185,8 @@ private:
 };
 
 } // namespace
+
+void setMainWindow(QWidget *window) { g_mainWindow = window; }
 
 DocumentOpener &desktopDocuments()
 {

@@ -59,6 +59,27 @@ W *named(W *w, const char *name)
     return w;
 }
 
+// The red mark of a stored value beyond what its control shows, hidden until one opens.
+QLabel *storedValueMark(const char *name)
+{
+    QLabel *mark = named(caption("", nullptr), name);
+    mark->setStyleSheet(QStringLiteral("color: #c00000;"));
+    mark->hide();
+    return mark;
+}
+
+// A changed value lies in its control's range. The mark's place stays, so that the
+// dialog does not move under the pointer.
+void showWhileStored(QLabel *mark, bool stored)
+{
+    if (mark->text().isEmpty())
+        return;
+    QSizePolicy kept = mark->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    mark->setSizePolicy(kept);
+    mark->setVisible(stored);
+}
+
 } // namespace
 
 formScreenGlobalCfg::formScreenGlobalCfg(MDIForm1 *frame) : frame_(frame), tabConfig_(new QTabWidget(this))
@@ -167,10 +188,15 @@ QWidget *formScreenGlobalCfg::motorsPage()
     auto *s = new QVBoxLayout(steering);
     optDirRobot_ = named(new QRadioButton(QStringLiteral("Motores Independientes para sentido de giro (Tipo Robot)"), steering), "optDirRobot");
     optDirAuto_ = named(new QRadioButton(QStringLiteral("Direccion controlada por un motor (Tipo Auto)"), steering), "optDirAuto");
+    dirModeMark_ = storedValueMark("lblDirModeMark");
     s->addWidget(optDirRobot_);
     s->addWidget(optDirAuto_);
+    s->addWidget(dirModeMark_);
     connect(optDirRobot_, &QRadioButton::clicked, this, [this] { setDirMode(0, true); });
     connect(optDirAuto_, &QRadioButton::clicked, this, [this] { setDirMode(1, true); });
+    for (QRadioButton *option : {optDirRobot_, optDirAuto_})
+        connect(option, &QRadioButton::toggled, dirModeMark_,
+                [this] { showWhileStored(dirModeMark_, !dirModeChosen()); });
     v->addWidget(steering);
 
     v->addWidget(caption("Tiempo de activacion para direccion controlada por un motor", page));
@@ -287,7 +313,8 @@ QWidget *formScreenGlobalCfg::compilerPage()
 
     auto *id = named(new QGroupBox(QStringLiteral("Numero de ID del Programa (0 a 31)"), page), "fraAppID");
     auto *idRow = new QHBoxLayout(id);
-    idRow->addWidget(caption("Identificacion por omision", id));
+    // One line: wrapped beside the box, it took the least width and broke in two.
+    idRow->addWidget(new QLabel(QStringLiteral("Identificacion por omision"), id));
     idRow->addWidget(numberRow(txtAppID_, UpDnAppID_, "txtAppID", "UpDnAppID", kAppIdMax, 1, anyNumber, {}));
     v->addWidget(id);
 
@@ -313,19 +340,8 @@ QLabel *formScreenGlobalCfg::storedMark(StoredMark &mark, const char *name, QLin
 {
     mark.box = box;
     mark.list = list;
-    mark.label = named(caption("", nullptr), name);
-    mark.label->setStyleSheet(QStringLiteral("color: #c00000;"));
-    mark.label->hide();
-    // A changed value lies in the box's range. Its place stays, so that the dialog does
-    // not move under the pointer.
-    const auto follow = [&mark] {
-        if (mark.label->text().isEmpty())
-            return;
-        QSizePolicy kept = mark.label->sizePolicy();
-        kept.setRetainSizeWhenHidden(true);
-        mark.label->setSizePolicy(kept);
-        mark.label->setVisible(mark.untouched());
-    };
+    mark.label = storedValueMark(name);
+    const auto follow = [&mark] { showWhileStored(mark.label, mark.untouched()); };
     connect(box, &QLineEdit::textChanged, mark.label, follow);
     if (list)
         connect(list, &QComboBox::currentIndexChanged, mark.label, follow);
@@ -369,7 +385,12 @@ void formScreenGlobalCfg::loadValues()
     cmbComInUse_->setCurrentIndex(c.ComInUse >= 1 && c.ComInUse <= 4 ? c.ComInUse - 1 : -1);
     chkShowEmptyIcons_->setChecked(c.ShowEmptyIcons);
     chkStoreScrFile_->setChecked(c.StoreScrFile);
-    setDirMode(p.DirMode != 0 ? 1 : 0, false);
+    // A type that is neither opens with no option chosen.
+    const DirModeOpenState steering = dirModeOpenState(p.DirMode);
+    if (steering.selection >= 0)
+        setDirMode(uint8_t(steering.selection), false);
+    dirModeMark_->setText(steering.mark);
+    dirModeMark_->setVisible(!steering.mark.isEmpty());
     chkAutoConnect_->setChecked(prog().AutoConnect);
     chkNoSintaxis_->setChecked(prog().NoSintaxis != 0);
     dontShows_ = c.DontShows;
@@ -384,6 +405,8 @@ void formScreenGlobalCfg::setDirMode(uint8_t mode, bool fixedNames)
     txtMotNameLF_->setText(mode != 0 ? QStringLiteral("Direccion") : QStringLiteral("Izquierdo"));
     txtMotNameRG_->setText(mode != 0 ? QStringLiteral("Traccion") : QStringLiteral("Derecho"));
 }
+
+bool formScreenGlobalCfg::dirModeChosen() const { return optDirRobot_->isChecked() || optDirAuto_->isChecked(); }
 
 void formScreenGlobalCfg::ClearDontShows_Click()
 {
@@ -442,6 +465,8 @@ void formScreenGlobalCfg::cmdOk_Click()
     e.keptSetLuz = kept(setLuzMark_, p.Settings.SetLuz);
     e.keptSenseTO = kept(senseTOMark_, p.Settings.SenseTO);
     e.keptCountTO = kept(countTOMark_, p.Settings.CountTO);
+    if (!dirModeChosen())
+        e.keptDirMode = p.Settings.DirMode;
     const ProgramSettings settings = acceptedSettings(e);
     const bool settingsChanged = !(settings == p.Settings);
     p.Settings = settings;

@@ -65,6 +65,8 @@ private:
     void openStored(StoredMark &mark, common::UpDown *arrows, const TimeOpenState &state);
     void loadValues();
     void setDirMode(uint8_t mode, bool fixedNames);
+    // Whether an option of the steering is chosen: none while a stored type is neither.
+    bool dirModeChosen() const;
 
     MDIForm1 *frame_;
     QTabWidget *tabConfig_;
@@ -79,6 +81,7 @@ private:
     QCheckBox *chkShowEmptyIcons_ = nullptr;
     QPushButton *ClearDontShows_ = nullptr, *cmdOpenCLibs_ = nullptr;
     StoredMark motorTimeMark_, motorSpinMark_, setLuzMark_, countTOMark_, senseTOMark_;
+    QLabel *dirModeMark_ = nullptr;
     // How the loaded library waits the 45-degree time and each time-out.
     program::SpinWait spinWait_;
     program::TimeOutWait senseWait_, countWait_;
