@@ -125,6 +125,23 @@ TEST_F(ConnectWindowTest, ToggleWithoutTheWindowCreatesItHidden)
     EXPECT_EQ(seen.label, QStringLiteral("Conexion Exitosa!  : K7-Q5 (Rojo Cristal)"));
 }
 
+// A window made while its workspace had gone has no home: the next connection on a
+// workspace shows its own window there, not that one.
+TEST_F(ConnectWindowTest, AWindowMadeWithoutAWorkspaceIsNotTheNextOnesWindow)
+{
+    sim->addBrick(0x20);
+    {
+        QMdiArea gone;
+        brick::installConnectingWindow(&gone);
+    }
+    EXPECT_TRUE(brick::ToggleBrickConnection(4));
+    EXPECT_FALSE(brick::ToggleBrickConnection(10));
+    brick::FullComConnect(area);
+    EXPECT_TRUE(seen.visible);
+    EXPECT_EQ(seen.label, QStringLiteral("Conexion Exitosa!  : K3-Q5 (Rojo Cristal)"));
+    EXPECT_EQ(panel(2), QStringLiteral("Ladrillo: K3-Q5 (Rojo Cristal)"));
+}
+
 // "Conect" pressed again while a connection or a disconnection runs does nothing: a
 // double click, a second press as the window says the connection was made, a press
 // during the disconnection. The first ends as it would alone, and the toolbar and
