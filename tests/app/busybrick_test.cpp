@@ -11,6 +11,7 @@
 #include "brick/win/formscreencontrol.h"
 #include "common/brickbusy.h"
 #include "common/win/childwindow.h"
+#include "common/win/widgetservices.h"
 #include "program/panels.h"
 #include "program/program.h"
 #include "support/fakes.h"
@@ -20,16 +21,20 @@
 #include "toolchain/state.h"
 #include "toolchain/win/formscreencompi.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -495,4 +500,50 @@ TEST_F(BusyBrick, ClosingWhileTheBrickIsBusyWaitsForTheExchangeToEnd)
             expectSentWholeAndRun();
     }
     msgs.whileOpen = nullptr;
+}
+
+// Alt+F4 is a key the window manager takes: the application sees Alt go down, then the
+// manager's close of the frame's window, as for its close box. The question about a
+// changed program comes once, with the real box, and after No the frame has gone.
+TEST_F(BusyBrick, AltF4AsksOnceAboutAChangedProgram)
+{
+    struct Case {
+        const char *name;
+        bool alt;
+    };
+    for (const Case c : {Case{"Alt+F4", true}, Case{"the close box", false}}) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        common::MessageService *scripted = common::setMessageService(nullptr);
+        common::installWidgetServices();
+        editor::ed().ProgramChanged = true;
+        QStringList asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("&No"))
+                    b->click();
+        });
+        answer.start(5);
+        bool closed = false;
+        QObject::connect(frame.get(), &editor::MDIForm1::closing, [&] { closed = true; });
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
+        if (c.alt)
+            QTest::keyPress(frame->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        frame->windowHandle()->close();
+        if (c.alt)
+            QTest::keyRelease(frame->windowHandle(), Qt::Key_Alt);
+        QCoreApplication::processEvents();
+        answer.stop();
+        common::setMessageService(scripted);
+        EXPECT_EQ(asked.join(QStringLiteral(" | ")).toStdString(),
+                  "Desea Guardar los Cambios Realizados en el Programa?");
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(frame->isVisible());
+    }
 }

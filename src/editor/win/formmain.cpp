@@ -126,9 +126,6 @@ formMain::formMain(MDIForm1 *frame, QWidget *parent)
     layout->addStretch(1);
     layout->addWidget(sbar_);
     createControls();
-
-    // New, Open, Salir and the close button all ask before unsaved work goes.
-    frame_->installEventFilter(this);
 }
 
 void formMain::createControls()
@@ -547,13 +544,6 @@ void formMain::sbarMain_PanelClick(int panel)
 
 bool formMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == frame_) {
-        if (event->type() == QEvent::Close && !askToSaveChanges()) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick)

@@ -759,8 +759,11 @@ void MDIForm1::greyWhileBusy()
 
 void MDIForm1::closeEvent(QCloseEvent *e)
 {
-    // The workspace has asked about the program; the source editor's text comes next.
-    if (windows_.sourceMayGo && !windows_.sourceMayGo()) {
+    // The program first, then the source editor's text. Asked here rather than by a
+    // filter on the frame: Qt walks the frame's filters by position, and one installed
+    // while the question is open (the menu bar's, once Alt has gone down, as for Alt+F4)
+    // would run the filters after it again, and the question with them.
+    if (!askToSaveChanges() || (windows_.sourceMayGo && !windows_.sourceMayGo())) {
         e->ignore();
         return;
     }
