@@ -547,3 +547,93 @@ TEST_F(BusyBrick, AltF4AsksOnceAboutAChangedProgram)
         EXPECT_FALSE(frame->isVisible());
     }
 }
+
+// A long exchange (a connection, a build, a bench test) greys the frame before its
+// first command, and the greyed frame is painted then too; a console button, which
+// holds the brick for a few milliseconds, greys nothing. Neither the greying nor its
+// paint ever lands inside a wait: there a packet waits for its reply, and a download
+// would carry the stall.
+TEST_F(BusyBrick, TheFrameGreysBeforeTheFirstCommandAndNeverInsideAWait)
+{
+    struct Case {
+        const char *name;
+        std::function<void(BusyBrick &)> before; // what the exchange needs, not watched
+        std::function<void(BusyBrick &)> start;
+        bool greys;
+    };
+    const Case cases[] = {
+        {"Conectar", [](BusyBrick &) {}, [](BusyBrick &t) { t.click(kConnectButton); }, true},
+        {"Compilar, Grabar y Ejecutar", [](BusyBrick &t) { t.menu("mnuTextConect")->trigger(); },
+         [](BusyBrick &t) { t.menu("mnuTextCompiGrabar")->trigger(); }, true},
+        {"a bench test", [](BusyBrick &t) { t.menu("mnuTester")->trigger(); },
+         [](BusyBrick &t) {
+             QTest::mouseClick(t.bench()->findChild<QPushButton *>(QStringLiteral("cmdBegin")), Qt::LeftButton);
+         },
+         true},
+        {"a console LED",
+         [](BusyBrick &t) {
+             t.menu("mnuTextConect")->trigger();
+             t.menu("mnuTextConsola")->trigger();
+         },
+         [](BusyBrick &t) { t.frame->mdiArea()->findChild<brick::formScreenControl *>()->LedID_Click(0); }, false},
+    };
+    // What the menu bar went through, and when.
+    struct Moment {
+        bool greyed; // else painted
+        bool inWait;
+        int writes;  // commands the brick had been sent
+    };
+    class Watch : public QObject {
+    public:
+        std::function<void(bool greyed)> seen;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::EnabledChange && !static_cast<QWidget *>(o)->isEnabled())
+                seen(true);
+            if (e->type() == QEvent::Paint && !static_cast<QWidget *>(o)->isEnabled())
+                seen(false);
+            return false;
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        c.before(*this);
+        QCoreApplication::processEvents();
+        bool inWait = false;
+        std::vector<Moment> moments;
+        Watch watch;
+        watch.seen = [&](bool greyed) { moments.push_back({greyed, inWait, sim->writes}); };
+        frame->menuBar()->installEventFilter(&watch);
+        const int writesBefore = sim->writes;
+        // Every turn of a wait lets window events and a little time go by, as a real one does.
+        clock.onIdle = [&] {
+            inWait = true;
+            if (brick::formFactory *b = bench(); b && b->test().running() && ledQuestion())
+                stopBench();
+            QTest::qWait(3);
+            inWait = false;
+        };
+        c.start(*this);
+        clock.onIdle = nullptr;
+        frame->menuBar()->removeEventFilter(&watch);
+        EXPECT_TRUE(frame->menuBar()->isEnabled());
+        if (!c.greys) {
+            EXPECT_TRUE(moments.empty());
+            continue;
+        }
+        // Later paints (the build window's progress under the frame) are the exchange's own.
+        if (moments.size() < 2) {
+            ADD_FAILURE() << "greyed and painted: " << moments.size() << " of 2";
+            continue;
+        }
+        EXPECT_TRUE(moments[0].greyed);
+        EXPECT_FALSE(moments[0].inWait);
+        EXPECT_EQ(moments[0].writes, writesBefore) << "greyed before the first command";
+        EXPECT_FALSE(moments[1].greyed);
+        EXPECT_FALSE(moments[1].inWait);
+        EXPECT_EQ(moments[1].writes, writesBefore) << "painted before the first command";
+        for (const Moment &m : moments)
+            EXPECT_TRUE(!m.greyed || !m.inWait) << "greyed again after " << m.writes << " commands";
+    }
+}

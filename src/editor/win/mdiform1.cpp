@@ -34,7 +34,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <QToolButton>
@@ -59,9 +58,6 @@ const ::pictures::ImageList &toolbarPictures()
 // Every caption the link display gives button 10.
 const char *const kConnectCaptions[] = {"Conectar", "Conectado!", "Automatico"};
 constexpr int kConnectButton = 10;
-// A console button or a step of the monitor's pad holds the brick for a few
-// milliseconds: greyed at once, the frame would blink at every one.
-constexpr int kGreyWhenBusyAfterMs = 100;
 constexpr int kWebPictureLeftTw = 10100;
 constexpr int kWebPictureWidthTw = 5200;
 
@@ -98,10 +94,6 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     });
     // While an insert or replace waits the block menu offers only its help.
     connect(popupMenu(QStringLiteral("mnuGrafo")), &QMenu::aboutToShow, this, &MDIForm1::updateMenuItems);
-    busyGrey_ = new QTimer(this);
-    busyGrey_->setSingleShot(true);
-    busyGrey_->setInterval(kGreyWhenBusyAfterMs);
-    connect(busyGrey_, &QTimer::timeout, this, &MDIForm1::greyWhileBusy);
     setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
     setOpenProgram([] { return OpenProgram(QString()); });
     setOpenExample([](const QString &file) { return OpenProgram(file); });
@@ -727,10 +719,9 @@ void MDIForm1::CheckLibControlCode()
 void MDIForm1::showBrickBusy(bool busy)
 {
     if (busy) {
-        busyGrey_->start();
+        greyWhileBusy();
         return;
     }
-    busyGrey_->stop();
     for (const QPointer<QWidget> &w : std::exchange(greyed_, {}))
         if (w)
             w->setEnabled(true);
@@ -755,6 +746,10 @@ void MDIForm1::greyWhileBusy()
         w->setEnabled(false);
         greyed_.emplace_back(w);
     }
+    // Painted now, between two commands: left to the next turn of events, the paint
+    // would run inside the wait of a packet and hold the download up.
+    if (!greyed_.empty() && isVisible())
+        repaint();
 }
 
 void MDIForm1::closeEvent(QCloseEvent *e)
