@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/libraryloader.h"
 #include "editor/model.h"
+#include "editor/win/formmain.h"
 #include "editor/win/mdiform1.h"
 
 #include "brick/link.h"
@@ -25,11 +26,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -206,7 +209,71 @@ TEST_F(BusyBrick, APressWhileTheBrickIsBusyNeitherInterleavesWithNorCutsTheExcha
 {
     bool linkOpenAfterPress = false;
     uint8_t ledsAfterPress = 0;
+    // The workspace pressed during the download: what it opened, and the help label's colour.
+    qsizetype windowsBefore = 0, windowsAfter = 0;
+    int lengthBefore = 0;
+    QWidget *popupAfter = nullptr;
+    QColor helpWhileBusy;
+    const auto workspacePress = [&](const char *control, bool release) {
+        return [&, control, release](BusyBrick &t) {
+            QWidget *w = t.frame->formMain()->findChild<QWidget *>(QString::fromLatin1(control));
+            ASSERT_NE(w, nullptr) << control;
+            windowsBefore = t.frame->mdiArea()->subWindowList().size();
+            lengthBefore = program::prog().ProgLength;
+            // A gesture of its own: seconds after any other press of the test.
+            static quint64 at = 1000000;
+            at += 10000;
+            const QPointF pos(5, 5);
+            QMouseEvent down(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            down.setTimestamp(at);
+            QCoreApplication::sendEvent(w, &down);
+            if (release) {
+                QMouseEvent up(QEvent::MouseButtonRelease, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
+                               Qt::NoModifier);
+                up.setTimestamp(at + 80);
+                QCoreApplication::sendEvent(w, &up);
+            }
+            windowsAfter = t.frame->mdiArea()->subWindowList().size();
+            popupAfter = QApplication::activePopupWidget();
+            if (popupAfter)
+                popupAfter->close();
+            helpWhileBusy = t.frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"))->palette().color(
+                QPalette::WindowText);
+        };
+    };
+    const auto nothingOpened = [&](BusyBrick &t) {
+        t.expectSentWholeAndRun();
+        EXPECT_EQ(windowsAfter, windowsBefore);
+        EXPECT_EQ(popupAfter, nullptr);
+        EXPECT_EQ(program::prog().ProgLength, lengthBefore) << "the program is as it was";
+        EXPECT_TRUE(t.msgs.shown.isEmpty());
+    };
+    const auto helpThenBuild = [](BusyBrick &t) {
+        QFile help(t.folder.file(QStringLiteral("ej_ayuda.txt")));
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("Ayuda\r\nde este programa\r\n");
+        help.close();
+        t.frame->OpenHelp(QStringLiteral("ej_ayuda.txt"));
+        ASSERT_TRUE(editor::ed().HelpAvailable);
+        t.connectAndBuild();
+    };
     const Scenario scenarios[] = {
+        {"a palette button during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
+         workspacePress("imgTools(3)", false), nothingOpened},
+        {"a block during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
+         workspacePress("imgGrafoScreen(0)", false), nothingOpened},
+        {"an example button during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
+         workspacePress("imgRobotCenter(0)", true), nothingOpened},
+        {"the program's help during the download", helpThenBuild, &BusyBrick::downloading,
+         workspacePress("lblHelp", false),
+         [&](BusyBrick &t) {
+             nothingOpened(t);
+             EXPECT_NE(helpWhileBusy, QColor(0, 0, 255)) << "greyed with the workspace";
+             EXPECT_EQ(t.frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"))->palette().color(
+                           QPalette::WindowText),
+                       QColor(0, 0, 255));
+         }},
         {"Ejecutar from the menu during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
          [](BusyBrick &t) { t.menu("mnuTextExe")->trigger(); }, [](BusyBrick &t) { t.expectSentWholeAndRun(); }},
         {"Ejecutar from the toolbar during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,

@@ -673,8 +673,12 @@ void MDIForm1::OpenHelp(const QString &HelpName)
             s.HelpAvailable = true;
             formAppHelp::refreshHelp();
             if (QLabel *label = formMain_->findChild<QLabel *>(QStringLiteral("lblHelp"))) {
+                // Blue while it can be clicked: greyed with the workspace, it looks greyed.
                 QPalette p = label->palette();
-                p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+                    p.setColor(g, QPalette::WindowText, QColor(0, 0, 255));
+                p.setColor(QPalette::Disabled, QPalette::WindowText,
+                           formMain_->palette().color(QPalette::Disabled, QPalette::WindowText));
                 label->setPalette(p);
                 label->setToolTip(QStringLiteral("Haga click aqui para ver la ayuda del programa"));
             }
