@@ -30,10 +30,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -44,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -702,5 +706,104 @@ TEST_F(BusyBrick, TheFrameGreysBeforeTheFirstCommandAndNeverInsideAWait)
         EXPECT_EQ(moments[1].writes, writesBefore) << "painted before the first command";
         for (const Moment &m : moments)
             EXPECT_TRUE(!m.greyed || !m.inWait) << "greyed again after " << m.writes << " commands";
+    }
+}
+
+// A window's timer that sends motor commands, as the monitor's mouse pad does, runs in
+// whatever loop is turning. Inside an exchange every such loop is one of its waits: the
+// build window's turns of events while it shows and sends, its wait for "Cerrar", the
+// box a build or the console shows, the bench's wait for a key. What the timer sends
+// there is refused: no motor command reaches the brick in the middle of the exchange.
+// (The monitor itself closes as soon as the build window or the bench takes the
+// activation, and is gone before its timer can tick inside them.)
+TEST_F(BusyBrick, ATimerSendsNothingInsideAnExchangesWaits)
+{
+    const Bytes motors{4, 2};
+    int ticksWhileBusy = 0;
+    int motorsWhileTurning = 0;
+    QTimer stick;
+    QObject::connect(&stick, &QTimer::timeout, [&] {
+        ticksWhileBusy += common::brickBusy();
+        brick::BrickSetMotors(0x48);
+    });
+    // Turns of events inside a wait that runs them through the test's clock or box.
+    const auto turn = [&](BusyBrick &t) {
+        const int before = t.count(motors);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        motorsWhileTurning += t.count(motors) - before;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(BusyBrick &)> before; // not watched
+        std::function<void(BusyBrick &)> start;
+        bool ownMotors; // the exchange sends motor commands of its own
+    };
+    const Case cases[] = {
+        {"Compilar, Grabar y Ejecutar: the window's turns of events",
+         [](BusyBrick &t) { t.menu("mnuTextConect")->trigger(); },
+         [](BusyBrick &t) { t.menu("mnuTextCompiGrabar")->trigger(); }, false},
+        {"Grabar, not compiled: the wait for Cerrar", [](BusyBrick &t) { t.menu("mnuTextConect")->trigger(); },
+         [](BusyBrick &t) { t.menu("mnuTextGrabar")->trigger(); }, false},
+        {"a compilation with errors: its box",
+         [](BusyBrick &t) {
+             t.menu("mnuTextConect")->trigger();
+             t.gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    NOSUCH 6\r\n"); };
+         },
+         [&](BusyBrick &t) {
+             t.msgs.whileOpen = [&] { turn(t); };
+             t.menu("mnuTextCompilar")->trigger();
+             t.msgs.whileOpen = nullptr;
+             EXPECT_EQ(t.msgs.shown.size(), 1);
+         },
+         false},
+        {"the console's box about a tone it cannot play",
+         [](BusyBrick &t) {
+             t.menu("mnuTextConect")->trigger();
+             t.menu("mnuTextConsola")->trigger();
+             auto *console = t.frame->mdiArea()->findChild<brick::formScreenControl *>();
+             ASSERT_NE(console, nullptr);
+             console->findChild<QLineEdit *>(QStringLiteral("txtFreq"))->setText(QStringLiteral("100"));
+             console->findChild<QSlider *>(QStringLiteral("slideVol"))->setValue(32);
+         },
+         [&](BusyBrick &t) {
+             t.msgs.whileOpen = [&] { turn(t); };
+             auto *console = t.frame->mdiArea()->findChild<brick::formScreenControl *>();
+             QTest::mouseClick(console->findChild<QPushButton *>(QStringLiteral("cmdBeep")), Qt::LeftButton);
+             t.msgs.whileOpen = nullptr;
+             EXPECT_EQ(t.msgs.shown.size(), 1);
+         },
+         false},
+        {"the bench's wait for a key", [](BusyBrick &t) { t.menu("mnuTester")->trigger(); },
+         [&](BusyBrick &t) {
+             int questions = 0;
+             t.clock.onIdle = [&] {
+                 if (!t.ledQuestion())
+                     return;
+                 turn(t);
+                 if (++questions == 3)
+                     t.stopBench();
+             };
+             QTest::mouseClick(t.bench()->findChild<QPushButton *>(QStringLiteral("cmdBegin")), Qt::LeftButton);
+             t.clock.onIdle = nullptr;
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        c.before(*this);
+        msgs.shown.clear();
+        sim->log.clear();
+        ticksWhileBusy = 0;
+        motorsWhileTurning = 0;
+        stick.start(0);
+        c.start(*this);
+        stick.stop();
+        EXPECT_GT(ticksWhileBusy, 0);
+        EXPECT_EQ(motorsWhileTurning, 0);
+        if (!c.ownMotors) {
+            EXPECT_EQ(count(motors), 0);
+        }
     }
 }

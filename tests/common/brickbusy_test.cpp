@@ -4,10 +4,12 @@
 #include "common/services.h"
 
 #include <QObject>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,4 +135,57 @@ TEST(BrickExchange, TheViewIsToldToLookBusyBetweenCommandsOnly)
         EXPECT_EQ(told, c.told);
         common::setBrickBusyView(nullptr);
     }
+}
+
+// A box, a file dialog and the desktop's opener run loops of their own: inside an
+// exchange each is one of its waits, and what starts while it is open is refused.
+TEST(BrickExchange, ABoxOrADialogShownInsideAnExchangeIsOneOfItsWaits)
+{
+    // Each answers after trying to start an exchange, as a timer firing under it would.
+    std::vector<bool> entered;
+    const auto tryToEnter = [&] { entered.push_back(bool(BrickExchange())); };
+    struct Services final : common::MessageService, common::FileChooser, common::DocumentOpener {
+        std::function<void()> whileOpen;
+        common::MsgAnswer show(const QString &, const QString &, common::MsgIcon, common::MsgButtons) override
+        {
+            whileOpen();
+            return common::MsgAnswer::Ok;
+        }
+        std::optional<QString> openFile(const QString &, const QString &, const QString &) override
+        {
+            whileOpen();
+            return std::nullopt;
+        }
+        std::optional<QString> saveFile(const QString &, const QString &, const QString &) override
+        {
+            whileOpen();
+            return std::nullopt;
+        }
+        bool open(const QUrl &) override
+        {
+            whileOpen();
+            return false;
+        }
+    } services;
+    services.whileOpen = tryToEnter;
+    common::setMessageService(&services);
+    common::setFileChooser(&services);
+    common::setDocumentOpener(&services);
+    const auto showAll = [] {
+        common::showMessage(QStringLiteral("Aviso"), QStringLiteral("texto"));
+        common::fileChooser().openFile(QString(), QString(), QString());
+        common::fileChooser().saveFile(QString(), QString(), QString());
+        common::documents().open(QUrl(QStringLiteral("https://example.org/")));
+    };
+    {
+        const BrickExchange console;
+        showAll();
+    }
+    EXPECT_EQ(entered, std::vector<bool>(4, false));
+    entered.clear();
+    showAll();
+    EXPECT_EQ(entered, std::vector<bool>(4, true)) << "outside an exchange nothing is held";
+    common::setMessageService(nullptr);
+    common::setFileChooser(nullptr);
+    common::setDocumentOpener(nullptr);
 }
