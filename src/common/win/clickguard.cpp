@@ -53,6 +53,12 @@ Press pressOf(const QMouseEvent *e)
     return {e->timestamp(), e->globalPosition(), e->button()};
 }
 
+// How far apart two presses may be, per axis, and still be the same spot for a hand.
+int sameSpotDistance()
+{
+    return std::max(QGuiApplication::styleHints()->mouseDoubleClickDistance(), kHandJitterPx);
+}
+
 bool sameBurst(const Press &before, const Press &next)
 {
     if (next.button != before.button || next.timestamp <= before.timestamp)
@@ -134,11 +140,6 @@ private:
 };
 
 } // namespace
-
-int sameSpotDistance()
-{
-    return std::max(QGuiApplication::styleHints()->mouseDoubleClickDistance(), kHandJitterPx);
-}
 
 void dropRestOfBurst(const QMouseEvent *click)
 {

@@ -11,16 +11,12 @@ class QMouseEvent;
 
 namespace common {
 
-// How far apart two presses may be and still be the same spot for a hand: the desktop's
-// double-click distance, or a pupil's jitter when that is wider. Per axis, in screen
-// pixels.
-int sameSpotDistance();
-
 // The click of `click` (its press or its release) opened something under the pointer.
 // The presses that follow its press as one burst (the same button, each within the
-// double-click interval and the same-spot distance of the one before, on the screen)
-// reach no window, nor do their double-clicks and releases. The first press that is
-// not part of the burst ends the watch, and reaches its window.
+// double-click interval of the one before and, on the screen, within 20 px of it, or
+// the desktop's double-click distance if wider) reach no window, nor do their
+// double-clicks and releases. The first press that is not part of the burst ends the
+// watch, and reaches its window.
 void dropRestOfBurst(const QMouseEvent *click);
 
 // A pop-up menu opened by a click: a release chooses an item only when the menu had
