@@ -561,16 +561,16 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint global = mouse->globalPosition().toPoint();
     // What a click opens (a menu, a dialog, a palette) lies under the pointer, or goes as
-    // soon as the workspace is activated: a double-click's second click must reach neither.
+    // soon as the workspace is activated: the rest of a double or triple click must reach neither.
     for (int c = 0; c < kGridCells; ++c) {
         if (watched == cells_[c] && type == QEvent::MouseButtonPress) {
             if (imgGrafoScreen_Click(c, global))
-                common::dropSecondClick(mouse->timestamp());
+                common::dropRestOfBurst(mouse);
             return true;
         }
         if (watched == two_[c] && type == QEvent::MouseButtonDblClick) {
             if (lblTwo_DblClick(c, global))
-                common::dropSecondClick(mouse->timestamp());
+                common::dropRestOfBurst(mouse);
             return true;
         }
     }
@@ -584,7 +584,7 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
             continue;
         // Any button opens the palette, which presses the button's picture.
         if (type == QEvent::MouseButtonPress) {
-            common::dropSecondClick(mouse->timestamp());
+            common::dropRestOfBurst(mouse);
             const QRect r = tools_[i]->geometry();
             emit paletteRequested(i, QPoint(common::pxToTwips(r.right() + 1) + 80, common::pxToTwips(r.top()) - 150));
         }
@@ -597,7 +597,7 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
             examples_[i]->setPixmap(examplePixmap(kExamples[i], true));
         } else if (type == QEvent::MouseButtonRelease) {
             examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
-            common::dropSecondClick(mouse->timestamp());
+            common::dropRestOfBurst(mouse);
             emit exampleMenuRequested(i, global);
             ed().PendingRefresh = false;
         }
