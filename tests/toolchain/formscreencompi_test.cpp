@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         for (int i = 0; i < 5; ++i)
             program::prog().ProgGrafos[i].Type = 12;
-        buildSeams() = {&gen, &brick, {}};
+        buildSeams() = {&gen, &brick, {}, {}};
         area.resize(800, 600);
         area.show();
     }
