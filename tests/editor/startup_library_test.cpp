@@ -295,11 +295,13 @@ TEST(StartupWithTheShippedLibrary, ALibraryThatFailsItsControlShowsAsAtTheStartA
         editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
         const auto start = [](editor::MDIForm1 &frame) {
             bool done = false;
-            QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
+            const QMetaObject::Connection finished =
+                QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
             QTimer poll;
             acceptWelcomeFrom(poll, frame);
             frame.showMaximized();
             waitUntil([&] { return done; });
+            QObject::disconnect(finished);
             return done;
         };
         const auto panels = [](editor::MDIForm1 &frame) {
