@@ -352,5 +352,7 @@ TEST(StartupWithTheShippedLibrary, ALibraryThatFailsItsControlShowsAsAtTheStartA
             EXPECT_EQ(panels(*frame), expected);
         }
         editor::setLibraryLoader(previous);
+        // The link lets go of the simulated brick before it goes.
+        brick::resetLinkState();
     }
 }
