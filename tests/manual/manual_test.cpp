@@ -466,6 +466,11 @@ TEST(Manual, QuotesTheApplicationsMessagesAsItShowsThem)
         {"13-probador.md", "USB: CONEXION PERDIDA"},
         {"14-configuracion.md", "Tiempo de Giro de 45° para Direccion de Motores Independientes"},
         {"14-configuracion.md", "mSegs (pasos de ", "mSegs (pasos de 100)"},
+        {"14-configuracion.md", "mSegs (0 a ", "mSegs (0 a 2550, pasos de 10)"},
+        {"03-primer-programa.md", "El Programa no Genera Codigo para este Ladrillo!"},
+        {"03-primer-programa.md", "Programa Sin Codigo"},
+        {"15-problemas.md", "El Programa no Genera Codigo para este Ladrillo!"},
+        {"15-problemas.md", "Programa Sin Codigo"},
         {"14-configuracion.md", "Fuera de rango: el programa solo puede activar la direccion hasta ",
          "Fuera de rango: el programa solo puede activar la direccion hasta 2550 mSegs, y no se compila con este "
          "tiempo."},

@@ -327,7 +327,8 @@ void formMain::createPanels()
     for (int i = 1; i <= 7; ++i) {
         auto *label = new QLabel(sbar_);
         label->setObjectName(QStringLiteral("Panels(%1)").arg(i));
-        label->setFixedWidth(common::twipsToPx(table[i].width));
+        // At least its width; a longer text ("Libreria: Desconocido") widens it to show whole.
+        label->setMinimumWidth(common::twipsToPx(table[i].width));
         label->setToolTip(QString::fromUtf8(table[i].tip));
         if (i < 7) {
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
