@@ -332,14 +332,14 @@ bool BuildPipeline::generateStage()
     // folder takes the file, so that the program still builds; a shared folder would
     // let another account's file or link stand in its place.
     sourceFile_ = common::programFile(name);
-    // A folder that could not be synced still holds the new file, which is read back at once.
+    // A folder that could not be synced still holds the new file, which is read back at
+    // once: its warning is not worth a box in the middle of every build.
     const common::FileResult<void> written = common::writeFileNoFollow(common::programFolder(), name, p.GenSource);
-    const bool inPlace = written.ok() || written.error().written;
+    const bool inPlace = written.ok();
     if (!inPlace) {
         const QString inProgramFolder = sourceFile_;
         sourceFile_ = QDir(common::privateFolderPath()).filePath(name);
-        if (const common::FileResult<void> again = common::writePrivateFile(name, p.GenSource);
-            !again.ok() && !again.error().written) {
+        if (const common::FileResult<void> again = common::writePrivateFile(name, p.GenSource); !again.ok()) {
             stopWithFileError(kSourceWriteFailed, inProgramFolder + kCrLf + written.error().text + kCrLf +
                                                       sourceFile_ + kCrLf + again.error().text);
             return false;

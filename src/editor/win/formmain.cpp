@@ -221,10 +221,7 @@ void formMain::createControls()
         modeGroup_->addButton(b, i);
         modes_[i] = b;
     }
-    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) {
-        if (const common::FileResult<void> stored = optSysModeClick(i); !stored.ok())
-            common::showMessage(QStringLiteral("Error"), configWriteFailureText(ed().ConfigFile, stored.error().text));
-    });
+    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) { reportConfigWrite(optSysModeClick(i)); });
 }
 
 void formMain::Form_Load()
