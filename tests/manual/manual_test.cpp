@@ -780,6 +780,30 @@ TEST(Manual, AChaptersLastPageTakesWholeParagraphsAlongWhereItWouldHoldAFewLines
     expectPageBreakRules(pdf, texts);
 }
 
+// The manual's one picture of a new label shows it as the grid will: the yellow flag
+// of a label that a block flows into, not the green start sign its window shows on a
+// sheet that holds the start block alone.
+TEST(Manual, TheNewLabelsPictureShowsItAsTheGridWill)
+{
+    const QImage shot(QDir(QStringLiteral(TARVOK_MANUAL_SHOTS)).filePath(QStringLiteral("dialogo-7-1.png")));
+    ASSERT_FALSE(shot.isNull());
+    // The flag's and the start sign's fills in the block pictures.
+    const QColor flag(0xF9, 0xA8, 0x25), start(0x43, 0xA0, 0x47);
+    const auto near = [](QRgb pixel, const QColor &c) {
+        return std::abs(qRed(pixel) - c.red()) < 16 && std::abs(qGreen(pixel) - c.green()) < 16 &&
+               std::abs(qBlue(pixel) - c.blue()) < 16;
+    };
+    int flagPixels = 0, startPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            flagPixels += near(pixel, flag);
+            startPixels += near(pixel, start);
+        }
+    EXPECT_GT(flagPixels, 500);
+    EXPECT_LT(startPixels, 50);
+}
+
 // The status bar of a picture of the whole frame must read in print: every picture is
 // taken at twice the screen's resolution and goes into the PDF without a lossy encoding.
 TEST(Manual, PicturesKeepEveryPixelInPrint)
