@@ -320,6 +320,9 @@ TEST(StartupWithTheShippedLibrary, ALibraryThatFailsItsControlShowsAsAtTheStartA
             QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
             ASSERT_FALSE(msgs.shown.isEmpty());
             EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Falla en la Libreria de Datos de Compilacion!"));
+            // Said as the start-up says it.
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Critical);
             EXPECT_EQ(panels(*frame), expected);
 
             frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
@@ -349,6 +352,8 @@ TEST(StartupWithTheShippedLibrary, ALibraryThatFailsItsControlShowsAsAtTheStartA
             ASSERT_TRUE(start(*frame));
             ASSERT_FALSE(msgs.shown.isEmpty());
             EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Falla en la Libreria de Datos de Compilacion!"));
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Critical);
             EXPECT_EQ(panels(*frame), expected);
         }
         editor::setLibraryLoader(previous);

@@ -495,8 +495,12 @@ void formScreenGlobalCfg::cmdOk_Click()
     QString lib = asked;
     if (isOtherLibrary(lib)) {
         const common::FileResult<void> loaded = reloadLibrary(lib);
+        // A library that fails its control is said as at the start; one that cannot be
+        // opened, with the one that serves instead, is a notice.
         if (!loaded.ok())
-            common::showFileError(loaded.error(), common::MsgIcon::Exclamation);
+            common::showFileError(loaded.error(), loaded.error().text == QString::fromLatin1(kLibraryCheckFailed)
+                                                      ? common::MsgIcon::Critical
+                                                      : common::MsgIcon::Exclamation);
     }
     c.CLibFile = asked == c.CLibFile ? asked : lib;
     frame_->StoreConfig();
