@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     }
     const double tf = median(fMs), tb = median(bMs), mf = median(fMiB), mb = median(bMiB);
     std::printf("pairs %d, medians: frame %.1f ms %.1f MiB, yardstick %.1f ms %.1f MiB\n", pairs, tf, mf, tb, mb);
-    std::printf("wall time ratio %.2f (goal: at most 1.20)\n", tf / tb);
-    std::printf("peak memory ratio %.2f (goal: at most 1.10)\n", mf / mb);
+    std::printf("wall time ratio %.3f (goal: at most 1.20)\n", tf / tb);
+    std::printf("peak memory ratio %.3f (goal: at most 1.10)\n", mf / mb);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "brick/factory.h"
 #include "brick/link.h"
 #include "program/panels.h"
+#include "toolchain/win/formeditsource.h"
 #include "toolchain/win/formscreencompi.h"
 
 #include <QMdiArea>
@@ -51,7 +52,8 @@ std::unique_ptr<editor::MDIForm1> createFrame()
     brick::setApplicationFiles(applicationFiles);
     toolchain::buildSeams() = {nullptr, &linkPort(),
                                {[] { return editor::ed().Config.StoreScrFile; },
-                                [] { return editor::ed().ProgramTitle; }}};
+                                [] { return editor::ed().ProgramTitle; }},
+                               toolchain::formEditSource::giveWayToGeneration};
     frame->setWindows(frameWindows(*frame));
 
     const editor::WorkspaceView *view = w;

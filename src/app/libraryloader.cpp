@@ -11,11 +11,7 @@ namespace app {
 
 using toolchain::tc;
 
-void FrameLibraryLoader::setStartValues()
-{
-    tc().LibBrickModel = QStringLiteral("Desconocido");
-    tc().LibBrickMem = 0;
-}
+void FrameLibraryLoader::setStartValues() { toolchain::setLibraryStartValues(); }
 
 void FrameLibraryLoader::clearControlCode() { tc().LibControlCode.clear(); }
 

@@ -14,9 +14,6 @@ namespace common {
 struct FileError {
     QString title = QStringLiteral("Error");
     QString text;
-    // A writer's only: the file already holds the new bytes, and what failed came after
-    // (its folder could not be synced).
-    bool written = false;
 };
 
 // Why a system call failed, in the application's own words: the system's text would
@@ -51,18 +48,29 @@ private:
 
 // What a writer or a loader gives: done, or the failure. Asked with ok() only: a bare
 // truth test of "load(...)" would read as "loaded" to some and as "failed" to others.
+// Done may come with a warning the user is still to be told (a file that holds the new
+// bytes, but whose folder could not be synced).
 template <>
 class [[nodiscard]] FileResult<void> {
 public:
     FileResult() = default;
     FileResult(FileError error) : error_(std::move(error)) {}
+    static FileResult warned(QString warning)
+    {
+        FileResult done;
+        done.warning_ = std::move(warning);
+        return done;
+    }
 
     bool ok() const { return !error_; }
     // Only after a failure.
     const FileError &error() const { return *error_; }
+    // Only after a success: empty when there is nothing to tell.
+    const QString &warning() const { return warning_; }
 
 private:
     std::optional<FileError> error_;
+    QString warning_;
 };
 
 } // namespace common

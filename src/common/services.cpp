@@ -159,16 +159,22 @@ QString withExtension(const QString &path, const QString &extension)
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
 }
 
+bool reportWrite(const FileResult<void> &written, const std::function<void(const FileError &)> &sayFailure)
+{
+    if (!written.ok()) {
+        sayFailure(written.error());
+        return false;
+    }
+    if (!written.warning().isEmpty())
+        showMessage(QStringLiteral("Aviso"), written.warning(), MsgIcon::Exclamation);
+    return true;
+}
+
 bool reportWrite(const FileResult<void> &written, const QString &failure)
 {
-    if (written.ok())
-        return true;
-    if (written.error().written) {
-        showMessage(QStringLiteral("Aviso"), written.error().text, MsgIcon::Exclamation);
-        return true;
-    }
-    showMessage(written.error().title, failure + QStringLiteral("\r\n") + written.error().text, MsgIcon::Critical);
-    return false;
+    return reportWrite(written, [&](const FileError &error) {
+        showMessage(error.title, failure + QStringLiteral("\r\n") + error.text, MsgIcon::Critical);
+    });
 }
 
 bool replaceAllowed(const QString &path)

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace common {
@@ -75,9 +76,13 @@ inline void showFileError(const FileError &error, MsgIcon icon = MsgIcon::None)
     messages().show(error.title, error.text, icon, MsgButtons::Ok);
 }
 
-// After a save: true when the file holds the new bytes. A failure is shown after
-// `failure` and a line end; a file whose folder could not be synced (a failure marked
-// `written`) holds them, and the user is warned that it may not be on the disk yet.
+// After a save, the one way each outcome is told: true when the file holds the new
+// bytes. A warning that comes with them (a folder that could not be synced: the file
+// may not be on the disk yet) shows as "Aviso" with the exclamation icon; a failure as
+// `sayFailure` says it.
+bool reportWrite(const FileResult<void> &written, const std::function<void(const FileError &)> &sayFailure);
+// The same, a failure shown under its title with the critical icon, after `failure`
+// and a line end.
 bool reportWrite(const FileResult<void> &written, const QString &failure);
 // `path` with `extension` (".gtf") appended unless it already ends in it, in any letter case.
 QString withExtension(const QString &path, const QString &extension);

@@ -3,17 +3,17 @@
 #include "common/codepage.h"
 #include "common/descriptor.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <climits>
+#include <memory>
 #include <optional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,15 +24,15 @@ namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
 constexpr mode_t kPermissionBits = 0777;
-constexpr int kMaxLinkDepth = 128;
+// As many links as the system follows in one path.
+constexpr int kMaxLinkDepth = 40;
 constexpr int kTempNameTries = 100;
-// A temporary file is "." + name + "." + this many letters or digits + ".tmp": hidden
-// from the file dialogs, and a name no user gives a file of their own.
-constexpr int kTempRandomChars = 8;
+// A named new file is "." + this + random letters or digits + ".tmp": hidden from the
+// file dialogs, the same short length for every name (a name of 255 bytes can be
+// saved too), and none a user gives a file of their own.
+constexpr char kTempPrefix[] = ".tarvoklab-";
+constexpr int kTempRandomChars = 10;
 constexpr char kTempSuffix[] = ".tmp";
-// No write of these small files takes this long: an unnamed new file this old was left
-// by a process that ended before it could name it.
-constexpr time_t kLeftoverSeconds = 10 * 60;
 
 FileError tooLarge(qint64 size, qint64 maxBytes)
 {
@@ -45,33 +45,50 @@ FileError tooLarge(qint64 size, qint64 maxBytes)
         .text = QStringLiteral("El archivo es demasiado largo: tiene mas de los %1 bytes que puede tener.").arg(maxBytes)};
 }
 
-// The file's size where it has one (not a pipe or a device), else 0.
-qint64 sizeOf(int fd)
+// Why what is not a regular file is neither read nor replaced.
+FileError notAFile(mode_t mode)
 {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    if (S_ISDIR(mode))
+        return systemError(EISDIR);
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileError{.text = QStringLiteral("Es un dispositivo, no un archivo")};
+    if (S_ISFIFO(mode))
+        return FileError{.text = QStringLiteral("Es una tuberia (FIFO), no un archivo")};
+    if (S_ISSOCK(mode))
+        return FileError{.text = QStringLiteral("Es un socket, no un archivo")};
+    return FileError{.text = QStringLiteral("No es un archivo")};
 }
 
 struct Head {
     QByteArray bytes;
     bool cut = false; // the file goes on past the bound
-    qint64 size = 0;  // as sizeOf() gives it
+    qint64 size = 0;  // as the file system gives it
 };
 
 // The file's first `maxBytes` bytes. One known to be larger is not read at all unless
-// `evenIfLarger`.
+// `evenIfLarger`. Only a regular file is read: a FIFO would wait for a writer, and a
+// device may act on being opened (a serial line's modem lines), so neither is opened.
 FileResult<Head> readHead(const QString &path, qint64 maxBytes, bool evenIfLarger)
 {
-    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return systemError(errno);
+    if (!S_ISREG(st.st_mode))
+        return notAFile(st.st_mode);
+    // Without waiting all the same: another kind may have taken the name meanwhile.
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return systemError(errno);
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return systemError(errno);
-    if (S_ISDIR(st.st_mode))
-        return systemError(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return notAFile(st.st_mode);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return systemError(errno);
     Head head;
-    head.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    head.size = qint64(st.st_size);
     if (head.size > maxBytes && !evenIfLarger) {
         head.cut = true;
         return head;
@@ -95,7 +112,7 @@ FileResult<Head> readHead(const QString &path, qint64 maxBytes, bool evenIfLarge
         if (bytes.size() > maxBytes) {
             bytes.resize(qsizetype(maxBytes));
             head.cut = true;
-            head.size = sizeOf(fd.get());
+            head.size = ::fstat(fd.get(), &st) == 0 ? qint64(st.st_size) : 0;
             return head;
         }
         if (n == 0)
@@ -103,28 +120,52 @@ FileResult<Head> readHead(const QString &path, qint64 maxBytes, bool evenIfLarge
     }
 }
 
-// The file a write at `path` replaces: the end of a chain of links.
-QString linkTarget(const QString &path)
+// Where a write at `path` lands: the end of the links there, so that a link keeps
+// naming the file it names. What fails on the way is left to the write to find.
+FileResult<QString> linkEnd(const QString &path)
 {
-    QFileInfo file(path);
-    int depth = kMaxLinkDepth;
-    while (--depth && file.isSymLink())
-        file.setFile(file.symLinkTarget());
-    return depth > 0 ? file.filePath() : path;
+    QString at = path;
+    for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
+        const QByteArray name = QFile::encodeName(at);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        QByteArray to(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(name.constData(), to.data(), size_t(to.size()));
+        if (n < 0)
+            return systemError(errno);
+        if (n == to.size())
+            return systemError(ENAMETOOLONG);
+        to.truncate(qsizetype(n));
+        // Relative to the link's own folder; ".." is left to the system, as a folder
+        // on the way may be a link too.
+        const QString next = QFile::decodeName(to);
+        at = QDir::isAbsolutePath(next) ? next : QFileInfo(at).path() + u'/' + next;
+    }
+    return systemError(ELOOP);
 }
 
-// The permission bits of `name` in `folder`, read without following a link; nothing
-// where no file (or a link) is. Refused with QSaveFile's own words, naming `shown`: a
-// file its account may not write, or one the user made read-only (no write bit at
-// all), which root could otherwise write anyway.
-FileResult<std::optional<unsigned>> replacedMode(int folder, const QByteArray &name, const QString &shown)
+// What a write replaces at `name` in `folder`, read without following a link: nothing,
+// a link (replaced itself) or a regular file; a file of any other kind is refused.
+// Refused too: a file its account may not write, or one the user made read-only (no
+// write bit at all), which root could otherwise write anyway.
+FileResult<std::optional<struct stat>> replacedFile(int folder, const QByteArray &name)
 {
     struct stat st {};
-    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-        return std::optional<unsigned>();
-    if ((st.st_mode & 0222) == 0 || ::faccessat(folder, name.constData(), W_OK, 0) != 0)
-        return FileError{.text = QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(shown)};
-    return std::optional<unsigned>(st.st_mode & kPermissionBits);
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return std::optional<struct stat>();
+        return systemError(errno);
+    }
+    if (S_ISLNK(st.st_mode))
+        return std::optional<struct stat>(st);
+    if (!S_ISREG(st.st_mode))
+        return notAFile(st.st_mode);
+    if (::faccessat(folder, name.constData(), W_OK, 0) != 0)
+        return systemError(errno);
+    if ((st.st_mode & 0222) == 0)
+        return systemError(EACCES);
+    return std::optional<struct stat>(st);
 }
 
 // Writes `bytes` whole to the open descriptor `fd`. The errno of a failure (ENOSPC for
@@ -148,7 +189,7 @@ std::optional<int> writeAll(int fd, const QByteArray &bytes)
     return std::nullopt;
 }
 
-QByteArray tempName(const QByteArray &target)
+QByteArray tempName()
 {
     static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     quint64 random = QRandomGenerator::system()->generate64();
@@ -157,43 +198,69 @@ QByteArray tempName(const QByteArray &target)
         c = digits[random % 36];
         random /= 36;
     }
-    return "." + target + "." + letters + kTempSuffix;
+    return kTempPrefix + letters + kTempSuffix;
 }
 
-bool isTempName(const QByteArray &entry, const QByteArray &target)
+// Gives the unnamed file `fd` the name `name` in `folder`. False with errno set.
+bool nameUnnamed(int fd, int folder, const QByteArray &name)
 {
-    const QByteArray prefix = "." + target + ".";
-    const qsizetype suffix = qsizetype(sizeof kTempSuffix - 1);
-    if (entry.size() != prefix.size() + kTempRandomChars + suffix || !entry.startsWith(prefix) ||
-        !entry.endsWith(kTempSuffix))
-        return false;
-    const QByteArray letters = entry.mid(prefix.size(), kTempRandomChars);
-    return std::all_of(letters.begin(), letters.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    // Without /proc mounted: the same, for an account that may.
+    return errno == ENOENT && ::linkat(fd, "", folder, name.constData(), AT_EMPTY_PATH) == 0;
 }
 
-// The temporary files of `target` in `folder` a killed writer left: this account's own
-// regular files, old enough to be nobody's write in progress. Whatever fails is left.
-void removeLeftovers(int folder, const QByteArray &target)
+// A new file in `folder`: one without a name where the file system makes them, so that
+// a write that never ends leaves nothing; else one by a new name of its own.
+struct NewFile {
+    NewFile(int descriptor, const QByteArray &name) : fd(descriptor), temp(name) {}
+    Descriptor fd;
+    QByteArray temp; // empty while it has no name
+};
+
+// Gives the unnamed `file` a new name of its own in `folder`. False with errno set.
+bool nameUnnamedTemp(NewFile &file, int folder)
 {
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return;
-    DIR *entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return;
+    for (int i = 0; i < kTempNameTries; ++i) {
+        const QByteArray temp = tempName();
+        if (nameUnnamed(file.fd.get(), folder, temp)) {
+            file.temp = temp;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
     }
-    const time_t oldest = ::time(nullptr) - kLeftoverSeconds;
-    while (const dirent *e = ::readdir(entries)) {
-        if (!isTempName(QByteArray(e->d_name), target))
-            continue;
-        struct stat st {};
-        if (::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid() && st.st_mtime < oldest)
-            ::unlinkat(folder, e->d_name, 0);
+    return false;
+}
+
+// No unnamed file here, or no way to name one: the file system's answers.
+bool noUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT || error == EPERM;
+}
+
+// `mode`: what the new bytes may show from the first, no more than the file they
+// replace.
+FileResult<std::unique_ptr<NewFile>> newFile(int folder, mode_t mode, bool unnamed)
+{
+    if (unnamed) {
+        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd < 0 && !noUnnamedFiles(errno))
+            return systemError(errno);
+        if (fd < 0)
+            return std::unique_ptr<NewFile>();
+        return std::make_unique<NewFile>(fd, QByteArray());
     }
-    ::closedir(entries);
+    for (int i = 0; i < kTempNameTries; ++i) {
+        const QByteArray temp = tempName();
+        const int fd = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return std::make_unique<NewFile>(fd, temp);
+        if (errno != EEXIST)
+            return systemError(errno);
+    }
+    return systemError(EEXIST);
 }
 
 } // namespace
@@ -234,44 +301,71 @@ FileResult<void> writeFileInFolder(int folder, const QString &name, const QByteA
     if (target.isEmpty() || target.contains('/') || target == "." || target == "..")
         return systemError(EINVAL);
     // The file at the name, never where a link there points.
-    const FileResult<std::optional<unsigned>> mode = replacedMode(folder, target, shown);
-    if (!mode)
-        return mode.error();
-    removeLeftovers(folder, target);
-    QByteArray temp;
-    int fd = -1;
-    for (int i = 0; i < kTempNameTries && fd < 0; ++i) {
-        temp = tempName(target);
-        fd = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return systemError(errno);
+    const FileResult<std::optional<struct stat>> replaced = replacedFile(folder, target);
+    if (!replaced)
+        return replaced.error();
+    const std::optional<struct stat> &there = *replaced;
+    // The file whose mode the new one keeps: a link at the name has none to give.
+    const struct stat *old = there && S_ISREG(there->st_mode) ? &*there : nullptr;
+    // A new file gets what the account's umask leaves of 0666 when it is made; one that
+    // replaces a file no more than the owner's bits of that file's mode until the bytes
+    // are in, then that file's own.
+    const mode_t startMode = old ? old->st_mode & 0600 : 0666;
+    for (const bool unnamed : {true, false}) {
+        FileResult<std::unique_ptr<NewFile>> made = newFile(folder, startMode, unnamed);
+        if (!made)
+            return made.error();
+        if (!*made)
+            continue;
+        NewFile &file = **made;
+        const auto fail = [&](int error) {
+            file.fd.reset();
+            if (!file.temp.isEmpty())
+                ::unlinkat(folder, file.temp.constData(), 0);
+            return systemError(error);
+        };
+        if (const std::optional<int> error = writeAll(file.fd.get(), bytes))
+            return fail(*error);
+        if (old) {
+            mode_t mode = old->st_mode & kPermissionBits;
+            struct stat now {};
+            if (::fstat(file.fd.get(), &now) != 0)
+                return fail(errno);
+            // The old file's group (and for root its owner) read what the group bits
+            // let; a group that cannot be kept reads nothing.
+            if (now.st_uid != old->st_uid || now.st_gid != old->st_gid) {
+                const uid_t owner = ::geteuid() == 0 ? old->st_uid : uid_t(-1);
+                if (::fchown(file.fd.get(), owner, old->st_gid) != 0 && now.st_gid != old->st_gid)
+                    mode &= ~mode_t(0070);
+            }
+            if (::fchmod(file.fd.get(), mode) != 0)
+                return fail(errno);
+        }
+        if (::fsync(file.fd.get()) != 0)
+            return fail(errno);
+        // An unnamed file takes a free name as it is; a name taken (a file, a link) only
+        // by a rename, which needs a name of its own first.
+        if (file.temp.isEmpty()) {
+            if (!(there ? nameUnnamedTemp(file, folder) : nameUnnamed(file.fd.get(), folder, target))) {
+                if (noUnnamedFiles(errno))
+                    continue;
+                return fail(errno);
+            }
+        }
+        // Once it has the name it is saved: nothing is left to undo.
+        if (file.fd.reset() != 0 && !file.temp.isEmpty())
+            return fail(errno);
+        // A rename replaces a link at the name itself, never what it points to.
+        if (!file.temp.isEmpty() && ::renameat(folder, file.temp.constData(), folder, target.constData()) != 0)
+            return fail(errno);
+        // A file system that cannot sync a folder has nothing more to do.
+        if (::fsync(folder) != 0 && errno != EINVAL)
+            return FileResult<void>::warned(QStringLiteral("El archivo %1 se guardo, pero no se pudo confirmar que "
+                                                           "quedara grabado en el disco: %2")
+                                                .arg(shown, systemReason(errno)));
+        return {};
     }
-    if (fd < 0)
-        return systemError(EEXIST);
-    Descriptor file(fd);
-    const auto fail = [&](int error) {
-        file.reset();
-        ::unlinkat(folder, temp.constData(), 0);
-        return systemError(error);
-    };
-    if (const std::optional<int> error = writeAll(file.get(), bytes))
-        return fail(*error);
-    if (*mode && ::fchmod(file.get(), mode_t(**mode)) != 0)
-        return fail(errno);
-    if (::fsync(file.get()) != 0)
-        return fail(errno);
-    if (file.reset() != 0)
-        return fail(errno);
-    // A rename replaces a link at the name itself, never what it points to.
-    if (::renameat(folder, temp.constData(), folder, target.constData()) != 0)
-        return fail(errno);
-    // A file system that cannot sync a folder has nothing more to do.
-    if (::fsync(folder) != 0 && errno != EINVAL)
-        return FileError{.text = QString::fromUtf8("El archivo %1 se guardó, pero no se pudo confirmar que quedara "
-                                                   "grabado en el disco: %2")
-                                     .arg(shown, systemReason(errno)),
-                         .written = true};
-    return {};
+    return systemError(EOPNOTSUPP);
 }
 
 FileResult<void> writeFileInFolder(const QString &folder, const QString &name, const QByteArray &bytes,
@@ -287,8 +381,11 @@ FileResult<void> writeFileInFolder(const QString &folder, const QString &name, c
 
 FileResult<void> writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(linkTarget(path));
-    return writeFileInFolder(target.absolutePath(), target.fileName(), bytes, path);
+    const FileResult<QString> end = linkEnd(path);
+    if (!end)
+        return end.error();
+    const QFileInfo target(*end);
+    return writeFileInFolder(target.path(), target.fileName(), bytes, path);
 }
 
 FileResult<void> createFileIfMissing(const QString &path)

@@ -1,4 +1,5 @@
 #include "editor/config.h"
+#include "editor/frametexts.h"
 
 #include "editor/model.h"
 
@@ -103,6 +104,13 @@ common::FileResult<void> StoreConfig()
     if (held && heldLines(*held) == heldLines(bytes))
         return {};
     return common::writeWholeFile(ed().ConfigFile, bytes);
+}
+
+bool reportConfigWrite(const common::FileResult<void> &stored)
+{
+    return common::reportWrite(stored, [](const common::FileError &error) {
+        common::showMessage(QStringLiteral("Error"), configWriteFailureText(ed().ConfigFile, error.text));
+    });
 }
 
 } // namespace editor

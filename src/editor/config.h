@@ -55,5 +55,9 @@ bool configCanHold(const QString &text);
 // nothing is written when the file's seven lines already are these, whatever their
 // line ends and whatever comes after them.
 common::FileResult<void> StoreConfig();
+// Tells how a write of Config.txt went once the frame is up, as every write is told
+// (common::reportWrite()), a failure as configWriteFailureText() says it under
+// "Error". True when the file holds the new lines.
+bool reportConfigWrite(const common::FileResult<void> &stored);
 
 } // namespace editor

@@ -41,6 +41,13 @@ int motorTimeTyped(const QString &text) { return motorTyped(text, kMotorTimeMax)
 
 int motorSpinTyped(const QString &text) { return motorTyped(text, kMotorSpinMax); }
 
+int motorTimeShown(const QString &text)
+{
+    const int ms = clampedNumber(text, 0, kMotorTimeMax);
+    // A pulse of a fraction of a millisecond is a pulse all the same.
+    return motorTimeAsPulsed(ms == 0 && common::readNumber(text) > 0 ? 1 : ms);
+}
+
 // A whole step, so that no typed time rounds past it.
 int timeOutBoxMax(const TimeOutWait &wait)
 {
@@ -56,11 +63,13 @@ int timeOutShown(const QString &text, const TimeOutWait &wait)
 
 TimeOpenState motorTimeOpenState(int16_t motorTime)
 {
-    TimeOpenState s{common::spaced(std::max<int>(motorTime, 0)), {}};
-    if (motorTime > kMotorTimeMax)
+    TimeOpenState s{common::spaced(motorTimeAsPulsed(std::max<int>(motorTime, 0))), {}};
+    if (motorTime > kMotorTimeMax) {
+        s.text = common::spaced(motorTime);
         s.mark = QStringLiteral("Fuera de rango: el programa solo puede activar la direccion hasta %1 mSegs, "
                                 "y no se compila con este tiempo.")
                      .arg(kMotorTimeMax);
+    }
     return s;
 }
 
@@ -149,7 +158,7 @@ ProgramSettings acceptedSettings(const GlobalCfgEntries &e)
                                          : uint8_t(clampedNumber(e.setLuz, 0, kLightConstantMax)));
     p.SenseTO = e.keptSenseTO.value_or(int16_t(timeOutShown(e.senseTO, e.senseWait)));
     p.CountTO = e.keptCountTO.value_or(int16_t(timeOutShown(e.countTO, e.countWait)));
-    p.MotorTime = e.keptMotorTime.value_or(int16_t(clampedNumber(e.motorTime, 0, kMotorTimeMax)));
+    p.MotorTime = e.keptMotorTime.value_or(int16_t(motorTimeShown(e.motorTime)));
     p.MotorSpin = e.keptMotorSpin.value_or(int16_t(motorSpinShown(e.motorSpin, e.spinWait)));
     p.AppID = uint8_t(clampedNumber(e.appID, 0, kAppIdMax));
     p.DirMode = e.keptDirMode.value_or(e.dirMode != 0 ? 1 : 0);
@@ -189,6 +198,8 @@ common::FileResult<void> reloadLibrary(QString &libFile)
 {
     LibraryLoader &lib = libraryLoader();
     const QString asked = libFile;
+    // Read as at the start: what the new library does not declare is not the old one's.
+    lib.setStartValues();
     lib.clearControlCode();
     common::FileResult<void> loaded = lib.open(libFile);
     if (loaded.ok()) {

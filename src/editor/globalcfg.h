@@ -26,6 +26,9 @@ int clampedNumber(const QString &text, int lo, int hi);
 // A steering time or a spin typed into its box: the value its up-down takes.
 int motorTimeTyped(const QString &text);
 int motorSpinTyped(const QString &text);
+// A steering time as its box shows it once typed: within the box's range, as the brick
+// pulses it in hundredths.
+int motorTimeShown(const QString &text);
 // The longest time-out its box takes typed: what the library waits, within the box's range.
 int timeOutBoxMax(const program::TimeOutWait &wait);
 // A time-out as its box shows it once typed: within the box's range, as the brick waits
@@ -37,9 +40,9 @@ int motorSpinBoxMax(const program::SpinWait &wait);
 // A 45-degree turn time as its box shows it once typed: as the brick waits it.
 int motorSpinShown(const QString &text, const program::SpinWait &wait = {});
 
-// How a stored time opens: as it is stored (a 45-degree time and a time-out as the
-// brick waits them), and, when it lies beyond its box's range, the mark under the box
-// that says why; Aceptar keeps it while the box stays as it opened.
+// How a stored time opens: as the brick waits or pulses it (one the build refuses as it
+// is stored), and, when it lies beyond its box's range, the mark under the box that says
+// why; Aceptar keeps it while the box stays as it opened.
 struct TimeOpenState {
     QString text;
     QString mark;
@@ -108,10 +111,11 @@ bool applyDirModeToRecords(uint8_t dirMode);
 // reference, the steering and the library's code sizes).
 void rebuildDescriptions();
 
-// Loads another compile library: the control code cleared, the library opened (the
-// default one when it does not open, whose path then replaces `libFile`) and read,
-// its control code checked, status panels 3 and 5 shown again. A failure, the
-// default library standing in, or a failed check comes back as the error to show.
+// Loads another compile library as the start-up does: the library values back to their
+// start, the control code cleared, the library opened (the default one when it does not
+// open, whose path then replaces `libFile`) and read, its control code checked, status
+// panels 3 and 5 shown again. A failure, the default library standing in, or a failed
+// check comes back as the error to show.
 common::FileResult<void> reloadLibrary(QString &libFile);
 // Whether `libFile` names another file than the library loaded now.
 bool isOtherLibrary(const QString &libFile);

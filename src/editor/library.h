@@ -14,7 +14,8 @@ namespace editor {
 class LibraryLoader {
 public:
     virtual ~LibraryLoader() = default;
-    // The library values as they stand before any load: model "Desconocido", memory 0.
+    // The library values as they stand before any load: model "Desconocido", memory 0,
+    // and none of the others a library declares.
     virtual void setStartValues() = 0;
     // LibControlCode := "", which a load without ZEMOBYTECODE leaves as it is.
     virtual void clearControlCode() = 0;

@@ -22,4 +22,8 @@ int spinSteps(int ms)
 
 int spinAsWaited(int ms) { return spinSteps(ms) * kMotorSpinStep; }
 
+int motorTimeSteps(int ms) { return timeOutSteps(ms, kMotorTimeStep); }
+
+int motorTimeAsPulsed(int ms) { return motorTimeSteps(ms) * kMotorTimeStep; }
+
 } // namespace program

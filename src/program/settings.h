@@ -13,6 +13,7 @@ constexpr int kMotorNameLength = 10;
 // The steering pulse waits MotorTime in hundredths held in one byte (_GLOBAL_MOTTIME):
 // it lasts at most 2.55 s.
 constexpr int kMotorTimeMax = 2550;
+constexpr int kMotorTimeStep = 10;
 // A time-out is waited in steps of its placeholder, tenths (_GLOBAL_SENSE100_TO,
 // _GLOBAL_COUNT100_TO) or hundredths (_GLOBAL_SENSE10_TO, _GLOBAL_COUNT10_TO), at most
 // one byte of them.
@@ -58,6 +59,11 @@ int timeOutAsWaited(int ms, int stepMs);
 int spinSteps(int ms);
 // A 45-degree turn time as the brick waits it, in ms.
 int spinAsWaited(int ms);
+// The hundredths a steering pulse of `ms` lasts: halves to even (25 is 20 ms), and a
+// pulse of more than 0 lasts one at least, never a pulse of nothing.
+int motorTimeSteps(int ms);
+// A steering time as the brick pulses it, in ms.
+int motorTimeAsPulsed(int ms);
 
 // How a library's templates wait a time-out: in steps of `stepMs` (the coarser step
 // when they use both placeholders, so that a time on it is exact for both), and at most

@@ -481,34 +481,41 @@ void resetAssembly()
     s.CompiDone = false;
 }
 
+QString SourceLines::next()
+{
+    if (sameLine_)
+        --tc().LineNumber;
+    QString line;
+    loneCr_ = false;
+    while (pos_ < text_.size()) {
+        const QChar c = text_[pos_++];
+        if (c == u'\r') {
+            loneCr_ = pos_ < text_.size() && text_[pos_] != u'\n';
+            break;
+        }
+        if (c != u'\n')
+            line += c;
+    }
+    return line;
+}
+
+void SourceLines::compiled(bool rewound)
+{
+    sameLine_ = loneCr_ && !rewound;
+    if (rewound)
+        pos_ = 0;
+}
+
 void assembleSource(const QByteArray &source)
 {
     resetAssembly();
     ToolchainState &s = tc();
-    qsizetype pos = 0;
-    bool ended = source.isEmpty();
-    // A CR standing alone ends the line read but not the line a text editor numbers, as
-    // in the source editor's build: the messages name the same lines for the same file.
-    bool sameLine = false;
+    const QString text = common::fromAnsi(source);
+    SourceLines lines(text);
+    bool ended = text.isEmpty();
     while (!ended) {
-        QString line;
-        bool loneCr = false;
-        while (pos < source.size()) {
-            const char b = source[pos++];
-            if (b == '\r') {
-                loneCr = pos < source.size() && source[pos] != '\n';
-                break;
-            }
-            if (b != '\n')
-                line += common::ansiToChar(static_cast<unsigned char>(b));
-        }
-        if (sameLine)
-            --s.LineNumber;
-        const bool rewound = CompileLine(line);
-        sameLine = loneCr && !rewound;
-        if (rewound)
-            pos = 0;
-        ended = pos >= source.size();
+        lines.compiled(CompileLine(lines.next()));
+        ended = lines.atEnd();
         if (s.CompiDone || s.ProgCounter > kImageLimit)
             break;
     }

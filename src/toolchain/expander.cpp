@@ -73,14 +73,12 @@ QByteArray timeOutRatio(int16_t value, int stepMs, int &held)
     return plainBytes(ClampByte(steps));
 }
 
-// The steering pulse in hundredths, as one byte.
+// The steering pulse in hundredths, as one byte: as the settings dialog shows it.
 QByteArray motorTime(int16_t value, HeldSettings &held)
 {
     if (value > program::kMotorTimeMax)
         held.motorTime = program::kMotorTimeMax;
-    const int hundredths = ClampByte(static_cast<int32_t>(common::roundHalfEven(value / 10.0)));
-    // A pulse that is not 0 never becomes a wait of nothing.
-    return plainBytes(value > 0 ? std::max(hundredths, 1) : hundredths);
+    return plainBytes(ClampByte(program::motorTimeSteps(value)));
 }
 
 // Whole tenths, as the brick waits them: a multiple turn waits its 45-degree time that

@@ -55,6 +55,20 @@ common::FileResult<void> openLibraryFile(const QString &path)
 
 } // namespace
 
+void setLibraryStartValues()
+{
+    ToolchainState &s = tc();
+    s.LibBrickModel = QStringLiteral("Desconocido");
+    s.LibBrickMem = 0;
+    s.LibControlCode.clear();
+    s.LibSetVersion.clear();
+    s.LibVersion.clear();
+    s.InstrSet.fill({});
+    s.InstrCount = 0;
+    s.MActionNames.fill({});
+    s.MTimeNames.fill({});
+}
+
 bool OpenCompLib(const QString &path)
 {
     const common::FileResult<void> opened = openLibraryFile(path);

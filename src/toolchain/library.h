@@ -27,6 +27,11 @@ QString defaultLibPath();
 // What a load that could open neither the library nor the default one reports.
 common::FileError cannotOpenLibrary(const QString &path);
 
+// The library's values as they stand before any load: model "Desconocido", memory 0,
+// no control code, versions, instructions or names. A load sets only what its library
+// declares, so another library is read over these, as at the start.
+void setLibraryStartValues();
+
 // Clears the key tables and opens the library for line reading, or the default
 // library (and CLibFile becomes its path) when it cannot be opened, keeping why in
 // fallbackReason. False when neither opens.

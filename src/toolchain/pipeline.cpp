@@ -42,6 +42,8 @@ const char *const kNotCompiledText = "Programa No Compilado desde que se Abrio o
 const char *const kNotCompiledLabel = "Programa Sin Compilar";
 const char *const kBuildFailedText = "La Compilacion del Programa Tuvo Errores!";
 const char *const kBuildFailedLabel = "Error de Compilacion";
+const char *const kNoImageText = "El Programa no Genera Codigo para este Ladrillo!";
+const char *const kNoImageLabel = "Programa Sin Codigo";
 
 namespace {
 
@@ -127,6 +129,14 @@ QByteArray textStamp(const QString &text) { return stamp("text", text.toUtf8());
 QString memoryExceededText(int32_t size)
 {
     return QStringLiteral("El Programa Excede la Memoria Disponible! (%1)").arg(size);
+}
+
+QString noImageText(int32_t size, bool fromEditor)
+{
+    return QStringLiteral("El programa compilado ocupa %1 bytes.").arg(size) + kCrLf +
+           QStringLiteral("El ladrillo solo recibe programas de %1 bytes o mas:").arg(kSmallestImage) + kCrLf +
+           (fromEditor ? QStringLiteral("revise el Codigo Fuente.")
+                       : QStringLiteral("revise la Libreria en Configuracion (Compilador)."));
 }
 
 QString heldSettingsStatus(const HeldSettings &held)
@@ -322,14 +332,14 @@ bool BuildPipeline::generateStage()
     // folder takes the file, so that the program still builds; a shared folder would
     // let another account's file or link stand in its place.
     sourceFile_ = common::programFile(name);
-    // A folder that could not be synced still holds the new file, which is read back at once.
+    // A folder that could not be synced still holds the new file, which is read back at
+    // once: its warning is not worth a box in the middle of every build.
     const common::FileResult<void> written = common::writeFileNoFollow(common::programFolder(), name, p.GenSource);
-    const bool inPlace = written.ok() || written.error().written;
+    const bool inPlace = written.ok();
     if (!inPlace) {
         const QString inProgramFolder = sourceFile_;
         sourceFile_ = QDir(common::privateFolderPath()).filePath(name);
-        if (const common::FileResult<void> again = common::writePrivateFile(name, p.GenSource);
-            !again.ok() && !again.error().written) {
+        if (const common::FileResult<void> again = common::writePrivateFile(name, p.GenSource); !again.ok()) {
             stopWithFileError(kSourceWriteFailed, inProgramFolder + kCrLf + written.error().text + kCrLf +
                                                       sourceFile_ + kCrLf + again.error().text);
             return false;
@@ -405,6 +415,12 @@ bool BuildPipeline::assembleStage(int16_t request)
     // The generator's count leaves out what the assembler adds (a route's end byte).
     if (!(request & CompiFromEditor))
         program::setMemoryPanel(program::memoryPanelText(t.ProgCounter, brick_.memSize(), t.LibBrickMem));
+    // No program for the brick (a library whose blocks give no code): the build says so
+    // rather than end as if it had made one.
+    if (p.imageReady && t.ProgCounter < kSmallestImage) {
+        stopWithoutImage(request);
+        return false;
+    }
     return true;
 }
 
@@ -423,32 +439,15 @@ QString BuildPipeline::assembleEditorText()
                               .arg(QString::number(bad->column), characterName(*bad)));
         return QStringLiteral("El Codigo Fuente Tiene un Caracter No Permitido!");
     }
-    const qsizetype length = text.size();
-    qsizetype pos = 1; // 1-based; the last character is never taken
-    // The line read before ended at a CR standing alone, which the editor shows as a mark
-    // within its line: the messages keep the editor's line numbers.
-    bool sameLine = false;
+    // The last character, the trailer's line feed, is never taken.
+    Q_ASSERT(text.endsWith(u'\n'));
+    SourceLines lines(QStringView(text).chopped(1));
     for (;;) {
-        QString line;
-        bool loneCr = false;
-        while (pos < length) {
-            const QChar c = text[pos - 1];
-            ++pos;
-            if (c == u'\r') {
-                loneCr = text[pos - 1] != u'\n';
-                break;
-            }
-            if (c != u'\n')
-                line += c;
-        }
-        if (sameLine)
-            --t.LineNumber;
+        const QString line = lines.next();
         const bool lastLine = t.LineNumber > kEditorLineLimit;
         const bool rewound = CompileLine(line);
-        sameLine = loneCr && !rewound;
-        if (rewound)
-            pos = 1;
-        if (t.CompiDone || t.ProgCounter > kImageLimit || (t.CompiPass == 1 && pos >= length))
+        lines.compiled(rewound);
+        if (t.CompiDone || t.ProgCounter > kImageLimit || (t.CompiPass == 1 && lines.atEnd()))
             break;
         // A pass that ended on the last line it may read starts the next one afresh;
         // any other line beyond the bound would go unread.
@@ -483,7 +482,13 @@ bool BuildPipeline::downloadStages(int16_t request)
         return false;
     }
 
-    if (p.imageReady && size > 1 && size <= kAutoConnectLimit && program::prog().AutoConnect) {
+    // Never sent, and never a build that ends as if it had been.
+    if (p.imageReady && size < kSmallestImage) {
+        stopWithoutImage(request);
+        return false;
+    }
+
+    if (p.imageReady && size <= kAutoConnectLimit && program::prog().AutoConnect) {
         program::setBrickPanel(QStringLiteral("Ladrillo: Conectando..."));
         view_.setStatus(QStringLiteral("Iniciando Conexion con el Ladrillo..."));
         brick_.waitMs(300);
@@ -495,7 +500,7 @@ bool BuildPipeline::downloadStages(int16_t request)
         }
     }
     // Too large: nothing is sent, and the memory check says why.
-    if (tooLarge || size <= 1)
+    if (tooLarge)
         return true;
 
     view_.setProgressRange(0, size);
@@ -558,6 +563,12 @@ void BuildPipeline::showList(const QString &text)
 void BuildPipeline::stopWithFileError(const char *status, const QString &detail)
 {
     stop(QString::fromLatin1(status), QString::fromLatin1(kFileErrorLabel), detail);
+}
+
+void BuildPipeline::stopWithoutImage(int16_t request)
+{
+    stop(QString::fromLatin1(kNoImageText), QString::fromLatin1(kNoImageLabel),
+         noImageText(tc().ProgCounter, request & CompiFromEditor));
 }
 
 void BuildPipeline::stop(const QString &status, const QString &error, const QString &detail)

@@ -127,6 +127,12 @@ extern const char *const kNotCompiledText;   // no image of the program as it is
 extern const char *const kNotCompiledLabel;
 extern const char *const kBuildFailedText;   // the image of the program as it is now failed
 extern const char *const kBuildFailedLabel;
+// An assembly that made fewer bytes than the brick is sent (none, for a library whose
+// blocks give no code): the status, the red label, and the lines that say why.
+constexpr int kSmallestImage = 2;
+extern const char *const kNoImageText;
+extern const char *const kNoImageLabel;
+QString noImageText(int32_t size, bool fromEditor);
 
 // Texts of the pipeline's failures that have no window of their own.
 extern const char *const kSourceWriteFailed;
@@ -158,6 +164,8 @@ private:
     bool downloadStages(int16_t request);
     // The status and the error label; `detail` (the file and the reason) in the message list.
     void stopWithFileError(const char *status, const QString &detail = {});
+    // The image is no program for the brick: it says so, and the build ends there.
+    void stopWithoutImage(int16_t request);
     // The status and the error label wait for Cerrar, and the build ends there; `detail`
     // in the message list.
     void stop(const QString &status, const QString &error, const QString &detail = {});

@@ -20,6 +20,10 @@ struct Spy {
     int folderSyncFailure = 0;
     QByteArray failingOpen;
     int openFailure = 0;
+    bool loggingWrites = false;
+    QList<testing_support::Written> written;
+    bool noUnnamed = false;
+    int writeAccessFailure = 0;
 };
 
 Spy &spy()
@@ -73,6 +77,51 @@ extern "C" int open(const char *path, int flags, ...)
     return next(path, flags, mode);
 }
 
+extern "C" int openat(int folder, const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(int, const char *, int, ...)>("openat");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    if (spy().noUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (spy().writeAccessFailure && (flags & (O_CREAT | O_TMPFILE))) {
+        errno = spy().writeAccessFailure;
+        return -1;
+    }
+    return next(folder, path, flags, mode);
+}
+
+extern "C" int faccessat(int folder, const char *path, int how, int flags)
+{
+    static const auto next = real<int (*)(int, const char *, int, int)>("faccessat");
+    if (spy().writeAccessFailure && (how & W_OK)) {
+        errno = spy().writeAccessFailure;
+        return -1;
+    }
+    return next(folder, path, how, flags);
+}
+
+extern "C" ssize_t write(int fd, const void *bytes, size_t size)
+{
+    static const auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
+    struct stat st {};
+    if (spy().loggingWrites && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target,
+                                     sizeof target);
+        spy().written << testing_support::Written{n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString(),
+                                                  unsigned(st.st_mode & 07777), st.st_nlink > 0};
+    }
+    return next(fd, bytes, size);
+}
+
 extern "C" int mkdir(const char *path, mode_t mode) noexcept
 {
     static const auto next = real<int (*)(const char *, mode_t)>("mkdir");
@@ -114,5 +163,23 @@ OpenFailure::OpenFailure(const QString &path, int error)
 }
 
 OpenFailure::~OpenFailure() { spy().openFailure = 0; }
+
+WriteLog::WriteLog()
+{
+    spy().written.clear();
+    spy().loggingWrites = true;
+}
+
+WriteLog::~WriteLog() { spy().loggingWrites = false; }
+
+QList<Written> WriteLog::written() const { return spy().written; }
+
+NoUnnamedFiles::NoUnnamedFiles() { spy().noUnnamed = true; }
+
+NoUnnamedFiles::~NoUnnamedFiles() { spy().noUnnamed = false; }
+
+WriteAccessFailure::WriteAccessFailure(int error) { spy().writeAccessFailure = error; }
+
+WriteAccessFailure::~WriteAccessFailure() { spy().writeAccessFailure = 0; }
 
 } // namespace testing_support

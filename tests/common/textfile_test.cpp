@@ -73,7 +73,8 @@ TEST(TextFile, AFailedWriteKeepsTheOlderFile)
 }
 
 // A reader holds no more than its file can: a larger file is refused by its size before
-// a byte is read, and one that tells no size is read to one byte past the bound.
+// a byte is read, and one that tells no size (a file of the system) is read to one byte
+// past the bound.
 TEST(TextFile, AReadStopsAtItsBound)
 {
     testing_support::TempProgramFolder folder;
@@ -90,7 +91,7 @@ TEST(TextFile, AReadStopsAtItsBound)
          QString::fromUtf8("El archivo es demasiado largo: tiene 1001 bytes, mas de los 1000 que puede tener.")},
         {sized("huge", qint64(64) << 30), {},
          QString::fromUtf8("El archivo es demasiado largo: tiene 68719476736 bytes, mas de los 1000 que puede tener.")},
-        {QStringLiteral("/dev/zero"), {},
+        {QStringLiteral("/proc/self/maps"), {},
          QString::fromUtf8("El archivo es demasiado largo: tiene mas de los 1000 bytes que puede tener.")},
     };
     for (const Case &c : cases) {
@@ -139,7 +140,8 @@ TEST(TextFile, LeadingLinesOfALongFile)
 }
 
 // The reasons are the application's own Spanish words (the system's would be English),
-// the same from every reader and writer.
+// the same from every reader and writer, spelt as the application's other texts are,
+// without accents, as they share its boxes.
 TEST(TextFile, ReasonsInSpanish)
 {
     const struct {
@@ -147,18 +149,18 @@ TEST(TextFile, ReasonsInSpanish)
         const char *reason;
     } reasons[] = {
         {ENOSPC, "No queda espacio libre en el disco"},
-        {EDQUOT, "Esta cuenta ya usó todo el espacio que tiene en el disco"},
-        {EROFS, "El disco es de solo lectura: no se puede escribir en él"},
+        {EDQUOT, "Esta cuenta ya uso todo el espacio que tiene en el disco"},
+        {EROFS, "El disco es de solo lectura: no se puede escribir en el"},
         {EACCES, "No tiene permiso para usar este archivo o carpeta"},
-        {EPERM, "No tiene permiso para esta operación"},
-        {EFBIG, "El archivo supera el tamaño máximo permitido"},
+        {EPERM, "No tiene permiso para esta operacion"},
+        {EFBIG, "El archivo supera el tamaño maximo permitido"},
         {ENOENT, "El archivo o la carpeta no existe"},
         {ENOTDIR, "Una parte de la ruta no es una carpeta"},
         {EISDIR, "Es una carpeta, no un archivo"},
         {ENAMETOOLONG, "El nombre del archivo es demasiado largo"},
         {EIO, "Error de lectura o escritura en el disco"},
         {EMFILE, "Hay demasiados archivos abiertos"},
-        {EPROTO, "Error del sistema número 71"},
+        {EPROTO, "Error del sistema numero 71"},
     };
     for (const auto &r : reasons)
         EXPECT_EQ(systemReason(r.error), QString::fromUtf8(r.reason)) << r.error;
@@ -184,6 +186,52 @@ TEST(TextFile, ReasonsInSpanish)
     ASSERT_TRUE(writeWholeFile(folder.file("lines.txt"), "a").ok());
     for (const auto &f : failures)
         EXPECT_EQ(f.fail().text, systemReason(f.error)) << f.what;
+}
+
+// Only a regular file is read: a FIFO, a socket or a device is refused at once with what
+// it is, as a folder is, by every reader, and through a link too. No reader waits for a
+// FIFO's writer, nor opens a device (opening some acts on them).
+TEST(TextFile, OnlyARegularFileIsRead)
+{
+    testing_support::TempProgramFolder folder;
+    const struct {
+        const char *what;
+        QString path;
+        std::function<bool(const QString &)> make;
+        const char *reason;
+    } cases[] = {
+        {"a FIFO", folder.file("fifo"), testing_support::makeFifo, "Es una tuberia (FIFO), no un archivo"},
+        {"a socket", folder.file("socket"), testing_support::makeSocket, "Es un socket, no un archivo"},
+        {"a device", folder.file("device"), testing_support::makeNullDevice, "Es un dispositivo, no un archivo"},
+        {"the system's null device", QStringLiteral("/dev/null"), nullptr, "Es un dispositivo, no un archivo"},
+        {"a folder", folder.file("folder"), [](const QString &p) { return QDir().mkdir(p); },
+         "Es una carpeta, no un archivo"},
+    };
+    const struct {
+        const char *name;
+        std::function<FileResult<QByteArray>(const QString &)> read;
+    } readers[] = {
+        {"readWholeFile", [](const QString &p) { return readWholeFile(p); }},
+        {"readLeadingLines", [](const QString &p) { return readLeadingLines(p, 7, 100); }},
+    };
+    for (const auto &c : cases) {
+        if (c.make && !c.make(c.path)) {
+            EXPECT_EQ(std::string(c.what), "a device") << "made by root only";
+            continue;
+        }
+        const QString link = QString::fromLatin1(c.what).replace(u' ', u'_') + QStringLiteral(".txt");
+        ASSERT_TRUE(QFile::link(c.path, folder.file(link)));
+        for (const QString &path : {c.path, folder.file(link)}) {
+            for (const auto &r : readers) {
+                SCOPED_TRACE(testing::Message() << c.what << ", " << r.name << " of " << path.toStdString());
+                const testing_support::StuckReaderGuard guard(c.path);
+                const FileResult<QByteArray> read = r.read(path);
+                EXPECT_FALSE(guard.readerWasStuck());
+                ASSERT_FALSE(read);
+                EXPECT_EQ(read.error().text, QString::fromUtf8(c.reason));
+            }
+        }
+    }
 }
 
 TEST(TextFile, CreateIfMissingKeepsAnExistingFile)

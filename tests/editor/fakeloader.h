@@ -43,8 +43,10 @@ public:
         log << QStringLiteral("read") + (note ? note() : QString());
         if (!brokenLine.isEmpty())
             return common::FileError{.text = brokenLine};
-        libModel = model_;
-        libMem = memory_;
+        if (declaresModel) {
+            libModel = model_;
+            libMem = memory_;
+        }
         code = QStringLiteral("CODE");
         return {};
     }
@@ -66,6 +68,8 @@ public:
     // What a load yields.
     QString model_ = QStringLiteral("K3Q5");
     int memory_ = 255;
+    // Whether the library has its BRICKMODEL and BRICKMEM lines.
+    bool declaresModel = true;
     // The libraries that open; by default only the default library.
     QStringList opens{editor::defaultLibraryPath()};
     QString brokenLine;

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace editor;
 using namespace program;
@@ -80,9 +82,10 @@ protected:
 
 struct Gesture {
     const char *what;
-    QPoint moved; // of the second click, or how far the press is dragged
-    enum Kind { DoubleClick, Drag } kind = DoubleClick;
+    QPoint moved; // of each further click, or how far the press is dragged
+    enum Kind { DoubleClick, TripleClick, Drag } kind = DoubleClick;
     Qt::MouseButton button = Qt::LeftButton;
+    int gapMs = 80; // from a click's release to the next press
 };
 
 void play(ScreenMouse &m, const Gesture &g, QPoint at)
@@ -90,7 +93,7 @@ void play(ScreenMouse &m, const Gesture &g, QPoint at)
     if (g.kind == Gesture::Drag)
         m.drag(at, g.moved, g.button);
     else
-        m.doubleClick(at, g.moved, g.button);
+        m.clicks(at, g.kind == Gesture::TripleClick ? 3 : 2, g.moved, g.button, g.gapMs);
     m.play();
 }
 
@@ -107,6 +110,10 @@ const Gesture kBlockGestures[] = {
     {"press dragged 12 px down-right before it is let go", {12, 12}, Gesture::Drag},
     {"right double-click, still", {0, 0}, Gesture::DoubleClick, Qt::RightButton},
     {"right double-click, second click 1 px down-right", {1, 1}, Gesture::DoubleClick, Qt::RightButton},
+    // Pupils click again when a menu appears under the hand.
+    {"triple click, 1 px further each time", {1, 1}, Gesture::TripleClick, Qt::LeftButton, 90},
+    {"triple click, presses 250 ms apart", {1, 0}, Gesture::TripleClick, Qt::LeftButton, 210},
+    {"right triple click, 1 px further each time", {1, 1}, Gesture::TripleClick, Qt::RightButton, 90},
 };
 
 TEST_F(Gestures, NoGestureOnABlockChoosesAnItemOfItsMenu)
@@ -203,6 +210,142 @@ TEST_F(Gestures, ADoubleClickLeavesTheWindowItsFirstClickOpened)
     }
 }
 
+// What a click opens takes the rest of that click's burst, and nothing else: a press
+// elsewhere soon after is a command of its own, under a longer double-click interval too.
+TEST_F(Gestures, AClickElsewhereSoonAfterIsACommandOfItsOwn)
+{
+    common::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin"));
+    const auto paletteCell = [this](int i) -> ScreenMouse::Place {
+        return [this, i] {
+            blocks::BlockPalette *p = activeWindow<blocks::BlockPalette>();
+            return p ? ScreenMouse::centreOf(p->cell(i)) : QPoint(-1, -1);
+        };
+    };
+    // Where a control of the active child window shows.
+    const auto controlOf = [this](const char *name) -> ScreenMouse::Place {
+        return [this, name] {
+            QWidget *c = active() ? active()->widget()->findChild<QWidget *>(QString::fromUtf8(name)) : nullptr;
+            return c && c->isVisible() ? ScreenMouse::centreOf(c) : QPoint(-1, -1);
+        };
+    };
+    const auto windowIs = [this](const char *name) {
+        return [this, name] { return active() && active()->widget()->objectName() == QString::fromUtf8(name); };
+    };
+    const auto openClick = [](ScreenMouse &m, QPoint at) {
+        m.click(at);
+        m.wait(ScreenMouse::doubleClickMs() + 100);
+    };
+    const struct {
+        const char *what;
+        std::function<void(ScreenMouse &)> opens; // ends with the click that opens something
+        ScreenMouse::Place next;
+        int afterMs; // from that click's press to the next one
+        std::function<bool()> done; // what the next click did
+    } cases[] = {
+        {"a palette's cell after its tool button",
+         [this](ScreenMouse &m) { m.click(ScreenMouse::centreOf(w->imgTools(0))); }, paletteCell(0), 150,
+         windowIs("formMotoresBasico")},
+        {"the waits palette's first cell after its button",
+         [this](ScreenMouse &m) { m.click(ScreenMouse::centreOf(w->imgTools(3))); }, paletteCell(0), 150,
+         windowIs("formEsperaTiempo")},
+        {"the menu bar's title after choosing an example",
+         [this, openClick](ScreenMouse &m) {
+             frame->loadExampleMenus();
+             openClick(m, ScreenMouse::centreOf(w->findChild<QLabel *>(QStringLiteral("imgRobotCenter(0)"))));
+             m.click([] {
+                 auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                 return menu ? menu->mapToGlobal(menu->actionGeometry(menu->actions().value(0)).center())
+                             : QPoint(-1, -1);
+             });
+         },
+         [this] {
+             QMenuBar *bar = frame->menuBar();
+             const QMenu *menu = frame->findChild<QMenu *>(QStringLiteral("mnuCompi"));
+             return bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center());
+         },
+         200,
+         [this] {
+             return QApplication::activePopupWidget() == frame->findChild<QMenu *>(QStringLiteral("mnuCompi")) &&
+                    ed().ProgramTitle != QStringLiteral("Mi Programa.gtf");
+         }},
+        {"Modificar after the press that opened the block menu",
+         [this](ScreenMouse &m) {
+             twoBlocks();
+             m.click(ScreenMouse::centreOf(w->cell(1)));
+         },
+         itemOf("mnuGrafoModificar"), 300, windowIs("formMotoresBasico")},
+        // Its top edge lies an item's height below the press.
+        {"Modificar at its corner after the press that opened the block menu",
+         [this](ScreenMouse &m) {
+             twoBlocks();
+             m.click(ScreenMouse::centreOf(w->cell(1)));
+         },
+         [] {
+             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             QAction *a = menu ? menu->findChild<QAction *>(QStringLiteral("mnuGrafoModificar")) : nullptr;
+             return a ? menu->mapToGlobal(menu->actionGeometry(a).topLeft() + QPoint(2, 1)) : QPoint(-1, -1);
+         },
+         300, windowIs("formMotoresBasico")},
+        {"Aceptar after a cell opened its block's window",
+         [=, this](ScreenMouse &m) {
+             openClick(m, ScreenMouse::centreOf(w->imgTools(0)));
+             m.click(paletteCell(0));
+         },
+         // 0.25 s after the window opened, at the cell's release.
+         controlOf("cmdOk"), 290, [] { return prog().ProgLength == 2; }},
+        {"Aceptar after Modificar opened the block's window",
+         [this, openClick](ScreenMouse &m) {
+             twoBlocks();
+             openClick(m, ScreenMouse::centreOf(w->cell(1)));
+             m.click(itemOf("mnuGrafoModificar"));
+         },
+         controlOf("cmdOk"), 290,
+         [this] { return prog().ProgLength == 3 && openChildren() == 0; }},
+    };
+    bool first = true;
+    for (const int interval : {400, 900}) {
+        const testing_support::DoubleClickInterval setting(interval);
+        for (const auto &c : cases) {
+            for (const int after : {c.afterMs, interval - 60}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(after) + " ms later, interval " +
+                             std::to_string(interval) + " ms");
+                fresh(std::exchange(first, false));
+                ScriptedMessages messages;
+                ScreenMouse m;
+                c.opens(m);
+                // A click holds its button 40 ms.
+                m.wait(after - 40);
+                m.click(c.next);
+                bool done = false;
+                m.then([&] { done = c.done(); });
+                m.play();
+                EXPECT_TRUE(done);
+            }
+        }
+    }
+}
+
+// A menu closed by a click outside it had that press; shown again, it has none of its own.
+TEST_F(Gestures, AMenuShownAgainChoosesNothingOnAPressDraggedOntoAnItem)
+{
+    twoBlocks();
+    const std::shared_ptr<int> chosen = countChoices(frame->popupMenu(QStringLiteral("mnuGrafo")));
+    ScriptedMessages messages;
+    ScreenMouse m;
+    m.click(ScreenMouse::centreOf(w->cell(1)));
+    m.wait(ScreenMouse::doubleClickMs() + 100);
+    m.click(ScreenMouse::centreOf(w->cell(20)));
+    m.then([] { EXPECT_EQ(QApplication::activePopupWidget(), nullptr); });
+    m.wait(ScreenMouse::doubleClickMs() + 100);
+    m.drag(ScreenMouse::centreOf(w->cell(1)), {0, 30});
+    m.then([] { EXPECT_NE(QApplication::activePopupWidget(), nullptr); });
+    m.play();
+    settle();
+    EXPECT_EQ(*chosen, 0);
+    EXPECT_EQ(prog().ProgLength, 3);
+    EXPECT_EQ(openChildren(), 0);
+}
+
 // A double-click on an example picture opens its menu, as one click does, and no example.
 TEST_F(Gestures, AGestureOnAnExamplePictureOpensNoExample)
 {
@@ -235,6 +378,7 @@ const Gesture kCellGestures[] = {
     {"double-click, second click 20 px right", {20, 0}},
     {"right double-click, second click 1 px down-right", {1, 1}, Gesture::DoubleClick, Qt::RightButton},
     {"press dragged 12 px, still on the cell", {12, 12}, Gesture::Drag},
+    {"triple click, 1 px further each time", {1, 1}, Gesture::TripleClick, Qt::LeftButton, 90},
 };
 
 // What one click on a palette cell does, the whole gesture does: the dialog it opened
@@ -322,7 +466,7 @@ protected:
 TEST_F(RecorderGestures, ADoubleClickAtACornerRecordsOneStep)
 {
     for (const Gesture &g : kCellGestures) {
-        if (g.button != Qt::LeftButton || g.kind != Gesture::DoubleClick)
+        if (g.button != Qt::LeftButton || g.kind == Gesture::Drag)
             continue;
         SCOPED_TRACE(g.what);
         fresh(&g == kCellGestures);
@@ -367,6 +511,44 @@ TEST_F(RecorderGestures, ARightDoubleClickEndsNoPath)
     m.click(itemOf("mnuEndTour"));
     EXPECT_FALSE(m.play());
     EXPECT_FALSE(r->model().TourDrawing());
+}
+
+// A click right after one that fixed a corner is a command of its own, when it is
+// elsewhere or with the other button.
+TEST_F(RecorderGestures, AClickSoonAfterACornerIsACommandOfItsOwn)
+{
+    const struct {
+        const char *what;
+        QPoint moved;
+        Qt::MouseButton button;
+        size_t steps;
+        bool menu;
+    } cases[] = {
+        {"a right click on the same spot", {0, 0}, Qt::RightButton, 1, true},
+        {"a right click 1 px off", {1, 1}, Qt::RightButton, 1, true},
+        {"a right click 40 px off", {40, 0}, Qt::RightButton, 1, true},
+        {"the next corner, 60 px along", {60, 0}, Qt::LeftButton, 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(&c == cases);
+        blocks::formMotorTour *r = openRecorder();
+        ASSERT_NE(r, nullptr);
+        ScreenMouse m;
+        m.moveTo(corner(r) + QPoint(0, 30));
+        m.click(corner(r));
+        m.wait(200 - 40);
+        m.click(corner(r) + c.moved, c.button);
+        QString menu;
+        m.then([&menu] {
+            if (QWidget *p = QApplication::activePopupWidget())
+                menu = p->objectName();
+        });
+        m.play();
+        EXPECT_EQ(menu, c.menu ? QStringLiteral("mnuTourOptions") : QString());
+        EXPECT_EQ(r->model().steps().size(), c.steps);
+        EXPECT_TRUE(r->model().TourDrawing());
+    }
 }
 
 } // namespace

@@ -110,8 +110,10 @@ TEST(GlobalCfgOpening, TimesBeyondTheirBoxOpenAsTheyAreAndSayWhy)
         int16_t motorTime;
         const char *text;
         QString mark;
-    } motor[] = {{0, " 0", {}}, {400, " 400", {}}, {2550, " 2550", {}}, {2551, " 2551", steering},
-                 {3000, " 3000", steering}, {32767, " 32767", steering}};
+    } motor[] = {{0, " 0", {}},           {-25, " 0", {}},          {4, " 10", {}},
+                 {25, " 20", {}},         {400, " 400", {}},        {2545, " 2540", {}},
+                 {2550, " 2550", {}},     {2551, " 2551", steering}, {3000, " 3000", steering},
+                 {32767, " 32767", steering}};
     for (const auto &c : motor) {
         const TimeOpenState s = motorTimeOpenState(c.motorTime);
         EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << c.motorTime;
@@ -183,8 +185,12 @@ TEST(GlobalCfgAccept, TypedNumbersAreRoundedHalfToEvenAndKeptInRange)
         {"light 300 typed", [](auto &e) { e.setLuz = "300"; }, [](auto &p) { return p.SetLuz; }, 245},
         {"container 3", [](auto &e) { e.lightSelection = 3; e.setLuz = "12"; }, [](auto &p) { return p.SetLuz; }, 248},
         {"container 5", [](auto &e) { e.lightSelection = 5; }, [](auto &p) { return p.SetLuz; }, 250},
-        {"time 2.5", [](auto &e) { e.motorTime = "2.5"; }, [](auto &p) { return p.MotorTime; }, 2},
-        {"time 3.5", [](auto &e) { e.motorTime = "3.5"; }, [](auto &p) { return p.MotorTime; }, 4},
+        // As the brick pulses it, in hundredths: a time that is not 0 pulses one at least.
+        {"time 2.5", [](auto &e) { e.motorTime = "2.5"; }, [](auto &p) { return p.MotorTime; }, 10},
+        {"time 0.4", [](auto &e) { e.motorTime = "0.4"; }, [](auto &p) { return p.MotorTime; }, 10},
+        {"time 25", [](auto &e) { e.motorTime = "25"; }, [](auto &p) { return p.MotorTime; }, 20},
+        {"time 35", [](auto &e) { e.motorTime = "35"; }, [](auto &p) { return p.MotorTime; }, 40},
+        {"time 2545", [](auto &e) { e.motorTime = "2545"; }, [](auto &p) { return p.MotorTime; }, 2540},
         {"time 12000", [](auto &e) { e.motorTime = "12000"; }, [](auto &p) { return p.MotorTime; }, 2550},
         {"time 3000", [](auto &e) { e.motorTime = "3000"; }, [](auto &p) { return p.MotorTime; }, 2550},
         {"spin 3000", [](auto &e) { e.motorSpin = "3000"; }, [](auto &p) { return p.MotorSpin; }, 3000},
@@ -292,13 +298,34 @@ TEST_F(GlobalCfgLibrary, AnotherLibraryIsLoadedCheckedAndShown)
     EXPECT_TRUE(isOtherLibrary(lib)); // nothing loaded yet
     ASSERT_TRUE(reloadLibrary(lib).ok());
     EXPECT_EQ(lib, other);
-    // The old control code is gone before the new library is read.
-    EXPECT_EQ(loader.log, (QStringList{"open Otra.LIB code=", "read code=", "check"}));
+    // The library values are the start's, the old control code gone, before the new
+    // library is read.
+    EXPECT_EQ(loader.log, (QStringList{"start values", "open Otra.LIB code=", "read code=", "check"}));
     EXPECT_EQ(panels().text[3], QStringLiteral("Libreria: K9Z1"));
     EXPECT_EQ(panels().text[5], QStringLiteral("Memoria: 0/512"));
     EXPECT_FALSE(isOtherLibrary(other));
     EXPECT_FALSE(isOtherLibrary(QStringLiteral("/libs/./Otra.LIB")));
     EXPECT_TRUE(isOtherLibrary(defaultLibraryPath()));
+}
+
+// A library read over the one in use shows what it declares, as the start-up shows it:
+// a model and a memory it does not declare are not the old library's.
+TEST_F(GlobalCfgLibrary, TheStatusBarShowsTheNewLibraryAsTheStartUpWould)
+{
+    loader.opens << other;
+    QString lib = defaultLibraryPath();
+    ASSERT_TRUE(reloadLibrary(lib).ok());
+    ASSERT_EQ(panels().text[3], QStringLiteral("Libreria: K3Q5"));
+    ASSERT_EQ(panels().text[5], QStringLiteral("Memoria: 0/255"));
+    for (const bool matches : {true, false}) {
+        SCOPED_TRACE(matches ? "its check passes" : "its check fails");
+        loader.declaresModel = false;
+        loader.matches = matches;
+        lib = other;
+        EXPECT_EQ(reloadLibrary(lib).ok(), matches);
+        EXPECT_EQ(panels().text[3], QStringLiteral("Libreria: Desconocido"));
+        EXPECT_EQ(panels().text[5], QStringLiteral("Memoria: 0/???"));
+    }
 }
 
 TEST_F(GlobalCfgLibrary, EveryFailedLoadComesBackAsAnError)

@@ -845,8 +845,8 @@ TEST_F(ProgramFiles, AFolderThatCannotBeSyncedStillSavesTheProgram)
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
     EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Exclamation);
-    EXPECT_EQ(msgs.shown[0].text, QString::fromUtf8("El archivo %1 se guardó, pero no se pudo confirmar que quedara "
-                                                    "grabado en el disco: Error de lectura o escritura en el disco")
+    EXPECT_EQ(msgs.shown[0].text, QStringLiteral("El archivo %1 se guardo, pero no se pudo confirmar que quedara "
+                                                  "grabado en el disco: Error de lectura o escritura en el disco")
                                       .arg(path));
     append(13, 10, 10, 6);
     ed().ProgramChanged = true;

@@ -269,7 +269,7 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     p.SenseTO = 25000;
     p.CountTO = 1;
     ASSERT_NE(open(), nullptr);
-    EXPECT_EQ(unitOf("txtMotorTime"), QStringLiteral("mSegs (0 a 2550)"));
+    EXPECT_EQ(unitOf("txtMotorTime"), QStringLiteral("mSegs (0 a 2550, pasos de 10)"));
     EXPECT_EQ(unitOf("txtMotorSpin"), QStringLiteral("mSegs (pasos de 100)"));
     EXPECT_EQ(unitOf("txtSenseTO"), QStringLiteral("mSegs (pasos de 100)"));
     EXPECT_EQ(unitOf("txtCountTO"), QStringLiteral("mSegs (pasos de 100)"));
@@ -345,15 +345,17 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     EXPECT_EQ(p.SenseTO, 19900);
     EXPECT_EQ(p.CountTO, 1);
 
-    // A typed time-out or 45° time shows as it is waited once the box is left, by Tab or
-    // by a click on Aceptar, which stores what the box shows.
+    // A typed time-out, 45° time or steering time shows as it is waited or pulsed once the
+    // box is left, by Tab or by a click on Aceptar, which stores what the box shows.
     ASSERT_NE(open(), nullptr);
     const struct {
         int page;
         const char *box;
         const char *typed;
         const char *shown;
-    } typed[] = {{0, "txtMotorSpin", "850", " 800"}, {0, "txtMotorSpin", "851", " 900"},
+    } typed[] = {{0, "txtMotorTime", "25", " 20"},   {0, "txtMotorTime", "4", " 10"},
+                 {0, "txtMotorTime", "35", " 40"},   {0, "txtMotorTime", "2550", "2550"},
+                 {0, "txtMotorSpin", "850", " 800"}, {0, "txtMotorSpin", "851", " 900"},
                  {0, "txtMotorSpin", "50", " 100"},  {0, "txtMotorSpin", "700", "700"},
                  {1, "txtSenseTO", "50", " 100"},    {1, "txtSenseTO", "0", "0"},
                  {1, "txtSenseTO", "250", " 200"},   {1, "txtCountTO", "1", " 100"},
@@ -378,6 +380,19 @@ TEST_F(SettingsDialog, TimesShowAsTheProgramRunsThem)
     EXPECT_EQ(p.CountTO, 1500);
     EXPECT_EQ(p.MotorTime, 2550);
     EXPECT_EQ(p.MotorSpin, 700);
+
+    // A program file's steering time opens as the brick pulses it, and stays as stored
+    // while the box is left alone.
+    p.MotorTime = 25;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(box("txtMotorTime")->text(), QStringLiteral(" 20"));
+    EXPECT_TRUE(control<QLabel>("lblMotorTimeMark")->isHidden());
+    box("txtMotorTime")->setFocus();
+    QTest::keyClick(box("txtMotorTime"), Qt::Key_Tab);
+    EXPECT_EQ(box("txtMotorTime")->text(), QStringLiteral(" 20"));
+    click("cmdOk");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(p.MotorTime, 25);
 }
 
 // A library whose templates wait the time-outs in hundredths: the boxes go in its steps
@@ -600,7 +615,7 @@ TEST_F(SettingsDialog, AceptarStoresEverythingAndLoadsTheChosenLibrary)
     EXPECT_EQ(c.DontShows, 0);
     EXPECT_EQ(c.CLibFile, other);
     EXPECT_EQ(common::readWholeFile(ed().ConfigFile).value_or("?"), serializeConfig(c));
-    EXPECT_EQ(loader.log, (QStringList{"open Otra.LIB", "read", "check"}));
+    EXPECT_EQ(loader.log, (QStringList{"start values", "open Otra.LIB", "read", "check"}));
     EXPECT_EQ(panels().text[3], QStringLiteral("Libreria: K9Z1"));
     EXPECT_EQ(prog().ProgGrafos[1].Variant, DireccionAuto);
     EXPECT_EQ(prog().SubGrafos[2][1].Variant, DireccionAuto);

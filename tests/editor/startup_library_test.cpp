@@ -1,5 +1,6 @@
 // Start-up with the shipped compile library and the real loader.
 #include "editor/win/formmain.h"
+#include "editor/win/formscreenglobalcfg.h"
 #include "editor/win/formwelcome.h"
 #include "app/frame.h"
 #include "editor/win/mdiform1.h"
@@ -8,15 +9,18 @@
 #include "common/textfile.h"
 #include "brick/link.h"
 #include "support/fakes.h"
+#include "support/simbrick.h"
 #include "app/libraryloader.h"
 #include "toolchain/pipeline.h"
 #include "toolchain/state.h"
+#include "toolchain/win/formscreencompi.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -251,5 +255,109 @@ TEST(StartupWithTheShippedLibrary, OneTrueBoxWhenConfigCannotBeWritten)
             EXPECT_EQ(loader.controlCode().size(), 16);
         }
         editor::setLibraryLoader(previous);
+    }
+}
+
+// A library that fails its control, chosen in "Configuracion > Compilador": the status bar
+// shows it as a start-up with that library shows it, and "Compilar, Grabar y Ejecutar"
+// says that no code came of it, and sends the connected brick nothing.
+TEST(StartupWithTheShippedLibrary, ALibraryThatFailsItsControlShowsAsAtTheStartAndSendsNothing)
+{
+    const QString lib = QStringLiteral("Clib_K3Q5_USB0.LIB");
+    const QByteArray shipped =
+        common::readWholeFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../bin/") + lib))
+            .value_or(QByteArray());
+    ASSERT_TRUE(shipped.contains("\r\nZEMOBYTECODE C94155B4BE1C6CF1\r\n"));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *model;
+        const char *memory;
+    };
+    const Case cases[] = {
+        {"a file that is no library", "; apuntes de la clase\r\nEND\r\n", "Libreria: Desconocido", "Memoria: 0/???"},
+        {"the shipped library with another control code",
+         QByteArray(shipped).replace("ZEMOBYTECODE C94155B4BE1C6CF1", "ZEMOBYTECODE 0123456789ABCDEF"),
+         "Libreria: K3Q5", "Memoria: 0/255"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brick::resetLinkState();
+        testing_support::TempProgramFolder folder;
+        testing_support::ScriptedMessages msgs;
+        testing_support::VirtualClock clock;
+        testing_support::SimBrick sim(&clock);
+        sim.addBrick();
+        ASSERT_TRUE(copyShippedLibrary(folder, lib));
+        const QString bad = folder.file(QStringLiteral("Mala.LIB"));
+        ASSERT_TRUE(common::writeWholeFile(bad, c.bytes).ok());
+        app::FrameLibraryLoader loader;
+        editor::LibraryLoader *previous = editor::setLibraryLoader(&loader);
+        const auto start = [](editor::MDIForm1 &frame) {
+            bool done = false;
+            const QMetaObject::Connection finished =
+                QObject::connect(&frame, &editor::MDIForm1::startupFinished, [&] { done = true; });
+            QTimer poll;
+            acceptWelcomeFrom(poll, frame);
+            frame.showMaximized();
+            waitUntil([&] { return done; });
+            QObject::disconnect(finished);
+            return done;
+        };
+        const auto panels = [](editor::MDIForm1 &frame) {
+            return QStringList{frame.formMain()->panel(3)->text(), frame.formMain()->panel(5)->text()};
+        };
+        const QStringList expected{QString::fromLatin1(c.model), QString::fromLatin1(c.memory)};
+        {
+            const std::unique_ptr<editor::MDIForm1> frame = app::createFrame();
+            ASSERT_TRUE(start(*frame));
+            ASSERT_EQ(panels(*frame), (QStringList{"Libreria: K3Q5", "Memoria: 0/255"}));
+
+            frame->menuAction(QStringLiteral("mnuConfig"))->trigger();
+            auto *settings = frame->findChild<editor::formScreenGlobalCfg *>();
+            ASSERT_NE(settings, nullptr);
+            settings->findChild<QLineEdit *>(QStringLiteral("txtClibs"))->setText(bad);
+            QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+            ASSERT_FALSE(msgs.shown.isEmpty());
+            EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Falla en la Libreria de Datos de Compilacion!"));
+            // Said as the start-up says it.
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Critical);
+            EXPECT_EQ(panels(*frame), expected);
+
+            frame->menuAction(QStringLiteral("mnuTextConect"))->trigger();
+            ASSERT_TRUE(brick::ls().BrickLinkOn);
+            QStringList stopped;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                for (auto *build : frame->findChildren<toolchain::formScreenCompi *>()) {
+                    auto *exit = build->findChild<QPushButton *>(QStringLiteral("cmdExit"));
+                    if (!exit->isVisible())
+                        continue;
+                    stopped << build->findChild<QLabel *>(QStringLiteral("lblConectStatus"))->text();
+                    exit->click();
+                }
+            });
+            closer.start(5);
+            frame->menuAction(QStringLiteral("mnuTextCompiGrabar"))->trigger();
+            waitUntil([] { return !toolchain::ps().running; });
+            EXPECT_EQ(stopped, QStringList{"El Programa no Genera Codigo para este Ladrillo!"});
+            EXPECT_EQ(sim.device().imageLength, -1);
+            EXPECT_FALSE(sim.device().ran);
+        }
+        // The next start, with the library Config.txt now names.
+        msgs.shown.clear();
+        {
+            const std::unique_ptr<editor::MDIForm1> frame = app::createFrame();
+            ASSERT_TRUE(start(*frame));
+            ASSERT_FALSE(msgs.shown.isEmpty());
+            EXPECT_EQ(msgs.shown[0].text, QStringLiteral("Falla en la Libreria de Datos de Compilacion!"));
+            EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(msgs.shown[0].icon, common::MsgIcon::Critical);
+            EXPECT_EQ(panels(*frame), expected);
+        }
+        editor::setLibraryLoader(previous);
+        // The link lets go of the simulated brick before it goes.
+        brick::resetLinkState();
     }
 }

@@ -16,6 +16,7 @@
 #include "brick/link.h"
 #include "support/fakes.h"
 #include "fakeloader.h"
+#include "../common/syscallspy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace editor;
 using namespace program;
@@ -479,6 +484,127 @@ TEST_F(Startup, AHugeConfigOrExampleListNeverStopsTheStartUp)
         EXPECT_EQ(configBytes(), defaultConfig());
         EXPECT_EQ(welcomes, 1);
         EXPECT_EQ(prog().ProgLength, 1);
+    }
+}
+
+// A Config.txt or a zk_list1.txt that is not a regular file (a FIFO, a link to a device
+// that keeps settings from being kept) never holds the start-up: nothing waits for it,
+// it is said once with what it is and left as it was, and the main window comes up.
+TEST_F(Startup, AConfigOrExampleListThatIsNotAFileNeverHoldsTheStartUp)
+{
+    struct Case {
+        const char *what;
+        const char *file;
+        bool device; // else a FIFO
+        QString reportedAs; // the message begins with it
+        const char *reason;
+    };
+    const QString config = folder.file(QStringLiteral("Config.txt"));
+    const QString list = folder.file(QStringLiteral("zk_list1.txt"));
+    const Case cases[] = {
+        {"Config.txt a FIFO", "Config.txt", false, QStringLiteral("Resize: ") + config + QStringLiteral(" - 75 "),
+         "Es una tuberia (FIFO), no un archivo"},
+        {"Config.txt a link to a device", "Config.txt", true,
+         QStringLiteral("Resize: ") + config + QStringLiteral(" - 75 "), "Es un dispositivo, no un archivo"},
+        {"zk_list1.txt a FIFO", "zk_list1.txt", false, list + QStringLiteral("\r\n"),
+         "Es una tuberia (FIFO), no un archivo"},
+    };
+    QTemporaryDir devices;
+    const auto kindOf = [](const QString &path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? std::optional<struct stat>(st) : std::nullopt;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.reset();
+        resetEditorState();
+        msgs.shown.clear();
+        welcomes = 0;
+        QFile::remove(config);
+        QFile::remove(list);
+        const QString at = folder.file(QString::fromLatin1(c.file));
+        const QString node = c.device ? devices.filePath(QStringLiteral("null")) : at;
+        QFile::remove(node);
+        if (c.device) {
+            if (!testing_support::makeNullDevice(node)) {
+                ASSERT_NE(::geteuid(), 0u);
+                continue;
+            }
+            ASSERT_TRUE(QFile::link(node, at));
+        } else {
+            ASSERT_TRUE(testing_support::makeFifo(node));
+        }
+        {
+            // A device opens for any writer: only a FIFO tells a reader waiting.
+            std::optional<testing_support::StuckReaderGuard> guard;
+            if (!c.device)
+                guard.emplace(node);
+            start();
+            EXPECT_FALSE(guard && guard->readerWasStuck());
+        }
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].text, c.reportedAs + QString::fromUtf8(c.reason));
+        const std::optional<struct stat> left = kindOf(node);
+        ASSERT_TRUE(left);
+        if (c.device) {
+            EXPECT_TRUE(S_ISCHR(left->st_mode) && left->st_rdev == makedev(1, 3));
+            EXPECT_TRUE(QFileInfo(at).isSymLink());
+        } else {
+            EXPECT_TRUE(S_ISFIFO(left->st_mode));
+        }
+        EXPECT_EQ(welcomes, 1);
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tarvok Lab 2.0 : Mi Programa.gtf"));
+        EXPECT_EQ(prog().ProgLength, 1);
+        QFile::remove(at);
+    }
+}
+
+// A Config.txt written whose folder could not be synced holds the new lines: each of
+// its writers tells it as every file's writer does, an "Aviso" with the exclamation
+// icon, never as a failure of the start-up or of the mode buttons.
+TEST_F(Startup, AConfigWrittenButNotMadeSureOfIsAWarningAsForEveryFile)
+{
+    const QString config = folder.file(QStringLiteral("Config.txt"));
+    const QString warning = QStringLiteral("El archivo %1 se guardo, pero no se pudo confirmar que quedara grabado en el "
+                                           "disco: %2")
+                                .arg(config, common::systemReason(EIO));
+    {
+        const testing_support::FolderSyncFailure failing(EIO);
+        start();
+    }
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(msgs.shown[0].text, warning);
+    EXPECT_EQ(configBytes(), defaultConfig());
+    const struct {
+        const char *what;
+        std::function<void()> write;
+    } writers[] = {
+        {"a mode button", [&] { click(frame->formMain()->findChild<QToolButton *>(QStringLiteral("optSysMode(0)"))); }},
+        {"the settings stored", [&] {
+             ed().Config.DontShows = 3;
+             frame->StoreConfig();
+         }},
+        {"the file read again", [&] {
+             // A line it reads otherwise than it writes: read, it is written again.
+             ASSERT_TRUE(common::writeWholeFile(config, QByteArray(configBytes()).replace("\r\n1\r\n", "\r\n1x\r\n"))
+                             .ok());
+             frame->OpenConfig();
+         }},
+    };
+    for (const auto &[what, write] : writers) {
+        SCOPED_TRACE(what);
+        msgs.shown.clear();
+        {
+            const testing_support::FolderSyncFailure failing(EIO);
+            write();
+        }
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
+        EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(msgs.shown[0].text, warning);
+        EXPECT_EQ(configBytes(), serializeConfig(ed().Config));
     }
 }
 

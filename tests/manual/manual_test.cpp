@@ -331,6 +331,52 @@ int expectPageBreakRules(const QString &pdf, const QList<QPair<QString, QString>
     return parted;
 }
 
+// No chapter that runs over a page ends on a page of a few lines: its last page is
+// filled a sixth of the way down at least. Returns how many chapters ran over.
+int expectNoNearlyEmptyChapterEnd(const QString &pdf, const QList<QPair<QString, QString>> &texts)
+{
+    const std::vector<PageLayout> pages = layout(pdf);
+    EXPECT_FALSE(pages.empty());
+    QStringList titles;
+    const QRegularExpression chapter(QStringLiteral("^# (.+)$"), QRegularExpression::MultilineOption);
+    for (const auto &[name, body] : texts)
+        if (!name.startsWith(QLatin1String("00-")))
+            for (auto m = chapter.globalMatch(body); m.hasNext();)
+                titles << squeezed(m.next().captured(1)).trimmed();
+    // What a page holds from its first line or picture to its last, the page number aside.
+    const auto extent = [](const PageLayout &page) {
+        const std::vector<Placed> lines = textLines(page);
+        double top = lines.empty() ? 1e9 : lines.front().top, bottom = lines.empty() ? 0 : lines.back().bottom();
+        for (const Placed &p : page.items)
+            if (p.picture) {
+                top = std::min(top, p.top);
+                bottom = std::max(bottom, p.bottom());
+            }
+        return std::pair{top, bottom};
+    };
+    double full = 0;
+    std::vector<int> starts; // the pages a chapter starts on, 0-based
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto [top, bottom] = extent(pages[i]);
+        full = std::max(full, bottom - top);
+        const std::vector<Placed> lines = textLines(pages[i]);
+        if (!lines.empty() && titles.contains(lines.front().text))
+            starts.push_back(int(i));
+    }
+    EXPECT_EQ(starts.size(), size_t(titles.size())) << "a chapter does not start a page";
+    int overrun = 0;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const int last = k + 1 < starts.size() ? starts[k + 1] - 1 : int(pages.size()) - 1;
+        if (last == starts[k])
+            continue;
+        ++overrun;
+        const auto [top, bottom] = extent(pages[size_t(last)]);
+        EXPECT_GE(bottom - top, full / 6) << "the chapter \"" << qPrintable(titles[int(k)]) << "\" ends on page "
+                                          << last + 1 << ", nearly empty";
+    }
+    return overrun;
+}
+
 // Writes the chapters into a folder of their own and lays them out as the build does,
 // with the pictures of the folder's "shots"; the PDF's path, empty when it failed.
 QString madePdf(const QTemporaryDir &dir, const QList<QPair<QString, QString>> &texts)
@@ -455,7 +501,9 @@ TEST(Manual, QuotesTheApplicationsMessagesAsItShowsThem)
         {"15-problemas.md", "Tiempo de TimeOut Fuera de Rango!"},
         {"15-problemas.md", "Referencia de Luz Fuera de Rango!"},
         {"15-problemas.md", "No queda espacio libre en el disco"},
-        {"15-problemas.md", "El disco es de solo lectura: no se puede escribir en él"},
+        {"15-problemas.md", "El disco es de solo lectura: no se puede escribir en el"},
+        {"15-problemas.md", "Es un dispositivo, no un archivo"},
+        {"15-problemas.md", "Es una tuberia (FIFO), no un archivo"},
         {"15-problemas.md", "No tiene permiso para usar este archivo o carpeta"},
         {"15-problemas.md", "El archivo es demasiado largo: tiene ",
          "El archivo es demasiado largo: tiene N bytes, mas de los 149408 que puede tener."},
@@ -466,6 +514,11 @@ TEST(Manual, QuotesTheApplicationsMessagesAsItShowsThem)
         {"13-probador.md", "USB: CONEXION PERDIDA"},
         {"14-configuracion.md", "Tiempo de Giro de 45° para Direccion de Motores Independientes"},
         {"14-configuracion.md", "mSegs (pasos de ", "mSegs (pasos de 100)"},
+        {"14-configuracion.md", "mSegs (0 a ", "mSegs (0 a 2550, pasos de 10)"},
+        {"03-primer-programa.md", "El Programa no Genera Codigo para este Ladrillo!"},
+        {"03-primer-programa.md", "Programa Sin Codigo"},
+        {"15-problemas.md", "El Programa no Genera Codigo para este Ladrillo!"},
+        {"15-problemas.md", "Programa Sin Codigo"},
         {"14-configuracion.md", "Fuera de rango: el programa solo puede activar la direccion hasta ",
          "Fuera de rango: el programa solo puede activar la direccion hasta 2550 mSegs, y no se compila con este "
          "tiempo."},
@@ -696,6 +749,66 @@ TEST(Manual, APageBreakKeepsTwoLinesOfAParagraphOnEitherSide)
         for (const QString &sentence : sentences)
             EXPECT_EQ(text.count(sentence), 1) << qPrintable(sentence);
     }
+}
+
+TEST(Manual, NoChapterEndsOnANearlyEmptyPage)
+{
+    EXPECT_GT(expectNoNearlyEmptyChapterEnd(QStringLiteral(TARVOK_MANUAL_PDF), chapters()), 5);
+}
+
+// Chapters that fill a page and then a sentence more each, so that their ends run over
+// by one line, by two and on up to a dozen; a section heading now and then, and a list.
+TEST(Manual, AChaptersLastPageTakesWholeParagraphsAlongWhereItWouldHoldAFewLines)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QPair<QString, QString>> texts{{QStringLiteral("00-portada.md"), QStringLiteral("# Prueba\n")}};
+    const auto paragraph = [](int sentences, const QString &which) {
+        QStringList text;
+        for (int k = 1; k <= sentences; ++k)
+            text << QStringLiteral("Frase %1 %2, con palabras que llenan un renglón.").arg(k).arg(which);
+        return text.join(QLatin1Char(' ')) + QStringLiteral("\n\n");
+    };
+    for (int chapter = 1; chapter <= 14; ++chapter) {
+        QString body = QStringLiteral("# Capítulo %1\n\n").arg(chapter);
+        for (int n = 1; n <= 15; ++n) {
+            if (n % 6 == 0)
+                body += QStringLiteral("## Sección %1.%2\n\n").arg(chapter).arg(n / 6);
+            body += (n % 5 == 0 ? QStringLiteral("- ") : QString()) +
+                    paragraph(3, QStringLiteral("del párrafo %1 del capítulo %2").arg(n).arg(chapter));
+        }
+        body += paragraph(chapter, QStringLiteral("del último párrafo del capítulo %1").arg(chapter));
+        texts.append({QStringLiteral("%1-capitulo.md").arg(chapter, 2, 10, QLatin1Char('0')), body});
+    }
+    const QString pdf = madePdf(dir, texts);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_GE(expectNoNearlyEmptyChapterEnd(pdf, texts), 12);
+    expectLayoutRules(pdf, outline(texts));
+    expectPageBreakRules(pdf, texts);
+}
+
+// The manual's one picture of a new label shows it as the grid will: the yellow flag
+// of a label that a block flows into, not the green start sign its window shows on a
+// sheet that holds the start block alone.
+TEST(Manual, TheNewLabelsPictureShowsItAsTheGridWill)
+{
+    const QImage shot(QDir(QStringLiteral(TARVOK_MANUAL_SHOTS)).filePath(QStringLiteral("dialogo-7-1.png")));
+    ASSERT_FALSE(shot.isNull());
+    // The flag's and the start sign's fills in the block pictures.
+    const QColor flag(0xF9, 0xA8, 0x25), start(0x43, 0xA0, 0x47);
+    const auto near = [](QRgb pixel, const QColor &c) {
+        return std::abs(qRed(pixel) - c.red()) < 16 && std::abs(qGreen(pixel) - c.green()) < 16 &&
+               std::abs(qBlue(pixel) - c.blue()) < 16;
+    };
+    int flagPixels = 0, startPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            flagPixels += near(pixel, flag);
+            startPixels += near(pixel, start);
+        }
+    EXPECT_GT(flagPixels, 500);
+    EXPECT_LT(startPixels, 50);
 }
 
 // The status bar of a picture of the whole frame must read in print: every picture is

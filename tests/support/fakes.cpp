@@ -3,9 +3,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -121,5 +128,50 @@ bool sparseFile(const QString &path, const QByteArray &head, qint64 size)
 }
 
 QString fixture(const QString &name) { return QDir(QStringLiteral(TARVOK_FIXTURES)).filePath(name); }
+
+bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }
+
+bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // The socket's file stays once it is closed.
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+bool makeNullDevice(const QString &path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+StuckReaderGuard::StuckReaderGuard(const QString &path) : path_(QFile::encodeName(path))
+{
+    watch_ = std::thread([this] {
+        while (!stop_) {
+            // Opens only while a reader has it open.
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                stuck_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+}
+
+StuckReaderGuard::~StuckReaderGuard()
+{
+    stop_ = true;
+    watch_.join();
+}
 
 } // namespace testing_support

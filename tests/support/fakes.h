@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <thread>
 
 namespace testing_support {
 
@@ -156,5 +158,30 @@ unsigned fileMode(const QString &path);
 QStringList folderEntries(const QString &folder);
 
 QString fixture(const QString &name);
+
+// Files of other kinds, made at `path` for a test. A device is a null device (the
+// same numbers as the system's), made only by root; false where it cannot be made.
+bool makeFifo(const QString &path);
+bool makeSocket(const QString &path);
+bool makeNullDevice(const QString &path);
+
+// For its lifetime, a reader that opens the FIFO at `path` and would wait there for a
+// writer is let go at once (a writer opens it and closes it again), and noted: a test
+// that would hang fails instead.
+class StuckReaderGuard {
+public:
+    explicit StuckReaderGuard(const QString &path);
+    ~StuckReaderGuard();
+    StuckReaderGuard(const StuckReaderGuard &) = delete;
+    StuckReaderGuard &operator=(const StuckReaderGuard &) = delete;
+    // True once a reader had it open.
+    bool readerWasStuck() const { return stuck_; }
+
+private:
+    QByteArray path_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> stuck_{false};
+    std::thread watch_;
+};
 
 } // namespace testing_support

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -58,10 +59,19 @@ public:
     // Two clicks `gapMs` apart, the second `moved` away from the first.
     void doubleClick(QPoint global, QPoint moved = {}, Qt::MouseButton b = Qt::LeftButton, int gapMs = 80)
     {
-        click(global, b);
-        wait(gapMs);
-        click(global + moved, b);
+        clicks(global, 2, moved, b, gapMs);
     }
+    // `count` clicks, each `gapMs` after the release before and `step` further on.
+    void clicks(QPoint global, int count, QPoint step = {}, Qt::MouseButton b = Qt::LeftButton, int gapMs = 80)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                wait(gapMs);
+            click(global + step * i, b);
+        }
+    }
+    // Runs `look` in its turn, between the events around it (a menu may be open then).
+    void then(std::function<void()> look) { steps_.push_back(std::move(look)); }
     // A press let go `by` away, the pointer moving there a pixel at a time.
     void drag(QPoint global, QPoint by, Qt::MouseButton b = Qt::LeftButton)
     {
@@ -136,6 +146,21 @@ private:
     ulong now_;
     Qt::MouseButtons buttons_;
     std::vector<std::function<void()>> steps_;
+};
+
+// The desktop's double-click interval set for one test, as a user may set it.
+class DoubleClickInterval {
+public:
+    explicit DoubleClickInterval(int ms) : before_(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
+    }
+    ~DoubleClickInterval() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(before_); }
+    DoubleClickInterval(const DoubleClickInterval &) = delete;
+    DoubleClickInterval &operator=(const DoubleClickInterval &) = delete;
+
+private:
+    int before_;
 };
 
 } // namespace testing_support

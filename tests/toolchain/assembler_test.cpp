@@ -453,3 +453,47 @@ TEST(CompiError, TooManyErrors)
     CompiError(2001, QStringLiteral("X")); // a warning after the limit appends the line again
     EXPECT_TRUE(tc().CompiMessages.endsWith(one + cancel + line(1, "Aviso: Valor Truncado [2001] : X") + cancel));
 }
+
+// The assembler's input, from a file and from the source editor alike: a line ends at a
+// CR, line feeds go, and the line after a CR standing alone keeps the number of the line
+// it stands in, as an editor shows it; read again after pass 0, from its first line.
+TEST(SourceLinesRead, LinesAndTheirNumbersAsAnEditorShowsThem)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        int rewindAfter; // the line after which CompileLine rewinds, from 1; 0 never
+        QStringList lines; // each as "number:text"
+    };
+    // The line feed that ends a text is one more line, an empty one.
+    const Case cases[] = {
+        {"CR LF", "A\r\nB\r\n", 0, {"1:A", "2:B", "3:"}},
+        {"a lone CR within a line", "A\rB\r\nC\r\n", 0, {"1:A", "1:B", "2:C", "3:"}},
+        {"a lone CR before the line end", "A\r\r\nB\r\n", 0, {"1:A", "1:", "2:B", "3:"}},
+        {"a lone LF", "A\nB\r\nC", 0, {"1:AB", "2:C"}},
+        {"a CR that ends the text", "A\rB\r", 0, {"1:A", "1:B"}},
+        {"an empty line first", "\r\nA\r\n", 0, {"1:", "2:A", "3:"}},
+        {"rewound at a lone CR", "A\rB\r\n", 1, {"1:A", "2:A", "2:B", "3:"}},
+        {"rewound at the last line", "A\r\nB\r", 2, {"1:A", "2:B", "3:A", "4:B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetAssembly();
+        const QString text = QString::fromLatin1(c.text);
+        SourceLines input(text);
+        QStringList read;
+        bool rewound = false;
+        while (!input.atEnd() && read.size() < 10) {
+            const QString line = input.next();
+            // As CompileLine counts it: the number of the line it assembles, from 1.
+            ++tc().LineNumber;
+            read << QStringLiteral("%1:%2").arg(tc().LineNumber - 1).arg(line);
+            const bool rewind = !rewound && read.size() == c.rewindAfter;
+            rewound = rewound || rewind;
+            input.compiled(rewind);
+        }
+        EXPECT_EQ(read, c.lines) << read.join(u'|').toStdString();
+    }
+    resetAssembly();
+    EXPECT_TRUE(SourceLines(QString()).atEnd());
+}

@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
-        buildSeams() = {nullptr, &app::linkPort(), {}};
+        buildSeams() = {nullptr, &app::linkPort(), {}, formEditSource::giveWayToGeneration};
         area.resize(1000, 760);
         area.show();
         // A build that stops on its messages waits for "Cerrar": press it.

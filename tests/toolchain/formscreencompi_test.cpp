@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(loadCompLib(QStringLiteral(TARVOK_RESOURCES "/Clib_K3Q5_USB0.LIB")).ok());
         for (int i = 0; i < 5; ++i)
             program::prog().ProgGrafos[i].Type = 12;
-        buildSeams() = {&gen, &brick, {}};
+        buildSeams() = {&gen, &brick, {}, {}};
         area.resize(800, 600);
         area.show();
     }
@@ -101,6 +101,34 @@ TEST_F(BuildWindow, ShowsTheDownloadAndClosesWhenDone)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(ps().CompiMode, CompiFinished);
+}
+
+// The build asks the question the application installs, on its own area, only before a
+// generation: a text that is to stay opens no window and builds nothing.
+TEST_F(BuildWindow, AsksTheInstalledQuestionBeforeAGeneration)
+{
+    QList<QMdiArea *> asked;
+    bool mayGo = false;
+    buildSeams().sourceMayGo = [&](QMdiArea *on) {
+        asked << on;
+        return mayGo;
+    };
+    EXPECT_FALSE(formScreenCompi::Build(&area, 15));
+    EXPECT_EQ(asked, QList<QMdiArea *>{&area});
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_TRUE(gen.calls.empty());
+    EXPECT_TRUE(brick.sent.isEmpty());
+
+    mayGo = true;
+    ASSERT_TRUE(formScreenCompi::Build(&area, 3));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(gen.calls.empty());
+    // Nothing generated, nothing asked.
+    for (const int16_t request : {4, 18, 30}) {
+        ps().EditSource = QStringLiteral("    NOP\r\n    NOP\r\n");
+        ASSERT_TRUE(formScreenCompi::Build(&area, request)) << request;
+        EXPECT_EQ(asked.size(), 2) << request;
+    }
 }
 
 TEST_F(BuildWindow, WaitsForCerrarAndHoldsWhileItWaits)

@@ -204,6 +204,28 @@ TEST_F(Library, SetLines)
     EXPECT_EQ(tc().InstrSet[want.size()].Name, QStringLiteral("Z"));
 }
 
+// The start values before a load, as the settings dialog's reload takes them: what the
+// next library does not declare is as at the start, not the library before's.
+TEST_F(Library, StartValuesLeaveNothingOfTheLibraryBefore)
+{
+    ASSERT_TRUE(load({"BRICKMODEL K9", "BRICKMEM 512", "ZEMOBYTECODE abc", "SETVERSION v1", "LIBVERSION 2",
+                      "BEGINSET", "SET NOP $0 ARGVOID", "MACTION 1 FWD", "MTIME 2 SLOW"})
+                    .ok());
+    setLibraryStartValues();
+    ASSERT_TRUE(load({"SET Z 1 ARGVOID"}).ok());
+    const ToolchainState &t = tc();
+    EXPECT_EQ(t.LibBrickModel, QStringLiteral("Desconocido"));
+    EXPECT_EQ(t.LibBrickMem, 0);
+    EXPECT_TRUE(t.LibControlCode.isEmpty());
+    EXPECT_TRUE(t.LibSetVersion.isEmpty());
+    EXPECT_TRUE(t.LibVersion.isEmpty());
+    ASSERT_EQ(t.InstrCount, 1);
+    EXPECT_EQ(t.InstrSet[0].Name, QStringLiteral("Z"));
+    EXPECT_TRUE(t.InstrSet[1].Name.isEmpty());
+    EXPECT_TRUE(t.MActionNames[1].isEmpty());
+    EXPECT_TRUE(t.MTimeNames[2].isEmpty());
+}
+
 TEST_F(Library, EndLines)
 {
     struct Case {

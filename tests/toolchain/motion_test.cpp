@@ -14,6 +14,7 @@
 #include "toolchain/state.h"
 
 #include "blocks/pcmessage.h"
+#include "common/numbers.h"
 #include "common/services.h"
 #include "editor/globalcfg.h"
 #include "editor/programfile.h"
@@ -700,6 +701,44 @@ TEST_F(Motion, RobotTurnsLastThe45DegreeTimeTheDialogShows)
             const int16_t stored = int16_t(typed.toInt());
             EXPECT_EQ(program::spinAsWaited(stored), c.shownMs);
             EXPECT_EQ(turns(stored), expected.spans);
+        }
+    }
+}
+
+// A steering vehicle's turn pulses motor A for the time the settings dialog shows: typed,
+// once the box is left, and from a program file, as the box opens with it. The brick
+// pulses whole hundredths, halves to even, and a time that is not 0 pulses one.
+TEST_F(Motion, SteeringTurnsPulseTheTimeTheDialogShows)
+{
+    const struct {
+        const char *typed;
+        int shownMs;
+        bool fromFile; // a program file may hold the typed value as it is
+    } cases[] = {{"0", 0, true},      {"1", 10, true},       {"4", 10, true},      {"5", 10, true},
+                 {"15", 20, true},    {"25", 20, true},      {"26", 30, true},     {"35", 40, true},
+                 {"400", 400, true},  {"455", 460, true},    {"2545", 2540, true}, {"2550", 2550, true},
+                 {"3000", 2550, false}, {"0.4", 10, false}, {"2.5", 10, false}};
+    const auto pulses = [](int16_t motorTime) {
+        loadGoldenProgram({"steering", [=](program::ProgramSettings &s) {
+                               s.DirMode = 1;
+                               s.MotorTime = motorTime;
+                           },
+                           [] { return Sheets{{0, {start(), turn(12), end(10)}}}; }});
+        return follow(source()).time.spans;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(editor::motorTimeShown(typed), c.shownMs);
+        Timeline expected;
+        expected.add({Fwd, Off, {}, c.shownMs});
+        editor::GlobalCfgEntries entries;
+        entries.motorTime = typed;
+        EXPECT_EQ(pulses(editor::acceptedSettings(entries).MotorTime), expected.spans);
+        if (c.fromFile) {
+            const int16_t stored = int16_t(typed.toInt());
+            EXPECT_EQ(editor::motorTimeOpenState(stored).text, common::spaced(c.shownMs));
+            EXPECT_EQ(pulses(stored), expected.spans);
         }
     }
 }

@@ -290,7 +290,8 @@ TEST_F(Pipeline, SizeAndMemoryChecks)
          {"Iniciando Conexion con el Ladrillo...", "Enviando...", "Listo!", "Terminado!"}, {}, 1, true},
         {"too large to connect automatically", 129, 255, true, true, 15, {"Enviando...", "Listo!", "Terminado!"}, {},
          0, true},
-        {"image of one byte", 1, 255, true, true, 15, {"Terminado!"}, {}, 0, false},
+        {"image of one byte", 1, 255, true, true, 15, {"El Programa no Genera Codigo para este Ladrillo!"},
+         {"Programa Sin Codigo"}, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,6 +344,83 @@ TEST_F(Pipeline, AnImageTooLargeIsReportedOnlyByTheMemoryCheck)
             EXPECT_EQ(brick.runs, 0);
             EXPECT_TRUE(boxes.shown.isEmpty());
         }
+    }
+}
+
+// A build whose image is no program for the brick (none at all, with a library that
+// failed its check and so gives no block any code) says so and waits for "Cerrar": it
+// never ends with "Terminado!", and nothing reaches the brick, then or by a later "Grabar".
+TEST_F(Pipeline, ABuildThatMakesNoImageSaysSoAndSendsNothing)
+{
+    const QString status = QStringLiteral("El Programa no Genera Codigo para este Ladrillo!");
+    const auto why = [](int size, const char *check) {
+        return QStringLiteral("El programa compilado ocupa %1 bytes.\r\n"
+                              "El ladrillo solo recibe programas de 2 bytes o mas:\r\n")
+                   .arg(size) +
+               QString::fromLatin1(check);
+    };
+    const QString library = QStringLiteral("revise la Libreria en Configuracion (Compilador).");
+    const QString text = QStringLiteral("revise el Codigo Fuente.");
+    struct Case {
+        const char *name;
+        std::function<void()> before; // the library and the program
+        QString editorText;
+        bool realGenerator;
+        int16_t request;
+        int size;
+        QString check;
+    };
+    const auto failedItsCheck = [] {
+        tc().LibControlCode = QStringLiteral("0000000000000000");
+        ASSERT_FALSE(CheckLibControlCode());
+    };
+    const auto noCode = [this] { gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray(); }; };
+    const Case cases[] = {
+        {"a library that failed its check, compiled", failedItsCheck, {}, true, 3, 0, library},
+        {"a library that failed its check, compiled, sent and run", failedItsCheck, {}, true, 15, 0, library},
+        {"blocks without code", noCode, {}, false, 15, 0, library},
+        {"a program of one byte", [] { program(1); }, {}, false, 15, 1, library},
+        {"an empty editor text, compiled", [] {}, QString(), false, 18, 0, text},
+        {"an editor text of comments, compiled, sent and run", [] {}, QStringLiteral("; nada\r\n"), false, 30, 0,
+         text},
+        {"an editor text of one byte, compiled, sent and run", [] {}, QStringLiteral("    NOP\r\n"), false, 30, 1,
+         text},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        view = FakeView();
+        brick = FakeBrick();
+        gen = FakeGenerator();
+        program::prog().AutoConnect = true;
+        ps().EditSource = c.editorText;
+        c.before();
+        const auto run = [&](int16_t request) {
+            BuildPipeline pipeline(view, c.realGenerator ? grafoGenerator() : gen, brick);
+            return pipeline.run(request);
+        };
+        ASSERT_TRUE(run(c.request));
+        EXPECT_EQ(tc().ProgCounter, c.size);
+        EXPECT_EQ(view.statuses.last(), status);
+        EXPECT_FALSE(view.statuses.contains(QStringLiteral("Terminado!")));
+        EXPECT_EQ(view.errors, QStringList{"Programa Sin Codigo"});
+        EXPECT_EQ(view.messages, why(c.size, qPrintable(c.check)));
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_FALSE(view.hidden);
+        EXPECT_TRUE(brick.sent.isEmpty());
+        EXPECT_EQ(brick.connects, 0);
+        EXPECT_EQ(brick.runs, 0);
+        EXPECT_EQ(ps().CompiMode, CompiFinished);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+
+        // "Grabar" of that image says the same.
+        view = FakeView();
+        ps().EditSource = c.editorText;
+        ASSERT_TRUE(run(int16_t(CompiDownload | (c.request & CompiFromEditor))));
+        EXPECT_EQ(view.statuses, QStringList{status});
+        EXPECT_EQ(view.closeWaits, 1);
+        EXPECT_TRUE(brick.sent.isEmpty());
+        EXPECT_EQ(brick.connects, 0);
     }
 }
 

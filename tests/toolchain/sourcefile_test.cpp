@@ -356,10 +356,11 @@ TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
         const char *name;
         QString path;
         long long fileSizeLimit; // 0: none
+        bool readOnly = false;
     };
     const Case cases[] = {
-        // A name so long that no temporary file can stand beside it.
-        {"no temporary file", folder.file(QString(248, u'a') + QStringLiteral(".src")), 0},
+        // Made read-only by the user: refused, even for root.
+        {"a read-only file", folder.file(QStringLiteral("kept.src")), 0, true},
         // The buffered write fails only when it reaches the disk.
         {"full disk", folder.file(QStringLiteral("full.src")), 2},
     };
@@ -370,6 +371,9 @@ TEST_F(SourceDialogs, AFailedSaveIsShownAndTheOldFileStays)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
+        if (c.readOnly) {
+            ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner));
+        }
         files.result(c.path);
         msgs.answer(common::MsgAnswer::Yes);
         bool saved = true;

@@ -2,8 +2,9 @@
 // table of contents with page numbers, every chapter on a new page, page numbers at
 // the foot. Every picture has its caption (its Markdown text) printed under it; a
 // heading, a picture and a line that ends in ":" stay on the page of what follows
-// them. A paragraph a page break parts keeps two lines or more on either side, and no
-// page holds a single line. A picture the text names and nobody made stops the build.
+// them. A paragraph a page break parts keeps two lines or more on either side, no
+// page holds a single line, and a chapter's last page holds more than a few. A
+// picture the text names and nobody made stops the build.
 // Usage: manualpdf SOURCE_FOLDER PICTURE_FOLDER OUTPUT.pdf
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <memory>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -35,6 +37,9 @@ constexpr int kDpi = 96;
 constexpr double kFooter = 36; // room under the text for the page number
 constexpr double kPictureScale = 0.8; // screen pixels to page pixels
 constexpr double kPageBand = 4;
+// The least part of a page a chapter's last page fills, where the chapter runs over: a
+// few lines alone on a page read as left over.
+constexpr double kShortestLastPage = 0.2;
 constexpr int kCaptionProperty = QTextFormat::UserProperty + 1;
 constexpr int kRestProperty = QTextFormat::UserProperty + 2; // a block parted at a page break, after the break
 
@@ -256,6 +261,14 @@ int cutPosition(const QTextBlock &b, int line)
 // a line the layout puts at a page's top by itself.
 using Cuts = std::map<int, bool>;
 
+// A cut the layout asks for; the cuts after it up to `voidUntil` were made for pages
+// that it does away with.
+struct Cut {
+    int at = -1;
+    bool newPage = false;
+    int voidUntil = -1;
+};
+
 // Inside a block a cut parts it, its rest a block of its own that starts its page as
 // a carried line does: the layout draws the last line of a block that runs over a page
 // on the next page too, above the top. At a block's start a cut sends the whole block
@@ -299,12 +312,78 @@ QTextBlock keptRun(QTextBlock b)
     return b;
 }
 
+// Where a block's last line ends on its page, from the page's top.
+double lineBottom(QTextDocument &doc, const QTextBlock &b, int line, double pageHeight)
+{
+    const double top = lineY(doc, b, line);
+    return top + b.layout()->lineAt(line).height() - pageOfY(top, pageHeight) * pageHeight;
+}
+
+// A chapter whose last page the rest of the rules leave nearly empty takes whole blocks
+// of the page before along, the fewest that fill a fifth of it, so that neither page is
+// left so short; a paragraph is never parted for it. Where that would overfill the last
+// page or empty the one before, the pages stay as they are. The first such chapter
+// gives the cut, or none.
+template <typename Page, typename Moving>
+Cut balanceChapterEnd(QTextDocument &doc, double pageHeight, const Page &page, const Moving &moving)
+{
+    const double shortest = kShortestLastPage * pageHeight;
+    QTextBlock chapter = doc.begin();
+    QTextBlock last; // the chapter's last block with lines
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (lineCount(b) > 0)
+            last = b;
+        const QTextBlock next = b.next();
+        if (next.isValid() && next.blockFormat().headingLevel() != 1)
+            continue;
+        const QTextBlock first = chapter;
+        chapter = next;
+        if (!last.isValid() || lineCount(first) == 0)
+            continue;
+        const int lastPage = page(last, lineCount(last) - 1);
+        if (lastPage == page(first, 0))
+            continue;
+        const double filled = lineBottom(doc, last, lineCount(last) - 1, pageHeight);
+        if (filled >= shortest)
+            continue;
+        // From the foot of the page before upwards, block by block.
+        double before = -1; // where the page before ends
+        for (QTextBlock c = last; c.isValid() && c.blockNumber() >= first.blockNumber(); c = c.previous()) {
+            const int lines = lineCount(c);
+            if (lines == 0 || page(c, 0) == lastPage)
+                continue;
+            if (page(c, 0) < lastPage - 1)
+                break;
+            if (before < 0)
+                before = lineBottom(doc, c, lines - 1, pageHeight);
+            // The rest of a parted paragraph goes over with its first part.
+            if (c.blockFormat().boolProperty(kRestProperty))
+                continue;
+            const QTextBlock run = keptRun(c);
+            if (lineCount(run) == 0 || page(run, 0) != lastPage - 1)
+                break;
+            const double top = lineY(doc, run, 0) - (lastPage - 1) * pageHeight;
+            const double moved = before - top;
+            if (filled + moved < shortest)
+                continue;
+            const double slack = 2 * c.layout()->lineAt(0).height();
+            if (top < shortest || filled + moved + slack > pageHeight - 2 * kPageBand)
+                break;
+            // The breaks that made the last page came after the blocks that now go over.
+            if (const int at = moving(run, 0); at >= 0)
+                return {at, true, chapter.isValid() ? chapter.userState() : std::numeric_limits<int>::max()};
+            break;
+        }
+    }
+    return {-1, false};
+}
+
 // The next cut the layout asks for, once it is whole; at -1 when it asks for none. A
 // page holds no block in part (a block that runs over is parted), no single line of
 // a paragraph at either side of a break, no kept block without the one after it, and
-// never just one line. The first fault in the text is mended first: a cut moves only
-// what comes after it.
-std::pair<int, bool> nextCut(QTextDocument &doc, const Cuts &cuts)
+// never just one line; then no chapter ends on a page of a few lines. The first fault in
+// the text is mended first: a cut moves only what comes after it.
+Cut nextCut(QTextDocument &doc, const Cuts &cuts)
 {
     const auto startsPage = [&cuts](int at) { const auto it = cuts.find(at); return it != cuts.end() && it->second; };
     doc.pageCount(); // finishes the layout
@@ -393,7 +472,7 @@ std::pair<int, bool> nextCut(QTextDocument &doc, const Cuts &cuts)
         if (const int at = moveBlock(b); at >= 0)
             return {at, true};
     }
-    return {-1, false};
+    return balanceChapterEnd(doc, pageHeight, page, moving);
 }
 
 // The chapters and sections with the pages they start on, once the layout is whole.
@@ -512,8 +591,10 @@ int main(int argc, char *argv[])
                          qPrintable(missing.join(QStringLiteral(", "))));
             return 1;
         }
-        for (auto cut = nextCut(*body, cuts); cut.first >= 0; cut = nextCut(*body, cuts)) {
-            cuts[cut.first] = cut.second;
+        for (Cut cut = nextCut(*body, cuts); cut.at >= 0; cut = nextCut(*body, cuts)) {
+            if (cut.voidUntil > cut.at)
+                cuts.erase(cuts.upper_bound(cut.at), cuts.lower_bound(cut.voidUntil));
+            cuts[cut.at] = cut.newPage;
             body = std::make_unique<QTextDocument>();
             makeBody(*body);
         }

@@ -128,6 +128,9 @@ void whileOpen(const std::function<void()> &open, const std::function<bool()> &r
     }
 }
 
+// The palette of jumps, labels and subroutines.
+constexpr int kJumpPalette = 6;
+
 class Shooter {
 public:
     Shooter()
@@ -229,33 +232,51 @@ public:
         }
     }
 
-    // Every palette cell that opens a built dialog, as the user opens it.
+    // Every palette cell that opens a built dialog, as the user opens it, but the new
+    // label's (see newLabel()).
     void dialogs()
     {
         for (int k = 0; k < blocks::kPaletteCount; ++k) {
             const blocks::PaletteInfo &info = blocks::palette(k);
             for (int i = 0; i < int(info.cells.size()); ++i) {
                 const blocks::PaletteCell &c = info.cells[size_t(i)];
-                if (c.action == blocks::CellAction::Commit || !blocks::dialogBuilt(c.dialog))
+                if (c.action == blocks::CellAction::Commit || !blocks::dialogBuilt(c.dialog) ||
+                    c.dialog == blocks::DialogKind::SaltoNuevaEtiq)
                     continue;
-                blocks::BlockPalette *p = pressTool(k);
-                if (!p)
-                    continue;
-                click(p->cell(i));
-                settle();
-                // A cell whose window is not there yet opens nothing: the manual's
-                // check finds a chapter naming a picture that was not taken.
-                QMdiSubWindow *w = active();
-                if (!w || w == frame_->formMainWindow())
-                    continue;
-                save(QStringLiteral("dialogo-%1-%2").arg(k + 1).arg(i + 1), w->grab().toImage());
-                if (blocks::BlockDialog *d = activeDialog())
-                    d->cmdCancel()->click();
-                else
-                    w->close();
-                settle();
+                dialog(k, i);
             }
         }
+    }
+
+    // The new label's window once a block stands before it: on a sheet of its start
+    // block alone the preview shows the start sign, which the label loses in the grid.
+    void newLabel()
+    {
+        const blocks::PaletteInfo &info = blocks::palette(kJumpPalette);
+        for (int i = 0; i < int(info.cells.size()); ++i)
+            if (info.cells[size_t(i)].dialog == blocks::DialogKind::SaltoNuevaEtiq)
+                dialog(kJumpPalette, i);
+    }
+
+    // The window of one palette cell, taken and cancelled.
+    void dialog(int k, int i)
+    {
+        blocks::BlockPalette *p = pressTool(k);
+        if (!p)
+            return;
+        click(p->cell(i));
+        settle();
+        // A cell whose window is not there yet opens nothing: the manual's
+        // check finds a chapter naming a picture that was not taken.
+        QMdiSubWindow *w = active();
+        if (!w || w == frame_->formMainWindow())
+            return;
+        save(QStringLiteral("dialogo-%1-%2").arg(k + 1).arg(i + 1), w->grab().toImage());
+        if (blocks::BlockDialog *d = activeDialog())
+            d->cmdCancel()->click();
+        else
+            w->close();
+        settle();
     }
 
     // The display window in its constant mode with LEDs A and C ticked: the boxes
@@ -528,6 +549,7 @@ int main(int argc, char *argv[])
                 ++failures;
         });
         shooter.addBlock(0, 0); // Avanzar
+        shooter.newLabel();
         shooter.addBlock(3, 0); // a wait
         shooter.addBlock(0, 7); // Detener
         shooter.addBlock(6, 6); // Terminar Programa

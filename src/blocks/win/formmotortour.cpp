@@ -203,11 +203,11 @@ void formMotorTour::mousePressEvent(QMouseEvent *event)
         // double-click at a corner fixes it once: its second click would add a segment
         // of next to nothing that the drawing does not show.
         if (model_.fixSegment(at))
-            common::dropSecondClick(event->timestamp());
+            common::dropRestOfBurst(event);
         refresh();
     } else if (event->button() == Qt::RightButton && TourModel::inside(at)) {
-        // The menu opens under the pointer, where the second click would land.
-        common::dropSecondClick(event->timestamp());
+        // The menu opens under the pointer, where the rest of a right double-click would land.
+        common::dropRestOfBurst(event);
         showTourOptions(event->globalPosition().toPoint());
     }
 }

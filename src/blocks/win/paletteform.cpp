@@ -40,9 +40,9 @@ void PaletteCellLabel::mouseReleaseEvent(QMouseEvent *e)
     e->accept();
     // A press taken off the cell before it is let go chooses nothing, as on a button.
     const bool onCell = rect().contains(e->position().toPoint());
-    // What the cell opens may lie where a double-click's second press lands.
+    // What the cell opens may lie where a double-click's further presses land.
     if (onCell)
-        common::dropSecondClick(e->timestamp());
+        common::dropRestOfBurst(e);
     emit released(index_, onCell);
 }
 

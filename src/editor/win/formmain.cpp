@@ -219,10 +219,7 @@ void formMain::createControls()
         modeGroup_->addButton(b, i);
         modes_[i] = b;
     }
-    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) {
-        if (const common::FileResult<void> stored = optSysModeClick(i); !stored.ok())
-            common::showMessage(QStringLiteral("Error"), configWriteFailureText(ed().ConfigFile, stored.error().text));
-    });
+    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int i) { reportConfigWrite(optSysModeClick(i)); });
 }
 
 void formMain::Form_Load()
@@ -325,7 +322,8 @@ void formMain::createPanels()
     for (int i = 1; i <= 7; ++i) {
         auto *label = new QLabel(sbar_);
         label->setObjectName(QStringLiteral("Panels(%1)").arg(i));
-        label->setFixedWidth(common::twipsToPx(table[i].width));
+        // At least its width; a longer text ("Libreria: Desconocido") widens it to show whole.
+        label->setMinimumWidth(common::twipsToPx(table[i].width));
         label->setToolTip(QString::fromUtf8(table[i].tip));
         if (i < 7) {
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -560,16 +558,16 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint global = mouse->globalPosition().toPoint();
     // What a click opens (a menu, a dialog, a palette) lies under the pointer, or goes as
-    // soon as the workspace is activated: a double-click's second click must reach neither.
+    // soon as the workspace is activated: the rest of a double or triple click must reach neither.
     for (int c = 0; c < kGridCells; ++c) {
         if (watched == cells_[c] && type == QEvent::MouseButtonPress) {
             if (imgGrafoScreen_Click(c, global))
-                common::dropSecondClick(mouse->timestamp());
+                common::dropRestOfBurst(mouse);
             return true;
         }
         if (watched == two_[c] && type == QEvent::MouseButtonDblClick) {
             if (lblTwo_DblClick(c, global))
-                common::dropSecondClick(mouse->timestamp());
+                common::dropRestOfBurst(mouse);
             return true;
         }
     }
@@ -583,7 +581,7 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
             continue;
         // Any button opens the palette, which presses the button's picture.
         if (type == QEvent::MouseButtonPress) {
-            common::dropSecondClick(mouse->timestamp());
+            common::dropRestOfBurst(mouse);
             const QRect r = tools_[i]->geometry();
             emit paletteRequested(i, QPoint(common::pxToTwips(r.right() + 1) + 80, common::pxToTwips(r.top()) - 150));
         }
@@ -596,7 +594,7 @@ bool formMain::eventFilter(QObject *watched, QEvent *event)
             examples_[i]->setPixmap(examplePixmap(kExamples[i], true));
         } else if (type == QEvent::MouseButtonRelease) {
             examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
-            common::dropSecondClick(mouse->timestamp());
+            common::dropRestOfBurst(mouse);
             emit exampleMenuRequested(i, global);
             ed().PendingRefresh = false;
         }

@@ -200,10 +200,20 @@ QWidget *formScreenGlobalCfg::motorsPage()
     v->addWidget(steering);
 
     v->addWidget(caption("Tiempo de activacion para direccion controlada por un motor", page));
-    // The brick's pulse holds no more: the box says so rather than take a longer time.
+    // The brick's pulse holds no more: the box says so rather than take a longer time. It
+    // pulses in hundredths: a typed time shows as it pulses once the box is left.
     v->addWidget(numberRow(txtMotorTime_, UpDnMotorTime_, "txtMotorTime", "UpDnMotorTime", kMotorTimeMax, 100,
-                           motorTimeTyped, QStringLiteral("mSegs (0 a %1)").arg(kMotorTimeMax)));
+                           motorTimeTyped,
+                           QStringLiteral("mSegs (0 a %1, pasos de %2)").arg(kMotorTimeMax).arg(kMotorTimeStep)));
     v->addWidget(storedMark(motorTimeMark_, "lblMotorTimeMark", txtMotorTime_));
+    connect(txtMotorTime_, &QLineEdit::editingFinished, this, [this] {
+        // Only what the user typed: a stored time left alone stays as it opened.
+        if (!txtMotorTime_->isModified())
+            return;
+        const int pulsed = motorTimeShown(txtMotorTime_->text());
+        if (common::readNumber(txtMotorTime_->text()) != pulsed)
+            txtMotorTime_->setText(common::spaced(pulsed));
+    });
     v->addWidget(caption("Tiempo de Giro de 45° para Direccion de Motores Independientes", page));
     // The brick waits a turn in whole tenths: a typed time shows as it turns once the box is left.
     v->addWidget(numberRow(txtMotorSpin_, UpDnMotorSpin_, "txtMotorSpin", "UpDnMotorSpin",
@@ -485,8 +495,12 @@ void formScreenGlobalCfg::cmdOk_Click()
     QString lib = asked;
     if (isOtherLibrary(lib)) {
         const common::FileResult<void> loaded = reloadLibrary(lib);
+        // A library that fails its control is said as at the start; one that cannot be
+        // opened, with the one that serves instead, is a notice.
         if (!loaded.ok())
-            common::showFileError(loaded.error(), common::MsgIcon::Exclamation);
+            common::showFileError(loaded.error(), loaded.error().text == QString::fromLatin1(kLibraryCheckFailed)
+                                                      ? common::MsgIcon::Critical
+                                                      : common::MsgIcon::Exclamation);
     }
     c.CLibFile = asked == c.CLibFile ? asked : lib;
     frame_->StoreConfig();

@@ -420,11 +420,7 @@ void MDIForm1::InterfaceMode(bool FullMode)
 
 bool MDIForm1::StoreConfig()
 {
-    const common::FileResult<void> stored = editor::StoreConfig();
-    if (stored.ok())
-        return true;
-    common::showMessage(QStringLiteral("Error"), configWriteFailureText(ed().ConfigFile, stored.error().text));
-    return false;
+    return reportConfigWrite(editor::StoreConfig());
 }
 
 void MDIForm1::OpenConfig()
@@ -440,8 +436,7 @@ void MDIForm1::OpenConfig()
     InterfaceMode(s.Config.FullMode);
     if (const common::FileResult<void> opened = openConfiguredLibrary(s.Config.CLibFile); !opened.ok())
         common::showFileError(opened.error());
-    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1); !stored.ok())
-        common::showMessage(QStringLiteral("Error"), configWriteFailureText(s.ConfigFile, stored.error().text));
+    reportConfigWrite(formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1));
 }
 
 void MDIForm1::mnuFileSalir_Click() { close(); }
@@ -592,10 +587,13 @@ bool MDIForm1::readOrWriteConfig()
             return false;
     }
     // The mode button applies the mode again and writes the file, defaults or not, in
-    // one write that changes it only when what it holds differs.
-    if (const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1);
-        !stored.ok() && !unreadable)
-        reportResizeFailure(kFileAccessFailure, stored.error().text);
+    // one write that changes it only when what it holds differs. Told as every write
+    // is, a failure as one of the resize.
+    const common::FileResult<void> stored = formMain_->optSysModeClick(s.Config.FullMode ? 0 : 1);
+    if (!unreadable || stored.ok())
+        common::reportWrite(stored, [this](const common::FileError &error) {
+            reportResizeFailure(kFileAccessFailure, error.text);
+        });
     return true;
 }
 

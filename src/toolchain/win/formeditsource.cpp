@@ -199,6 +199,15 @@ bool formEditSource::sourceMayGo(QMdiArea *area)
     return closedSourceMayGo();
 }
 
+bool formEditSource::giveWayToGeneration(QMdiArea *area)
+{
+    if (!sourceMayGo(area))
+        return false;
+    if (formEditSource *open = openOn(area))
+        common::closeChild(open);
+    return true;
+}
+
 void formEditSource::OpenSource()
 {
     if (!mayReplaceText())

@@ -40,6 +40,9 @@ public:
     // by a code generation or go with the application: asks first when it changed, as
     // Nuevo does. False when it is to stay.
     static bool sourceMayGo(QMdiArea *area);
+    // Before a generation, which gives the editor its new text: sourceMayGo, and an open
+    // editor closed when its text may go, to open on the new one.
+    static bool giveWayToGeneration(QMdiArea *area);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

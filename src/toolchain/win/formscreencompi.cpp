@@ -4,7 +4,6 @@
 #include "common/processstate.h"
 
 #include "toolchain/sourcegen.h"
-#include "toolchain/win/formeditsource.h"
 
 #include "common/win/childwindow.h"
 #include "common/win/windowkeys.h"
@@ -128,13 +127,9 @@ bool formScreenCompi::Build(QMdiArea *area, int16_t request)
     if (ps().running)
         return false;
     // A generation gives the source editor its new text: a changed one is asked about
-    // before anything is built, and an open editor closes, to open on the new one.
-    if (request & CompiGenerate) {
-        if (!formEditSource::sourceMayGo(area))
-            return false;
-        if (formEditSource *editor = formEditSource::openOn(area))
-            common::closeChild(editor);
-    }
+    // before anything is built.
+    if ((request & CompiGenerate) && buildSeams().sourceMayGo && !buildSeams().sourceMayGo(area))
+        return false;
     QPointer<formScreenCompi> window = new formScreenCompi(area);
     bool ran = false;
     {

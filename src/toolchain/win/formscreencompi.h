@@ -19,6 +19,10 @@ struct BuildSeams {
     SourceGenerator *generator = nullptr;
     BrickPort *brick = nullptr;
     BuildConfig config;
+    // A generation gives the source editor its new text: whether the editor's text on
+    // the area may go (asked when it changed), an open editor out of the way when it
+    // may. Unset: there is no editor to ask.
+    std::function<bool(QMdiArea *)> sourceMayGo;
 };
 BuildSeams &buildSeams();
 
