@@ -1,6 +1,7 @@
 #include "common/brickbusy.h"
 
 #include "common/processstate.h"
+#include "common/services.h"
 
 namespace common {
 
@@ -11,6 +12,8 @@ struct BrickBusyState {
     int waits = 0; // waits of the running exchange on the stack
     QPointer<QObject> window;
     std::function<void()> stop;
+    uint32_t startTick = 0;
+    bool lookedBusy = false;
 };
 
 BrickBusyState &state() { return processState<BrickBusyState>(); }
@@ -25,18 +28,25 @@ void tell(bool busy)
 
 } // namespace
 
-BrickExchange::BrickExchange(QObject *window, std::function<void()> stop)
+BrickExchange::BrickExchange(QObject *window, std::function<void()> stop, ExchangeLength length)
 {
     BrickBusyState &s = state();
     // Only events run inside a wait: what enters there was not started by the exchange.
     if (s.depth > 0 && s.waits > 0)
         return;
     entered_ = true;
-    if (s.depth++ > 0)
-        return;
-    s.window = window;
-    s.stop = std::move(stop);
-    tell(true);
+    if (s.depth++ == 0) {
+        s.window = window;
+        s.stop = std::move(stop);
+        s.startTick = tickClock().tickCount();
+        s.lookedBusy = false;
+    }
+    // Here no command of the exchange is under way: between two of them, or before the first.
+    if (!s.lookedBusy &&
+        (length == ExchangeLength::Long || tickClock().tickCount() - s.startTick >= kGreyShortExchangeAfterMs)) {
+        s.lookedBusy = true;
+        tell(true);
+    }
 }
 
 BrickExchange::~BrickExchange()
@@ -48,6 +58,7 @@ BrickExchange::~BrickExchange()
         return;
     s.window = nullptr;
     s.stop = nullptr;
+    s.lookedBusy = false;
     tell(false);
 }
 

@@ -1,5 +1,6 @@
 #include "common/services.h"
 
+#include "common/brickbusy.h"
 #include "common/processstate.h"
 
 #include <QCoreApplication>
@@ -70,15 +71,55 @@ NoMessages g_noMessages;
 NoFiles g_noFiles;
 NoDocuments g_noDocuments;
 
+MessageService *g_messages = nullptr;
+FileChooser *g_files = nullptr;
+DocumentOpener *g_documents = nullptr;
+
+// A box, a file dialog and the wait for the desktop's opener each run a loop of their
+// own: shown inside an exchange, each is one of its waits, and what a timer starts
+// meanwhile is refused as in any other.
+class WaitingMessages final : public MessageService {
+public:
+    MsgAnswer show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override
+    {
+        const ExchangeWait marked;
+        return (g_messages ? *g_messages : g_noMessages).show(title, text, icon, buttons);
+    }
+};
+
+class WaitingFiles final : public FileChooser {
+public:
+    std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override
+    {
+        const ExchangeWait marked;
+        return (g_files ? *g_files : g_noFiles).openFile(title, folder, filter);
+    }
+    std::optional<QString> saveFile(const QString &title, const QString &suggested, const QString &filter) override
+    {
+        const ExchangeWait marked;
+        return (g_files ? *g_files : g_noFiles).saveFile(title, suggested, filter);
+    }
+};
+
+class WaitingDocuments final : public DocumentOpener {
+public:
+    bool open(const QUrl &url) override
+    {
+        const ExchangeWait marked;
+        return (g_documents ? *g_documents : g_noDocuments).open(url);
+    }
+};
+
+WaitingMessages g_waitingMessages;
+WaitingFiles g_waitingFiles;
+WaitingDocuments g_waitingDocuments;
+
 SteadyClock &steadyClock()
 {
     static SteadyClock c;
     return c;
 }
 
-MessageService *g_messages = nullptr;
-FileChooser *g_files = nullptr;
-DocumentOpener *g_documents = nullptr;
 TickClock *g_clock = nullptr;
 QString g_folder;
 
@@ -103,9 +144,9 @@ T *swapIn(T *&slot, T *s)
 
 } // namespace
 
-MessageService &messages() { return g_messages ? *g_messages : g_noMessages; }
-FileChooser &fileChooser() { return g_files ? *g_files : g_noFiles; }
-DocumentOpener &documents() { return g_documents ? *g_documents : g_noDocuments; }
+MessageService &messages() { return g_waitingMessages; }
+FileChooser &fileChooser() { return g_waitingFiles; }
+DocumentOpener &documents() { return g_waitingDocuments; }
 TickClock &tickClock() { return g_clock ? *g_clock : steadyClock(); }
 
 MessageService *setMessageService(MessageService *s) { return swapIn(g_messages, s); }

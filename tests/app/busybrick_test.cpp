@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/libraryloader.h"
 #include "editor/model.h"
+#include "editor/win/formmain.h"
 #include "editor/win/mdiform1.h"
 
 #include "brick/link.h"
@@ -11,6 +12,7 @@
 #include "brick/win/formscreencontrol.h"
 #include "common/brickbusy.h"
 #include "common/win/childwindow.h"
+#include "common/win/widgetservices.h"
 #include "program/panels.h"
 #include "program/program.h"
 #include "support/fakes.h"
@@ -20,22 +22,32 @@
 #include "toolchain/state.h"
 #include "toolchain/win/formscreencompi.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -201,7 +213,71 @@ TEST_F(BusyBrick, APressWhileTheBrickIsBusyNeitherInterleavesWithNorCutsTheExcha
 {
     bool linkOpenAfterPress = false;
     uint8_t ledsAfterPress = 0;
+    // The workspace pressed during the download: what it opened, and the help label's colour.
+    qsizetype windowsBefore = 0, windowsAfter = 0;
+    int lengthBefore = 0;
+    QWidget *popupAfter = nullptr;
+    QColor helpWhileBusy;
+    const auto workspacePress = [&](const char *control, bool release) {
+        return [&, control, release](BusyBrick &t) {
+            QWidget *w = t.frame->formMain()->findChild<QWidget *>(QString::fromLatin1(control));
+            ASSERT_NE(w, nullptr) << control;
+            windowsBefore = t.frame->mdiArea()->subWindowList().size();
+            lengthBefore = program::prog().ProgLength;
+            // A gesture of its own: seconds after any other press of the test.
+            static quint64 at = 1000000;
+            at += 10000;
+            const QPointF pos(5, 5);
+            QMouseEvent down(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            down.setTimestamp(at);
+            QCoreApplication::sendEvent(w, &down);
+            if (release) {
+                QMouseEvent up(QEvent::MouseButtonRelease, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
+                               Qt::NoModifier);
+                up.setTimestamp(at + 80);
+                QCoreApplication::sendEvent(w, &up);
+            }
+            windowsAfter = t.frame->mdiArea()->subWindowList().size();
+            popupAfter = QApplication::activePopupWidget();
+            if (popupAfter)
+                popupAfter->close();
+            helpWhileBusy = t.frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"))->palette().color(
+                QPalette::WindowText);
+        };
+    };
+    const auto nothingOpened = [&](BusyBrick &t) {
+        t.expectSentWholeAndRun();
+        EXPECT_EQ(windowsAfter, windowsBefore);
+        EXPECT_EQ(popupAfter, nullptr);
+        EXPECT_EQ(program::prog().ProgLength, lengthBefore) << "the program is as it was";
+        EXPECT_TRUE(t.msgs.shown.isEmpty());
+    };
+    const auto helpThenBuild = [](BusyBrick &t) {
+        QFile help(t.folder.file(QStringLiteral("ej_ayuda.txt")));
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("Ayuda\r\nde este programa\r\n");
+        help.close();
+        t.frame->OpenHelp(QStringLiteral("ej_ayuda.txt"));
+        ASSERT_TRUE(editor::ed().HelpAvailable);
+        t.connectAndBuild();
+    };
     const Scenario scenarios[] = {
+        {"a palette button during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
+         workspacePress("imgTools(3)", false), nothingOpened},
+        {"a block during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
+         workspacePress("imgGrafoScreen(0)", false), nothingOpened},
+        {"an example button during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
+         workspacePress("imgRobotCenter(0)", true), nothingOpened},
+        {"the program's help during the download", helpThenBuild, &BusyBrick::downloading,
+         workspacePress("lblHelp", false),
+         [&](BusyBrick &t) {
+             nothingOpened(t);
+             EXPECT_NE(helpWhileBusy, QColor(0, 0, 255)) << "greyed with the workspace";
+             EXPECT_EQ(t.frame->formMain()->findChild<QLabel *>(QStringLiteral("lblHelp"))->palette().color(
+                           QPalette::WindowText),
+                       QColor(0, 0, 255));
+         }},
         {"Ejecutar from the menu during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
          [](BusyBrick &t) { t.menu("mnuTextExe")->trigger(); }, [](BusyBrick &t) { t.expectSentWholeAndRun(); }},
         {"Ejecutar from the toolbar during the download", &BusyBrick::connectAndBuild, &BusyBrick::downloading,
@@ -495,4 +571,239 @@ TEST_F(BusyBrick, ClosingWhileTheBrickIsBusyWaitsForTheExchangeToEnd)
             expectSentWholeAndRun();
     }
     msgs.whileOpen = nullptr;
+}
+
+// Alt+F4 is a key the window manager takes: the application sees Alt go down, then the
+// manager's close of the frame's window, as for its close box. The question about a
+// changed program comes once, with the real box, and after No the frame has gone.
+TEST_F(BusyBrick, AltF4AsksOnceAboutAChangedProgram)
+{
+    struct Case {
+        const char *name;
+        bool alt;
+    };
+    for (const Case c : {Case{"Alt+F4", true}, Case{"the close box", false}}) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        common::MessageService *scripted = common::setMessageService(nullptr);
+        common::installWidgetServices();
+        editor::ed().ProgramChanged = true;
+        QStringList asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("&No"))
+                    b->click();
+        });
+        answer.start(5);
+        bool closed = false;
+        QObject::connect(frame.get(), &editor::MDIForm1::closing, [&] { closed = true; });
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
+        if (c.alt)
+            QTest::keyPress(frame->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        frame->windowHandle()->close();
+        if (c.alt)
+            QTest::keyRelease(frame->windowHandle(), Qt::Key_Alt);
+        QCoreApplication::processEvents();
+        answer.stop();
+        common::setMessageService(scripted);
+        EXPECT_EQ(asked.join(QStringLiteral(" | ")).toStdString(),
+                  "Desea Guardar los Cambios Realizados en el Programa?");
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(frame->isVisible());
+    }
+}
+
+// A long exchange (a connection, a build, a bench test) greys the frame before its
+// first command, and the greyed frame is painted then too; a console button, which
+// holds the brick for a few milliseconds, greys nothing. Neither the greying nor its
+// paint ever lands inside a wait: there a packet waits for its reply, and a download
+// would carry the stall.
+TEST_F(BusyBrick, TheFrameGreysBeforeTheFirstCommandAndNeverInsideAWait)
+{
+    struct Case {
+        const char *name;
+        std::function<void(BusyBrick &)> before; // what the exchange needs, not watched
+        std::function<void(BusyBrick &)> start;
+        bool greys;
+    };
+    const Case cases[] = {
+        {"Conectar", [](BusyBrick &) {}, [](BusyBrick &t) { t.click(kConnectButton); }, true},
+        {"Compilar, Grabar y Ejecutar", [](BusyBrick &t) { t.menu("mnuTextConect")->trigger(); },
+         [](BusyBrick &t) { t.menu("mnuTextCompiGrabar")->trigger(); }, true},
+        {"a bench test", [](BusyBrick &t) { t.menu("mnuTester")->trigger(); },
+         [](BusyBrick &t) {
+             QTest::mouseClick(t.bench()->findChild<QPushButton *>(QStringLiteral("cmdBegin")), Qt::LeftButton);
+         },
+         true},
+        {"a console LED",
+         [](BusyBrick &t) {
+             t.menu("mnuTextConect")->trigger();
+             t.menu("mnuTextConsola")->trigger();
+         },
+         [](BusyBrick &t) { t.frame->mdiArea()->findChild<brick::formScreenControl *>()->LedID_Click(0); }, false},
+    };
+    // What the menu bar went through, and when.
+    struct Moment {
+        bool greyed; // else painted
+        bool inWait;
+        int writes;  // commands the brick had been sent
+    };
+    class Watch : public QObject {
+    public:
+        std::function<void(bool greyed)> seen;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::EnabledChange && !static_cast<QWidget *>(o)->isEnabled())
+                seen(true);
+            if (e->type() == QEvent::Paint && !static_cast<QWidget *>(o)->isEnabled())
+                seen(false);
+            return false;
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        c.before(*this);
+        QCoreApplication::processEvents();
+        bool inWait = false;
+        std::vector<Moment> moments;
+        Watch watch;
+        watch.seen = [&](bool greyed) { moments.push_back({greyed, inWait, sim->writes}); };
+        frame->menuBar()->installEventFilter(&watch);
+        const int writesBefore = sim->writes;
+        // Every turn of a wait lets window events and a little time go by, as a real one does.
+        clock.onIdle = [&] {
+            inWait = true;
+            if (brick::formFactory *b = bench(); b && b->test().running() && ledQuestion())
+                stopBench();
+            QTest::qWait(3);
+            inWait = false;
+        };
+        c.start(*this);
+        clock.onIdle = nullptr;
+        frame->menuBar()->removeEventFilter(&watch);
+        EXPECT_TRUE(frame->menuBar()->isEnabled());
+        if (!c.greys) {
+            EXPECT_TRUE(moments.empty());
+            continue;
+        }
+        // Later paints (the build window's progress under the frame) are the exchange's own.
+        if (moments.size() < 2) {
+            ADD_FAILURE() << "greyed and painted: " << moments.size() << " of 2";
+            continue;
+        }
+        EXPECT_TRUE(moments[0].greyed);
+        EXPECT_FALSE(moments[0].inWait);
+        EXPECT_EQ(moments[0].writes, writesBefore) << "greyed before the first command";
+        EXPECT_FALSE(moments[1].greyed);
+        EXPECT_FALSE(moments[1].inWait);
+        EXPECT_EQ(moments[1].writes, writesBefore) << "painted before the first command";
+        for (const Moment &m : moments)
+            EXPECT_TRUE(!m.greyed || !m.inWait) << "greyed again after " << m.writes << " commands";
+    }
+}
+
+// A window's timer that sends motor commands, as the monitor's mouse pad does, runs in
+// whatever loop is turning. Inside an exchange every such loop is one of its waits: the
+// build window's turns of events while it shows and sends, its wait for "Cerrar", the
+// box a build or the console shows, the bench's wait for a key. What the timer sends
+// there is refused: no motor command reaches the brick in the middle of the exchange.
+// (The monitor itself closes as soon as the build window or the bench takes the
+// activation, and is gone before its timer can tick inside them.)
+TEST_F(BusyBrick, ATimerSendsNothingInsideAnExchangesWaits)
+{
+    const Bytes motors{4, 2};
+    int ticksWhileBusy = 0;
+    int motorsWhileTurning = 0;
+    QTimer stick;
+    QObject::connect(&stick, &QTimer::timeout, [&] {
+        ticksWhileBusy += common::brickBusy();
+        brick::BrickSetMotors(0x48);
+    });
+    // Turns of events inside a wait that runs them through the test's clock or box.
+    const auto turn = [&](BusyBrick &t) {
+        const int before = t.count(motors);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        motorsWhileTurning += t.count(motors) - before;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(BusyBrick &)> before; // not watched
+        std::function<void(BusyBrick &)> start;
+        bool ownMotors; // the exchange sends motor commands of its own
+    };
+    const Case cases[] = {
+        {"Compilar, Grabar y Ejecutar: the window's turns of events",
+         [](BusyBrick &t) { t.menu("mnuTextConect")->trigger(); },
+         [](BusyBrick &t) { t.menu("mnuTextCompiGrabar")->trigger(); }, false},
+        {"Grabar, not compiled: the wait for Cerrar", [](BusyBrick &t) { t.menu("mnuTextConect")->trigger(); },
+         [](BusyBrick &t) { t.menu("mnuTextGrabar")->trigger(); }, false},
+        {"a compilation with errors: its box",
+         [](BusyBrick &t) {
+             t.menu("mnuTextConect")->trigger();
+             t.gen.text = [](const program::GrafoRecord &, int16_t) { return QByteArray("    NOSUCH 6\r\n"); };
+         },
+         [&](BusyBrick &t) {
+             t.msgs.whileOpen = [&] { turn(t); };
+             t.menu("mnuTextCompilar")->trigger();
+             t.msgs.whileOpen = nullptr;
+             EXPECT_EQ(t.msgs.shown.size(), 1);
+         },
+         false},
+        {"the console's box about a tone it cannot play",
+         [](BusyBrick &t) {
+             t.menu("mnuTextConect")->trigger();
+             t.menu("mnuTextConsola")->trigger();
+             auto *console = t.frame->mdiArea()->findChild<brick::formScreenControl *>();
+             ASSERT_NE(console, nullptr);
+             console->findChild<QLineEdit *>(QStringLiteral("txtFreq"))->setText(QStringLiteral("100"));
+             console->findChild<QSlider *>(QStringLiteral("slideVol"))->setValue(32);
+         },
+         [&](BusyBrick &t) {
+             t.msgs.whileOpen = [&] { turn(t); };
+             auto *console = t.frame->mdiArea()->findChild<brick::formScreenControl *>();
+             QTest::mouseClick(console->findChild<QPushButton *>(QStringLiteral("cmdBeep")), Qt::LeftButton);
+             t.msgs.whileOpen = nullptr;
+             EXPECT_EQ(t.msgs.shown.size(), 1);
+         },
+         false},
+        {"the bench's wait for a key", [](BusyBrick &t) { t.menu("mnuTester")->trigger(); },
+         [&](BusyBrick &t) {
+             int questions = 0;
+             t.clock.onIdle = [&] {
+                 if (!t.ledQuestion())
+                     return;
+                 turn(t);
+                 if (++questions == 3)
+                     t.stopBench();
+             };
+             QTest::mouseClick(t.bench()->findChild<QPushButton *>(QStringLiteral("cmdBegin")), Qt::LeftButton);
+             t.clock.onIdle = nullptr;
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        c.before(*this);
+        msgs.shown.clear();
+        sim->log.clear();
+        ticksWhileBusy = 0;
+        motorsWhileTurning = 0;
+        stick.start(0);
+        c.start(*this);
+        stick.stop();
+        EXPECT_GT(ticksWhileBusy, 0);
+        EXPECT_EQ(motorsWhileTurning, 0);
+        if (!c.ownMotors) {
+            EXPECT_EQ(count(motors), 0);
+        }
+    }
 }

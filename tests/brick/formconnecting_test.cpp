@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 
 using brick::ls;
@@ -145,7 +146,7 @@ TEST_F(ConnectWindowTest, AWindowMadeWithoutAWorkspaceIsNotTheNextOnesWindow)
 // "Conect" pressed again while a connection or a disconnection runs does nothing: a
 // double click, a second press as the window says the connection was made, a press
 // during the disconnection. The first ends as it would alone, and the toolbar and
-// panel 2 show the link as it is.
+// panel 2 show the link as it is. Its window stays up until it ends.
 TEST_F(ConnectWindowTest, APressWhileTheLinkIsToggledDoesNothing)
 {
     struct Case {
@@ -172,16 +173,24 @@ TEST_F(ConnectWindowTest, APressWhileTheLinkIsToggledDoesNothing)
         const int opens = sim->opens;
         const uint32_t start = clock.now;
         bool pressed = false;
+        QPointer<QWidget> window;
+        bool windowWent = false;
         clock.onIdle = [&] {
             watch();
-            if (!pressed && clock.now - start >= c.secondAtMs) {
+            if (pressed) {
+                windowWent = windowWent || !window || !common::childFrame(window)->isVisible();
+                return;
+            }
+            if (clock.now - start >= c.secondAtMs) {
                 pressed = true;
+                window = common::openChild(area, QStringLiteral("formConnecting"));
                 brick::FullComConnect(area);
             }
         };
         brick::FullComConnect(area);
         clock.onIdle = watch;
         EXPECT_TRUE(pressed);
+        EXPECT_FALSE(windowWent);
         EXPECT_EQ(ls().UsbLinkOpen, !c.connected);
         EXPECT_EQ(sim->device().disconnected, c.connected);
         EXPECT_EQ(sim->opens, opens + (c.connected ? 0 : 1));

@@ -94,7 +94,7 @@ void FullComConnect(QMdiArea *area)
     installConnectingWindow(area);
     // A press while a connection or disconnection runs is not another toggle.
     formConnecting *form = openWindow();
-    const common::BrickExchange exchange(form);
+    const common::BrickExchange exchange(form, {}, common::ExchangeLength::Long);
     if (!exchange)
         return;
     if (QMdiSubWindow *sub = common::childFrame(form)) {

@@ -205,7 +205,7 @@ void formFactory::cmdBegin_Click()
 {
     // The test holds the brick from its connection to its report; the bench keeps its
     // keys. A close of the application meanwhile ends it, as it would wait for ever.
-    const common::BrickExchange exchange(this, [this] { test_.stop(); });
+    const common::BrickExchange exchange(this, [this] { test_.stop(); }, common::ExchangeLength::Long);
     if (!exchange)
         return;
     // One test at a time: a second one would interleave its lines with the first.

@@ -9,6 +9,7 @@
 #include "editor/programfile.h"
 #include "editor/renderer.h"
 
+#include "common/brickbusy.h"
 #include "common/services.h"
 #include "common/units.h"
 #include "common/win/clickguard.h"
@@ -126,9 +127,6 @@ formMain::formMain(MDIForm1 *frame, QWidget *parent)
     layout->addStretch(1);
     layout->addWidget(sbar_);
     createControls();
-
-    // New, Open, Salir and the close button all ask before unsaved work goes.
-    frame_->installEventFilter(this);
 }
 
 void formMain::createControls()
@@ -545,17 +543,18 @@ void formMain::sbarMain_PanelClick(int panel)
 
 bool formMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == frame_) {
-        if (event->type() == QEvent::Close && !askToSaveChanges()) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
+    // While the brick is busy nothing here opens or changes: Qt hands a greyed control's
+    // presses to its filters all the same. An example button pressed before stands up again.
+    if (common::brickBusy()) {
+        for (int i = 0; i < 5; ++i)
+            if (watched == examples_[i] && type == QEvent::MouseButtonRelease)
+                examples_[i]->setPixmap(examplePixmap(kExamples[i], false));
+        return true;
+    }
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint global = mouse->globalPosition().toPoint();
     // What a click opens (a menu, a dialog, a palette) lies under the pointer, or goes as

@@ -34,7 +34,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <QToolButton>
@@ -59,9 +58,6 @@ const ::pictures::ImageList &toolbarPictures()
 // Every caption the link display gives button 10.
 const char *const kConnectCaptions[] = {"Conectar", "Conectado!", "Automatico"};
 constexpr int kConnectButton = 10;
-// A console button or a step of the monitor's pad holds the brick for a few
-// milliseconds: greyed at once, the frame would blink at every one.
-constexpr int kGreyWhenBusyAfterMs = 100;
 constexpr int kWebPictureLeftTw = 10100;
 constexpr int kWebPictureWidthTw = 5200;
 
@@ -98,10 +94,6 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent), area_(new QMdiArea(th
     });
     // While an insert or replace waits the block menu offers only its help.
     connect(popupMenu(QStringLiteral("mnuGrafo")), &QMenu::aboutToShow, this, &MDIForm1::updateMenuItems);
-    busyGrey_ = new QTimer(this);
-    busyGrey_->setSingleShot(true);
-    busyGrey_->setInterval(kGreyWhenBusyAfterMs);
-    connect(busyGrey_, &QTimer::timeout, this, &MDIForm1::greyWhileBusy);
     setSaveProgram([](bool saveAs) { return SaveProgram(saveAs); });
     setOpenProgram([] { return OpenProgram(QString()); });
     setOpenExample([](const QString &file) { return OpenProgram(file); });
@@ -679,8 +671,12 @@ void MDIForm1::OpenHelp(const QString &HelpName)
             s.HelpAvailable = true;
             formAppHelp::refreshHelp();
             if (QLabel *label = formMain_->findChild<QLabel *>(QStringLiteral("lblHelp"))) {
+                // Blue while it can be clicked: greyed with the workspace, it looks greyed.
                 QPalette p = label->palette();
-                p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+                    p.setColor(g, QPalette::WindowText, QColor(0, 0, 255));
+                p.setColor(QPalette::Disabled, QPalette::WindowText,
+                           formMain_->palette().color(QPalette::Disabled, QPalette::WindowText));
                 label->setPalette(p);
                 label->setToolTip(QStringLiteral("Haga click aqui para ver la ayuda del programa"));
             }
@@ -725,10 +721,9 @@ void MDIForm1::CheckLibControlCode()
 void MDIForm1::showBrickBusy(bool busy)
 {
     if (busy) {
-        busyGrey_->start();
+        greyWhileBusy();
         return;
     }
-    busyGrey_->stop();
     for (const QPointer<QWidget> &w : std::exchange(greyed_, {}))
         if (w)
             w->setEnabled(true);
@@ -753,12 +748,19 @@ void MDIForm1::greyWhileBusy()
         w->setEnabled(false);
         greyed_.emplace_back(w);
     }
+    // Painted now, between two commands: left to the next turn of events, the paint
+    // would run inside the wait of a packet and hold the download up.
+    if (!greyed_.empty() && isVisible())
+        repaint();
 }
 
 void MDIForm1::closeEvent(QCloseEvent *e)
 {
-    // The workspace has asked about the program; the source editor's text comes next.
-    if (windows_.sourceMayGo && !windows_.sourceMayGo()) {
+    // The program first, then the source editor's text. Asked here rather than by a
+    // filter on the frame: Qt walks the frame's filters by position, and one installed
+    // while the question is open (the menu bar's, once Alt has gone down, as for Alt+F4)
+    // would run the filters after it again, and the question with them.
+    if (!askToSaveChanges() || (windows_.sourceMayGo && !windows_.sourceMayGo())) {
         e->ignore();
         return;
     }

@@ -20,7 +20,6 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
-class QTimer;
 class QToolBar;
 
 namespace editor {
@@ -112,10 +111,10 @@ public:
     // workspace fitted, the library check. Runs queued after resizes and state changes.
     void Form_Resize();
 
-    // While the brick is busy its commands are refused at once; once it stays busy the
-    // menus, the toolbar and every child window but the exchange's own are greyed. A
-    // close asked meanwhile (Salir, the close box) waits for the exchange to end, and
-    // stops a bench test.
+    // While the brick is busy its commands are refused at once; told that it looks busy
+    // (common::ExchangeLength), the frame greys the menus, the toolbar and every child
+    // window but the exchange's own, and paints them then and there. A close asked
+    // meanwhile (Salir, the close box) waits for the exchange to end, and stops a bench test.
     void showBrickBusy(bool busy);
 
     // LinkDisplay: the toolbar's link buttons and status panels 1 and 2.
@@ -197,7 +196,6 @@ private:
     bool libraryBoxOpen_ = false;
     bool libraryReadAtStart_ = false;
     bool libraryReportedAtStart_ = false;
-    QTimer *busyGrey_ = nullptr;
     std::vector<QPointer<QWidget>> greyed_;
     bool closeWhenFree_ = false;
 };

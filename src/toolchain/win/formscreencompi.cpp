@@ -134,7 +134,7 @@ bool formScreenCompi::Build(QMdiArea *area, int16_t request)
     bool ran = false;
     {
         // The whole build holds the brick, its waits for "Cerrar" too.
-        const common::BrickExchange exchange(window);
+        const common::BrickExchange exchange(window, {}, common::ExchangeLength::Long);
         ran = exchange && window->run(request);
     }
     if (window)
