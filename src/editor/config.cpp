@@ -1,6 +1,6 @@
 #include "editor/config.h"
-#include "editor/frametexts.h"
 
+#include "editor/frametexts.h"
 #include "editor/model.h"
 
 #include "common/codepage.h"

@@ -49,6 +49,12 @@ protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkdir(cache.folder())); }
 
     QString file(const Writer &w) const { return QDir(w.folder).filePath(QStringLiteral("SysTemp.src")); }
+    // No file at the name, or one holding "old".
+    bool startFrom(const Writer &w, bool replacing) const
+    {
+        QFile::remove(file(w));
+        return !replacing || common::writeWholeFile(file(w), "old").ok();
+    }
     std::vector<Writer> writers() const
     {
         const QString whole = wholeFolder.path();
@@ -116,10 +122,7 @@ TEST_F(Writers, TheFileAndThenItsFolderAreSynced)
     for (const Writer &w : writers()) {
         for (const bool replacing : {false, true}) {
             SCOPED_TRACE(testing::Message() << w.name << (replacing ? " replacing" : " new"));
-            QFile::remove(file(w));
-            if (replacing) {
-                ASSERT_TRUE(common::writeWholeFile(file(w), "old").ok());
-            }
+            ASSERT_TRUE(startFrom(w, replacing));
             const QString folder = QFileInfo(w.folder).canonicalFilePath();
             QList<Synced> synced;
             {
@@ -186,10 +189,7 @@ TEST_F(Writers, AReadOnlyDiskGivesItsOwnReason)
     for (const Writer &w : writers()) {
         for (const bool replacing : {false, true}) {
             SCOPED_TRACE(testing::Message() << w.name << (replacing ? " replacing" : " new"));
-            QFile::remove(file(w));
-            if (replacing) {
-                ASSERT_TRUE(common::writeWholeFile(file(w), "old").ok());
-            }
+            ASSERT_TRUE(startFrom(w, replacing));
             common::FileResult<void> written;
             {
                 const testing_support::WriteAccessFailure readOnly(EROFS);
@@ -381,10 +381,7 @@ TEST_F(Writers, AWriteKilledMidwayLeavesNothing)
     for (const Writer &w : writers()) {
         for (const bool replacing : {false, true}) {
             SCOPED_TRACE(testing::Message() << w.name << (replacing ? " replacing" : " new"));
-            QFile::remove(file(w));
-            if (replacing) {
-                ASSERT_TRUE(common::writeWholeFile(file(w), "old").ok());
-            }
+            ASSERT_TRUE(startFrom(w, replacing));
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {

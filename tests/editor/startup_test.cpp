@@ -568,19 +568,14 @@ TEST_F(Startup, AConfigWrittenButNotMadeSureOfIsAWarningAsForEveryFile)
     const QString warning = QStringLiteral("El archivo %1 se guardo, pero no se pudo confirmar que quedara grabado en el "
                                            "disco: %2")
                                 .arg(config, common::systemReason(EIO));
-    {
-        const testing_support::FolderSyncFailure failing(EIO);
-        start();
-    }
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Aviso"));
-    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(msgs.shown[0].text, warning);
-    EXPECT_EQ(configBytes(), defaultConfig());
     const struct {
         const char *what;
         std::function<void()> write;
     } writers[] = {
+        {"the start-up's defaults", [&] {
+             start();
+             EXPECT_EQ(configBytes(), defaultConfig());
+         }},
         {"a mode button", [&] { click(frame->formMain()->findChild<QToolButton *>(QStringLiteral("optSysMode(0)"))); }},
         {"the settings stored", [&] {
              ed().Config.DontShows = 3;
